@@ -15,13 +15,22 @@ if(VITREL_LIBFUZZER)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# vitrel_add_library(NAME [SOURCES_DIR dir] [LIBS ...] [PKG ...])
-# Builds every .cpp below the current source folder into a static library.
+# vitrel_add_library(NAME [GLOBS pattern...] [LIBS ...])
+# Builds every .cpp below the current source folder (or the files matching the
+# GLOBS patterns, relative to it, not recursive) into a static library.
 # Files named *_avx2.cpp are compiled with AVX2 and FMA enabled; the code that
 # calls them must check the processor first.
 function(vitrel_add_library name)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(ARG "" "" "LIBS;GLOBS" ${ARGN})
+  if(ARG_GLOBS)
+    set(patterns)
+    foreach(g IN LISTS ARG_GLOBS)
+      list(APPEND patterns ${CMAKE_CURRENT_SOURCE_DIR}/${g})
+    endforeach()
+    file(GLOB sources CONFIGURE_DEPENDS ${patterns})
+  else()
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
   if(NOT sources)
     # Headers only so far.
     add_library(${name} INTERFACE)
