@@ -75,7 +75,7 @@ struct TBitmapData {
   uint32_t Width = 0;
   uint32_t Height = 0;
   int32_t Stride = 0;
-  PixelFormat PixelFormat = 0;
+  ::vitrel::PixelFormat PixelFormat = 0;  // qualified: the member hides the type
   void* Scan0 = nullptr;
   uintptr_t Reserved = 0;
 };
