@@ -1,0 +1,216 @@
+#include "platform/framework/Component.h"
+
+#include <algorithm>
+
+#include "platform/framework/PropInfo.h"
+
+namespace vitrel {
+
+bool IsValidIdent(std::string_view name) {
+  auto alpha = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; };
+  if (name.empty() || !alpha(name[0])) return false;
+  for (char c : name)
+    if (!alpha(c) && !(c >= '0' && c <= '9')) return false;
+  return true;
+}
+
+void TComponent::Publish(TPublisher<TComponent>& p) {
+  // The name travels in the object header of a form file, not as a property.
+  p.String("Name", &TComponent::FName, &TComponent::SetName)
+      .Stored(false)
+      .Type("TComponentName")
+      .Int("Tag", &TComponent::Tag, &TComponent::SetTag, 0);
+}
+
+TComponent::TComponent(TComponent* AOwner) {
+  if (AOwner) AOwner->InsertComponent(this);
+}
+
+TComponent::~TComponent() {
+  Destroying();
+  RemoveFreeNotifications();
+  DestroyComponents();
+  if (FOwner) FOwner->RemoveComponent(this);
+}
+
+TComponent* TComponent::Components(int Index) const {
+  if (Index < 0 || Index >= ComponentCount())
+    throw EListError(Format("List index out of bounds (%d)", Index));
+  return FComponents[static_cast<size_t>(Index)];
+}
+
+int TComponent::ComponentIndex() const {
+  if (!FOwner) return -1;
+  const auto& list = FOwner->FComponents;
+  return static_cast<int>(std::find(list.begin(), list.end(), this) - list.begin());
+}
+
+void TComponent::SetComponentIndex(int Value) {
+  if (!FOwner) return;
+  auto& list = FOwner->FComponents;
+  const int count = static_cast<int>(list.size());
+  Value = std::clamp(Value, 0, count - 1);
+  const int current = ComponentIndex();
+  if (current == Value) return;
+  list.erase(list.begin() + current);
+  list.insert(list.begin() + Value, this);
+}
+
+TComponent* TComponent::FindComponent(std::string_view AName) const {
+  if (AName.empty()) return nullptr;
+  for (TComponent* c : FComponents)
+    if (SameText(c->FName, AName)) return c;
+  return nullptr;
+}
+
+void TComponent::SetName(const std::string& NewName) {
+  if (FName == NewName) return;
+  if (!NewName.empty() && !IsValidIdent(NewName))
+    throw EComponentError(Format("'%s' is not a valid component name", NewName.c_str()));
+  if (FOwner)
+    FOwner->ValidateRename(this, FName, NewName);
+  else
+    ValidateRename(nullptr, FName, NewName);
+  SetReference(false);
+  FName = NewName;
+  SetReference(true);
+}
+
+void TComponent::ValidateRename(TComponent* AComponent, const std::string& CurName,
+                                const std::string& NewName) {
+  if (!AComponent || NewName.empty() || SameText(CurName, NewName)) return;
+  TComponent* other = FindComponent(NewName);
+  if (other && other != AComponent)
+    throw EComponentError(Format("A component named %s already exists", NewName.c_str()));
+}
+
+void TComponent::SetComponentState(TComponentStateItem Item, bool Value) {
+  if (Value)
+    FComponentState.Include(Item);
+  else
+    FComponentState.Exclude(Item);
+}
+
+void TComponent::InsertComponent(TComponent* AComponent) {
+  if (!AComponent || AComponent->FOwner == this) return;
+  ValidateRename(AComponent, std::string(), AComponent->FName);
+  if (AComponent->FOwner) AComponent->FOwner->RemoveComponent(AComponent);
+  Insert(AComponent);
+  AComponent->SetReference(true);
+  if (FComponentState.Contains(csDesigning)) AComponent->SetDesigning(true);
+  Notification(AComponent, opInsert);
+}
+
+void TComponent::RemoveComponent(TComponent* AComponent) {
+  if (!AComponent || AComponent->FOwner != this) return;
+  AComponent->SetReference(false);
+  Notification(AComponent, opRemove);
+  Remove(AComponent);
+}
+
+void TComponent::Insert(TComponent* AComponent) {
+  FComponents.push_back(AComponent);
+  AComponent->FOwner = this;
+}
+
+void TComponent::Remove(TComponent* AComponent) {
+  auto it = std::find(FComponents.begin(), FComponents.end(), AComponent);
+  if (it != FComponents.end()) FComponents.erase(it);
+  AComponent->FOwner = nullptr;
+}
+
+void TComponent::SetReference(bool Enable) {
+  if (!FOwner || FName.empty()) return;
+  const TFieldInfo* field = PublishedProperties(FOwner).FindField(FName);
+  if (!field) return;
+  if (!field->Set(FOwner, Enable ? this : nullptr))
+    throw EComponentError(Format("Field %s.%s is not of class %s", FOwner->ClassName().c_str(),
+                                 FName.c_str(), ClassName().c_str()));
+}
+
+void TComponent::FreeNotification(TComponent* AComponent) {
+  if (!AComponent || AComponent == this) return;
+  if (!FOwner || AComponent->FOwner != FOwner) {
+    if (std::find(FFreeNotifies.begin(), FFreeNotifies.end(), AComponent) == FFreeNotifies.end()) {
+      FFreeNotifies.push_back(AComponent);
+      AComponent->FreeNotification(this);
+    }
+  }
+  FComponentState.Include(csFreeNotification);
+}
+
+void TComponent::RemoveFreeNotification(TComponent* AComponent) {
+  auto it = std::find(FFreeNotifies.begin(), FFreeNotifies.end(), AComponent);
+  if (it == FFreeNotifies.end()) return;
+  FFreeNotifies.erase(it);
+  AComponent->RemoveFreeNotification(this);
+}
+
+void TComponent::RemoveFreeNotifications() {
+  while (!FFreeNotifies.empty()) {
+    TComponent* other = FFreeNotifies.back();
+    FFreeNotifies.pop_back();
+    // Both directions go, also when an override of Notification forgets it.
+    auto& back = other->FFreeNotifies;
+    back.erase(std::remove(back.begin(), back.end(), this), back.end());
+    other->Notification(this, opRemove);
+  }
+}
+
+void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
+  if (Operation == opRemove && AComponent) RemoveFreeNotification(AComponent);
+  // Receivers may free or remove components of this owner while we walk.
+  for (size_t i = FComponents.size(); i-- > 0;) {
+    if (i >= FComponents.size()) {
+      if (FComponents.empty()) break;
+      i = FComponents.size() - 1;
+    }
+    FComponents[i]->Notification(AComponent, Operation);
+  }
+}
+
+void TComponent::Loaded() {
+  FComponentState.Exclude(csLoading);
+}
+
+void TComponent::SetDesigning(bool Value, bool SetChildren) {
+  SetComponentState(csDesigning, Value);
+  if (SetChildren)
+    for (TComponent* c : FComponents) c->SetDesigning(Value, true);
+}
+
+void TComponent::Destroying() {
+  if (FComponentState.Contains(csDestroying)) return;
+  FComponentState.Include(csDestroying);
+  for (TComponent* c : FComponents) c->Destroying();
+}
+
+void TComponent::DestroyComponents() {
+  while (!FComponents.empty()) {
+    TComponent* c = FComponents.back();
+    c->Destroying();
+    // Siblings that asked hear of the removal before the component goes.
+    if (c->FComponentState.Contains(csFreeNotification))
+      RemoveComponent(c);
+    else {
+      c->SetReference(false);
+      Remove(c);
+    }
+    delete c;
+  }
+}
+
+void TComponent::GetChildren(const std::function<void(TComponent*)>& Proc, TComponent* Root) {
+  if (this == Root) {
+    for (TComponent* c : std::vector<TComponent*>(FComponents)) {
+      TComponent* parent = c->GetParentComponent();
+      if (!parent || parent == this) Proc(c);
+    }
+    return;
+  }
+  if (!Root) return;
+  for (TComponent* c : std::vector<TComponent*>(Root->FComponents))
+    if (c->GetParentComponent() == this) Proc(c);
+}
+
+}  // namespace vitrel
