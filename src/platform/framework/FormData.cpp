@@ -1,5 +1,8 @@
 #include "platform/framework/FormData.h"
 
+#include <cfloat>
+#include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "platform/framework/Unicode.h"
@@ -44,6 +47,19 @@ TFormValue FormString(const std::string& utf8) {
   return v;
 }
 
+TFormValue FormWideString(const std::u16string& units) {
+  bool ascii = true;
+  for (char16_t u : units)
+    if (u >= 0x80) ascii = false;
+  if (!ascii) {
+    TFormValue v;
+    v.Type = vaWString;
+    v.WStr = units;
+    return v;
+  }
+  return FormString(std::string(units.begin(), units.end()));
+}
+
 TFormValue FormIdent(const std::string& name) {
   TFormValue v;
   v.Type = vaIdent;
@@ -64,6 +80,27 @@ TFormValue FormExtended(long double value) {
   return v;
 }
 
+TFormValue FormSingle(float value) {
+  TFormValue v;
+  v.Type = vaSingle;
+  v.Float = value;
+  return v;
+}
+
+TFormValue FormDate(double value) {
+  TFormValue v;
+  v.Type = vaDate;
+  v.Float = value;
+  return v;
+}
+
+TFormValue FormCurrency(int64_t raw) {
+  TFormValue v;
+  v.Type = vaCurrency;
+  v.Int = raw;
+  return v;
+}
+
 TFormValue FormBinary(std::vector<uint8_t> bytes) {
   TFormValue v;
   v.Type = vaBinary;
@@ -77,6 +114,80 @@ bool IsFormStringType(TValueType type) {
 
 bool IsFormIntType(TValueType type) {
   return type == vaInt8 || type == vaInt16 || type == vaInt32 || type == vaInt64;
+}
+
+bool IsFormFloatType(TValueType type) {
+  return type == vaExtended || type == vaSingle || type == vaDate;
+}
+
+namespace {
+
+// The bytes that carry a long double's value; x87 extended leaves padding.
+constexpr size_t kLongDoubleValueBytes = LDBL_MANT_DIG == 64 ? 10 : sizeof(long double);
+
+bool SameFloat(long double a, long double b) {
+  if (std::isnan(a) || std::isnan(b)) return std::memcmp(&a, &b, kLongDoubleValueBytes) == 0;
+  return a == b && std::signbit(a) == std::signbit(b);
+}
+
+template <typename T, typename Equal>
+bool SameRange(const std::vector<T>& a, const std::vector<T>& b, Equal equal) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (!equal(a[i], b[i])) return false;
+  return true;
+}
+
+bool SameProperty(const TFormProperty& a, const TFormProperty& b) {
+  return a.Name == b.Name && FormValuesEqual(a.Value, b.Value);
+}
+
+bool SameItem(const TFormItem& a, const TFormItem& b) {
+  if (a.HasIndex != b.HasIndex) return false;
+  if (a.HasIndex && !FormValuesEqual(a.Index, b.Index)) return false;
+  return SameRange(a.Properties, b.Properties, SameProperty);
+}
+
+}  // namespace
+
+bool FormValuesEqual(const TFormValue& a, const TFormValue& b) {
+  if (a.Type != b.Type) return false;
+  switch (a.Type) {
+    case vaInt8:
+    case vaInt16:
+    case vaInt32:
+    case vaInt64:
+    case vaCurrency:
+      return a.Int == b.Int;
+    case vaExtended:
+    case vaSingle:
+    case vaDate:
+      return SameFloat(a.Float, b.Float);
+    case vaString:
+    case vaLString:
+    case vaUTF8String:
+    case vaIdent:
+      return a.Str == b.Str;
+    case vaWString:
+      return a.WStr == b.WStr;
+    case vaBinary:
+      return a.Bytes == b.Bytes;
+    case vaSet:
+      return a.Set == b.Set;
+    case vaList:
+      return SameRange(a.List, b.List, FormValuesEqual);
+    case vaCollection:
+      return SameRange(a.Items, b.Items, SameItem);
+    default:
+      return true;
+  }
+}
+
+bool FormObjectsEqual(const TFormObject& a, const TFormObject& b) {
+  if (a.Flags != b.Flags || a.ClassName != b.ClassName || a.Name != b.Name) return false;
+  if ((a.Flags & ffChildPos) && a.ChildPos != b.ChildPos) return false;
+  return SameRange(a.Properties, b.Properties, SameProperty) &&
+         SameRange(a.Children, b.Children, FormObjectsEqual);
 }
 
 std::string FormValueString(const TFormValue& value) {

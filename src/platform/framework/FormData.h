@@ -40,6 +40,13 @@ constexpr uint8_t ffInherited = 1;
 constexpr uint8_t ffChildPos = 2;
 constexpr uint8_t ffInline = 4;
 
+// Nesting limits that both readers enforce and both writers respect, so that
+// hostile files cannot exhaust the stack and every tree written can be read.
+// The root object is at depth 1; a list or collection value adds one level to
+// the value it sits in (property values of an object start at 0).
+constexpr int MaxFormObjectDepth = 64;
+constexpr int MaxFormValueDepth = 64;
+
 // Where an element came from, for error messages: the byte offset in a binary
 // file, the line (1-based) in a text file; 0 when not known.
 struct TFormPlace {
@@ -53,10 +60,10 @@ struct TFormItem;
 
 struct TFormValue {
   TValueType Type = vaNull;
-  int64_t Int = 0;         // vaInt8/16/32/64; vaCurrency as its raw scaled int64
-  long double Float = 0;   // vaExtended, vaSingle, vaDate
-  std::string Str;         // UTF-8: vaString, vaLString, vaUTF8String, vaIdent
-  std::u16string WStr;     // vaWString, kept as UTF-16 so any unit sequence survives
+  int64_t Int = 0;               // vaInt8/16/32/64; vaCurrency as its raw scaled int64
+  long double Float = 0;         // vaExtended, vaSingle, vaDate
+  std::string Str;               // UTF-8: vaString, vaLString, vaUTF8String, vaIdent
+  std::u16string WStr;           // vaWString, kept as UTF-16 so any unit sequence survives
   std::vector<uint8_t> Bytes;    // vaBinary
   std::vector<std::string> Set;  // vaSet element names
   std::vector<TFormValue> List;  // vaList
@@ -96,10 +103,23 @@ TFormValue FormIdent(const std::string& name);
 TFormValue FormBool(bool value);
 TFormValue FormExtended(long double value);
 TFormValue FormBinary(std::vector<uint8_t> bytes);
+// The same string rule for text held as UTF-16 units; unpaired surrogates stay.
+TFormValue FormWideString(const std::u16string& units);
+TFormValue FormSingle(float value);
+TFormValue FormDate(double value);
+// A currency value given as its raw int64, the amount times 10000.
+TFormValue FormCurrency(int64_t raw);
 
 // The string of a string-typed value as UTF-8, whichever tag it has.
 std::string FormValueString(const TFormValue& value);
 bool IsFormStringType(TValueType type);
 bool IsFormIntType(TValueType type);
+bool IsFormFloatType(TValueType type);
+
+// Content equality, ignoring where elements came from (TFormPlace) and the
+// fields that a value's type does not use. Floats compare by value, with the
+// sign of zero; NaNs compare by their bits.
+bool FormValuesEqual(const TFormValue& a, const TFormValue& b);
+bool FormObjectsEqual(const TFormObject& a, const TFormObject& b);
 
 }  // namespace vitrel
