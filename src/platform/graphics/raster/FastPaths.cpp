@@ -1,0 +1,322 @@
+// Exact fast paths: integer translations (every filter then takes the source
+// pixel itself) and axis-aligned scaling (separable: each source row filtered
+// once horizontally into a scratch row, then the rows combined). They take the
+// same taps and perform the same single-precision operations in the same
+// order as DrawImageGeneral, so the pixels are identical.
+#include <emmintrin.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "platform/graphics/raster/ColorStage.h"
+#include "platform/graphics/raster/ImageDraw.h"
+#include "platform/graphics/raster/PixelOps.h"
+#include "platform/graphics/raster/SpanKernels.h"
+
+namespace vitrel::raster {
+
+bool FastPathsEnabled() {
+  const char* off = std::getenv("VITREL_NO_FAST_PATHS");
+  return !(off && std::strcmp(off, "1") == 0);
+}
+
+void DrawImage(const TImageDraw& draw) {
+  if (draw.Clip[0] >= draw.Clip[2] || draw.Clip[1] >= draw.Clip[3]) return;
+  if (FastPathsEnabled() && (DrawTranslated(draw) || DrawAxisAligned(draw))) return;
+  DrawImageGeneral(draw);
+}
+
+namespace {
+
+// The source coordinates of a target pixel centre, evaluated exactly as the
+// general path does.
+inline double MapU(const double* m, int32_t x, int32_t y) {
+  return (x + 0.5) * m[0] + (y + 0.5) * m[2] + m[4];
+}
+inline double MapV(const double* m, int32_t x, int32_t y) {
+  return (x + 0.5) * m[1] + (y + 0.5) * m[3] + m[5];
+}
+
+struct TPixelRange {
+  int32_t Lo, Hi;  // source pixels a sample may take
+};
+
+bool SourceRanges(const TImageDraw& d, TPixelRange& x, TPixelRange& y) {
+  x = {std::max(0, int32_t(std::floor(d.Region[0]))),
+       std::min(d.Source.Width - 1, int32_t(std::ceil(d.Region[2])) - 1)};
+  y = {std::max(0, int32_t(std::floor(d.Region[1]))),
+       std::min(d.Source.Height - 1, int32_t(std::ceil(d.Region[3])) - 1)};
+  return x.Lo <= x.Hi && y.Lo <= y.Hi;
+}
+
+// Writes n straight source pixels over (or into) a target row.
+class TComposer {
+ public:
+  explicit TComposer(const TImageDraw& d)
+      : FFormat(d.Target.Format),
+        FMode(d.Mode),
+        FBpp(d.Target.BytesPerPixel()),
+        FKernels(SpanKernels()),
+        FColour(d.Matrix, d.MatrixFlags) {
+    FKind = FColour.Kind();
+    if (FKind == TColorStage::ckAlpha && FMode == CompositingModeSourceOver && FFormat != sfBGR24) {
+      FScale = FColour.AlphaScale();
+      FKind = TColorStage::ckNone;
+    }
+  }
+
+  // dst: the target row at the first pixel.
+  void Run(uint8_t* dst, const uint8_t* src, int32_t n) const {
+    if (FKind == TColorStage::ckNone) {
+      Span(dst, src, n, FScale);
+      return;
+    }
+    constexpr int32_t Chunk = 256;
+    uint8_t buffer[Chunk * 4];
+    for (int32_t i = 0; i < n; i += Chunk) {
+      const int32_t m = std::min(Chunk, n - i);
+      FColour.Apply(src + 4 * i, buffer, m);
+      Span(dst + FBpp * i, buffer, m, 255);
+    }
+  }
+
+ private:
+  void Span(uint8_t* dst, const uint8_t* src, int32_t n, uint32_t scale) const {
+    const bool copy = FMode == CompositingModeSourceCopy;
+    switch (FFormat) {
+      case sfStraightARGB:
+        if (copy)
+          std::memcpy(dst, src, size_t(n) * 4);
+        else
+          FKernels.StraightOver(dst, src, n, scale);
+        return;
+      case sfPremultipliedBGRA:
+        if (copy)
+          FKernels.Premultiply(dst, src, n);
+        else
+          FKernels.PremultipliedOver(dst, src, n, scale);
+        return;
+      case sfBGR24:
+        for (int32_t i = 0; i < n; ++i) ComposePixel(FFormat, FMode, dst + 3 * i, src + 4 * i);
+        return;
+    }
+  }
+
+  TSurfaceFormat FFormat;
+  CompositingMode FMode;
+  int FBpp;
+  const TSpanKernels& FKernels;
+  TColorStage FColour;
+  TColorStage::TKind FKind;
+  uint32_t FScale = 255;
+};
+
+bool Integral(double v) {
+  return std::fabs(v) < 1073741824.0 && v == std::floor(v);
+}
+
+// The first and one past the last column of [from, to) whose centre maps
+// into [lo, hi); the map is monotone in x, so the covered columns are one run.
+template <typename F>
+void CoveredRun(int32_t from, int32_t to, double lo, double hi, F map, int32_t& first,
+                int32_t& last) {
+  auto covered = [&](int32_t x) {
+    const double c = map(x);
+    return c >= lo && c < hi;
+  };
+  first = from;
+  while (first < to && !covered(first)) ++first;
+  last = to;
+  while (last > first && !covered(last - 1)) --last;
+}
+
+}  // namespace
+
+bool DrawTranslated(const TImageDraw& d) {
+  const double* m = d.Inverse;
+  if (!(m[0] == 1 && m[1] == 0 && m[2] == 0 && m[3] == 1 && Integral(m[4]) && Integral(m[5])))
+    return false;
+  TPixelRange rx, ry;
+  if (!SourceRanges(d, rx, ry)) return true;
+  const int32_t tx = int32_t(m[4]), ty = int32_t(m[5]);
+  int32_t x0, x1;
+  CoveredRun(
+      d.Clip[0], d.Clip[2], d.Region[0], d.Region[2],
+      [&](int32_t x) { return MapU(m, x, d.Clip[1]); }, x0, x1);
+  if (x0 >= x1) return true;
+  const TComposer composer(d);
+  const int bpp = d.Target.BytesPerPixel();
+  for (int32_t y = d.Clip[1]; y < d.Clip[3]; ++y) {
+    const double v = MapV(m, x0, y);
+    if (!(v >= d.Region[1] && v < d.Region[3])) continue;
+    const uint8_t* src = d.Source.Row(y + ty) + 4 * (x0 + tx);
+    composer.Run(d.Target.Row(y) + bpp * x0, src, x1 - x0);
+  }
+  return true;
+}
+
+namespace {
+
+inline __m128 LoadPixelF(const uint8_t* p) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i v = _mm_cvtsi32_si128(*reinterpret_cast<const int32_t*>(p));
+  return _mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_unpacklo_epi8(v, zero), zero));
+}
+
+// PremultiplyF for one pixel.
+inline __m128 PremultiplyPixel(const uint8_t* p) {
+  const __m128 v = LoadPixelF(p);
+  const __m128 a = _mm_shuffle_ps(v, v, _MM_SHUFFLE(3, 3, 3, 3));
+  const __m128 alphaLane = _mm_castsi128_ps(_mm_set_epi32(-1, 0, 0, 0));
+  return _mm_or_ps(_mm_andnot_ps(alphaLane, _mm_mul_ps(v, a)), _mm_and_ps(alphaLane, a));
+}
+
+// Resolve for one pixel.
+inline uint32_t ResolvePixel(__m128 sum) {
+  const __m128 a = _mm_shuffle_ps(sum, sum, _MM_SHUFFLE(3, 3, 3, 3));
+  if (!(_mm_cvtss_f32(a) > 0.5f)) return 0;
+  const __m128 alphaLane = _mm_castsi128_ps(_mm_set_epi32(-1, 0, 0, 0));
+  const __m128 q = _mm_or_ps(_mm_andnot_ps(alphaLane, _mm_div_ps(sum, a)),
+                             _mm_and_ps(alphaLane, _mm_min_ps(a, _mm_set1_ps(255.0f))));
+  const __m128i i32 = _mm_cvtps_epi32(q);
+  const __m128i i16 = _mm_packs_epi32(i32, i32);
+  return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(i16, i16)));
+}
+
+// A premultiplied pixel in single precision, aligned for vector loads.
+struct alignas(16) TPixelF {
+  float V[4];
+};
+
+inline __m128 Get(const TPixelF& p) {
+  return _mm_load_ps(p.V);
+}
+inline void Put(TPixelF& p, __m128 v) {
+  _mm_store_ps(p.V, v);
+}
+
+// Horizontal taps of one target column.
+struct TColumn {
+  int32_t First;   // first source column
+  int32_t Count;   // taps
+  int32_t Offset;  // into the weight table
+};
+
+}  // namespace
+
+bool DrawAxisAligned(const TImageDraw& d) {
+  const double* m = d.Inverse;
+  for (int i = 0; i < 6; ++i)
+    if (!std::isfinite(m[i])) return false;
+  if (!(m[1] == 0 && m[2] == 0 && m[0] != 0 && m[3] != 0)) return false;
+  TPixelRange rx, ry;
+  if (!SourceRanges(d, rx, ry)) return true;
+  int32_t x0, x1;
+  CoveredRun(
+      d.Clip[0], d.Clip[2], d.Region[0], d.Region[2],
+      [&](int32_t x) { return MapU(m, x, d.Clip[1]); }, x0, x1);
+  if (x0 >= x1) return true;
+  const int32_t width = x1 - x0;
+
+  const TTapper tapsX(d.Resampling, Footprint(d.Resampling, m[0], m[2]), rx.Lo, rx.Hi);
+  const TTapper tapsY(d.Resampling, Footprint(d.Resampling, m[1], m[3]), ry.Lo, ry.Hi);
+  std::vector<TColumn> columns(static_cast<size_t>(width));
+  std::vector<float> weightsX;
+  weightsX.reserve(size_t(width) * size_t(tapsX.MaxTaps()));
+  std::vector<float> w(size_t(std::max(tapsX.MaxTaps(), tapsY.MaxTaps())));
+  int32_t minFirst = rx.Hi, maxLast = rx.Lo;
+  bool singleX = true;
+  for (int32_t i = 0; i < width; ++i) {
+    TColumn& c = columns[size_t(i)];
+    c.Count = tapsX.Taps(MapU(m, x0 + i, d.Clip[1]), &c.First, w.data());
+    c.Offset = int32_t(weightsX.size());
+    weightsX.insert(weightsX.end(), w.begin(), w.begin() + c.Count);
+    minFirst = std::min(minFirst, c.First);
+    maxLast = std::max(maxLast, c.First + c.Count - 1);
+    singleX &= c.Count == 1;
+  }
+
+  const TComposer composer(d);
+  const int bpp = d.Target.BytesPerPixel();
+  std::vector<uint32_t> out(static_cast<size_t>(width));
+  std::vector<float> wy(size_t(tapsY.MaxTaps()));
+
+  if (singleX && d.Resampling.Filter == fiNearest) {
+    for (int32_t y = d.Clip[1]; y < d.Clip[3]; ++y) {
+      const double v = MapV(m, x0, y);
+      if (!(v >= d.Region[1] && v < d.Region[3])) continue;
+      int32_t fy;
+      tapsY.Taps(v, &fy, wy.data());
+      const auto* srow = reinterpret_cast<const uint32_t*>(d.Source.Row(fy));
+      for (int32_t i = 0; i < width; ++i) out[size_t(i)] = srow[columns[size_t(i)].First];
+      composer.Run(d.Target.Row(y) + bpp * x0, reinterpret_cast<const uint8_t*>(out.data()), width);
+    }
+    return true;
+  }
+
+  // Horizontally filtered source rows, cached by source row.
+  const int32_t slots = tapsY.MaxTaps();
+  std::vector<TPixelF> cache(size_t(slots) * size_t(width));
+  std::vector<int32_t> cachedRow(size_t(slots), -1);
+  std::vector<TPixelF> premultiplied(size_t(maxLast - minFirst + 1));
+  std::vector<int32_t> rowSlot(static_cast<size_t>(slots));
+
+  auto fill = [&](int32_t slot, int32_t row) {
+    const uint8_t* srow = d.Source.Row(row);
+    for (int32_t x = minFirst; x <= maxLast; ++x)
+      Put(premultiplied[size_t(x - minFirst)], PremultiplyPixel(srow + 4 * x));
+    TPixelF* dst = cache.data() + size_t(slot) * size_t(width);
+    for (int32_t i = 0; i < width; ++i) {
+      const TColumn& c = columns[size_t(i)];
+      const TPixelF* p = premultiplied.data() + (c.First - minFirst);
+      const float* wt = weightsX.data() + c.Offset;
+      __m128 h = _mm_setzero_ps();
+      for (int32_t t = 0; t < c.Count; ++t)
+        h = _mm_add_ps(h, _mm_mul_ps(_mm_set1_ps(wt[t]), Get(p[t])));
+      Put(dst[i], h);
+    }
+    cachedRow[size_t(slot)] = row;
+  };
+
+  for (int32_t y = d.Clip[1]; y < d.Clip[3]; ++y) {
+    const double v = MapV(m, x0, y);
+    if (!(v >= d.Region[1] && v < d.Region[3])) continue;
+    int32_t fy;
+    const int32_t ny = tapsY.Taps(v, &fy, wy.data());
+    for (int32_t j = 0; j < ny; ++j) {
+      const int32_t row = fy + j;
+      int32_t slot = -1;
+      for (int32_t s = 0; s < slots && slot < 0; ++s)
+        if (cachedRow[size_t(s)] == row) slot = s;
+      if (slot < 0) {
+        for (int32_t s = 0; s < slots && slot < 0; ++s) {
+          const int32_t r = cachedRow[size_t(s)];
+          if (r < fy || r >= fy + ny) slot = s;
+        }
+        fill(slot, row);
+      }
+      rowSlot[size_t(j)] = slot;
+    }
+    const uint8_t* srow = d.Source.Row(fy);
+    for (int32_t i = 0; i < width; ++i) {
+      const TColumn& c = columns[size_t(i)];
+      if (ny == 1 && c.Count == 1) {
+        std::memcpy(&out[size_t(i)], srow + 4 * c.First, 4);
+        continue;
+      }
+      __m128 sum = _mm_setzero_ps();
+      for (int32_t j = 0; j < ny; ++j) {
+        const __m128 h = Get(cache[size_t(rowSlot[size_t(j)]) * size_t(width) + size_t(i)]);
+        sum = _mm_add_ps(sum, _mm_mul_ps(_mm_set1_ps(wy[size_t(j)]), h));
+      }
+      out[size_t(i)] = ResolvePixel(sum);
+    }
+    composer.Run(d.Target.Row(y) + bpp * x0, reinterpret_cast<const uint8_t*>(out.data()), width);
+  }
+  return true;
+}
+
+}  // namespace vitrel::raster

@@ -1,0 +1,70 @@
+#include "platform/graphics/raster/Kernels.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/graphics/raster/SpanKernels.h"
+
+namespace vitrel::raster {
+
+void FillRect(const TGPSurface& target, const TRect& rect, uint32_t pixel) {
+  if (!target.Valid()) return;
+  TRect r;
+  if (!IntersectRect(r, rect, TRect{0, 0, target.Width, target.Height})) return;
+  const int32_t n = r.Width();
+  const int bpp = target.BytesPerPixel();
+  if (bpp == 4 && pixel == 0) {
+    ClearRows(target.Row(r.Top) + 4 * r.Left, target.Stride, 4 * n, r.Height());
+    return;
+  }
+  for (int32_t y = r.Top; y < r.Bottom; ++y) {
+    uint8_t* row = target.Row(y) + bpp * r.Left;
+    if (bpp == 4) {
+      auto* p = reinterpret_cast<uint32_t*>(row);
+      std::fill(p, p + n, pixel);  // rows of 32-bit surfaces are 4-byte aligned
+    } else {
+      for (int32_t x = 0; x < n; ++x) std::memcpy(row + 3 * x, &pixel, 3);
+    }
+  }
+}
+
+void ClearRows(uint8_t* first, int32_t stride, int32_t rowBytes, int32_t rows) {
+  if (!first || rowBytes <= 0 || rows <= 0) return;
+  if (stride == rowBytes) {
+    std::memset(first, 0, size_t(rowBytes) * size_t(rows));
+    return;
+  }
+  for (int32_t y = 0; y < rows; ++y) std::memset(first + intptr_t(y) * stride, 0, size_t(rowBytes));
+}
+
+void StraightToPremultiplied(const uint8_t* src, int32_t srcStride, uint8_t* dst, int32_t dstStride,
+                             int32_t width, int32_t height) {
+  if (!src || !dst || width <= 0 || height <= 0) return;
+  const TSpanKernels& k = SpanKernels();
+  if (srcStride == 4 * width && dstStride == 4 * width) {
+    // One long run; widths are far below 2^31 / height here.
+    const int64_t n = int64_t(width) * height;
+    if (n <= INT32_MAX) {
+      k.Premultiply(dst, src, int32_t(n));
+      return;
+    }
+  }
+  for (int32_t y = 0; y < height; ++y)
+    k.Premultiply(dst + intptr_t(y) * dstStride, src + intptr_t(y) * srcStride, width);
+}
+
+void CopyFlipped(const uint8_t* src, int32_t srcStride, uint8_t* dst, int32_t dstStride,
+                 int32_t width, int32_t height, bool horizontal, bool vertical) {
+  if (!src || !dst || width <= 0 || height <= 0) return;
+  for (int32_t y = 0; y < height; ++y) {
+    const int32_t sy = vertical ? height - 1 - y : y;
+    const auto* s = reinterpret_cast<const uint32_t*>(src + intptr_t(sy) * srcStride);
+    auto* d = reinterpret_cast<uint32_t*>(dst + intptr_t(y) * dstStride);
+    if (horizontal)
+      std::reverse_copy(s, s + width, d);
+    else
+      std::memcpy(d, s, size_t(width) * 4);
+  }
+}
+
+}  // namespace vitrel::raster

@@ -1,0 +1,129 @@
+// The AVX2 row kernels: the SSE2 ones eight pixels at a time. The last few
+// pixels of a row go to the SSE2 kernels, so that no inline function shared
+// with other files is compiled here with AVX2 enabled.
+#include <immintrin.h>
+
+#include "platform/graphics/raster/SpanKernels.h"
+
+namespace vitrel::raster {
+
+namespace {
+
+inline __m256i Load(const uint8_t* p) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+inline void Store(uint8_t* p, __m256i v) {
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
+}
+
+inline __m256i Div255x16(__m256i x) {
+  const __m256i t = _mm256_add_epi16(x, _mm256_set1_epi16(128));
+  return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
+}
+
+inline __m256i Div255x32(__m256i x) {
+  const __m256i t = _mm256_add_epi32(x, _mm256_set1_epi32(128));
+  return _mm256_srli_epi32(_mm256_add_epi32(t, _mm256_srli_epi32(t, 8)), 8);
+}
+
+inline __m256 Channel(__m256i p, int shift) {
+  return _mm256_cvtepi32_ps(
+      _mm256_and_si256(_mm256_srlv_epi32(p, _mm256_set1_epi32(shift)), _mm256_set1_epi32(0xff)));
+}
+
+void StraightOverAvx2(uint8_t* dst, const uint8_t* src, int32_t n, uint32_t scale) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i full = _mm256_set1_epi32(255);
+  const __m256 f255 = _mm256_set1_ps(255.0f), one = _mm256_set1_ps(1.0f);
+  const __m256i vscale = _mm256_set1_epi32(int32_t(scale));
+  int32_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i s = Load(src + 4 * i);
+    __m256i sa = _mm256_srli_epi32(s, 24);
+    if (scale != 255) sa = Div255x32(_mm256_mullo_epi16(sa, vscale));
+    const __m256i transparent = _mm256_cmpeq_epi32(sa, zero);
+    if (_mm256_movemask_epi8(transparent) == -1) continue;
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(sa, full)) == -1) {
+      Store(dst + 4 * i, s);
+      continue;
+    }
+    const __m256i d = Load(dst + 4 * i);
+    const __m256 fsa = _mm256_cvtepi32_ps(sa);
+    const __m256 fda = _mm256_cvtepi32_ps(_mm256_srli_epi32(d, 24));
+    const __m256 wd = _mm256_mul_ps(fda, _mm256_sub_ps(f255, fsa));
+    const __m256 ws = _mm256_mul_ps(fsa, f255);
+    const __m256 den = _mm256_add_ps(ws, wd);
+    const __m256 r = _mm256_div_ps(one, den);
+    __m256i out = _mm256_slli_epi32(Div255x32(_mm256_cvtps_epi32(den)), 24);
+    for (int c = 0; c < 3; ++c) {
+      const __m256 cs = _mm256_mul_ps(Channel(s, 8 * c), ws);
+      const __m256 cd = _mm256_mul_ps(Channel(d, 8 * c), wd);
+      const __m256 v = _mm256_add_ps(cs, cd);
+      out = _mm256_or_si256(out, _mm256_sllv_epi32(_mm256_cvtps_epi32(_mm256_mul_ps(v, r)),
+                                                   _mm256_set1_epi32(8 * c)));
+    }
+    Store(dst + 4 * i, _mm256_blendv_epi8(out, d, transparent));
+  }
+  if (i < n) SpanKernelsSse2().StraightOver(dst + 4 * i, src + 4 * i, n - i, scale);
+}
+
+inline __m256i AlphaLanes(__m256i p16) {
+  const __m256i lo = _mm256_shufflelo_epi16(p16, _MM_SHUFFLE(3, 3, 3, 3));
+  return _mm256_shufflehi_epi16(lo, _MM_SHUFFLE(3, 3, 3, 3));
+}
+
+void PremultipliedOverAvx2(uint8_t* dst, const uint8_t* src, int32_t n, uint32_t scale) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i alphaByte = _mm256_set1_epi32(int32_t(0xff000000u));
+  const __m256i vscale = _mm256_set1_epi16(int16_t(scale));
+  const __m256i v255 = _mm256_set1_epi16(255);
+  int32_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i s = Load(src + 4 * i);
+    const __m256i sa = _mm256_and_si256(s, alphaByte);
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(sa, zero)) == -1) continue;
+    if (scale == 255 && _mm256_movemask_epi8(_mm256_cmpeq_epi32(sa, alphaByte)) == -1) {
+      Store(dst + 4 * i, s);
+      continue;
+    }
+    const __m256i d = Load(dst + 4 * i);
+    const __m256i s1 = _mm256_or_si256(s, alphaByte);
+    __m256i out[2];
+    for (int h = 0; h < 2; ++h) {
+      const __m256i sp = h ? _mm256_unpackhi_epi8(s, zero) : _mm256_unpacklo_epi8(s, zero);
+      const __m256i s1p = h ? _mm256_unpackhi_epi8(s1, zero) : _mm256_unpacklo_epi8(s1, zero);
+      const __m256i dp = h ? _mm256_unpackhi_epi8(d, zero) : _mm256_unpacklo_epi8(d, zero);
+      __m256i a = AlphaLanes(sp);
+      if (scale != 255) a = Div255x16(_mm256_mullo_epi16(a, vscale));
+      const __m256i k = _mm256_sub_epi16(v255, a);
+      out[h] = Div255x16(_mm256_add_epi16(_mm256_mullo_epi16(s1p, a), _mm256_mullo_epi16(dp, k)));
+    }
+    Store(dst + 4 * i, _mm256_packus_epi16(out[0], out[1]));
+  }
+  if (i < n) SpanKernelsSse2().PremultipliedOver(dst + 4 * i, src + 4 * i, n - i, scale);
+}
+
+void PremultiplyAvx2(uint8_t* dst, const uint8_t* src, int32_t n) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i alphaByte = _mm256_set1_epi32(int32_t(0xff000000u));
+  int32_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i s = Load(src + 4 * i);
+    const __m256i s1 = _mm256_or_si256(s, alphaByte);
+    const __m256i lo = Div255x16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(s1, zero),
+                                                    AlphaLanes(_mm256_unpacklo_epi8(s, zero))));
+    const __m256i hi = Div255x16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(s1, zero),
+                                                    AlphaLanes(_mm256_unpackhi_epi8(s, zero))));
+    Store(dst + 4 * i, _mm256_packus_epi16(lo, hi));
+  }
+  if (i < n) SpanKernelsSse2().Premultiply(dst + 4 * i, src + 4 * i, n - i);
+}
+
+}  // namespace
+
+const TSpanKernels& SpanKernelsAvx2() {
+  static const TSpanKernels k{"avx2", StraightOverAvx2, PremultipliedOverAvx2, PremultiplyAvx2};
+  return k;
+}
+
+}  // namespace vitrel::raster
