@@ -1,7 +1,6 @@
-// TIFF through libtiff over an in-memory stream. 8-bit RGBA files with
-// unassociated alpha (what we write) are read row by row so their straight
-// alpha survives exactly; everything else goes through libtiff's RGBA reader,
-// whose premultiplied result is turned back into straight alpha.
+// TIFF through libtiff over an in-memory stream, read through libtiff's RGBA
+// reader (every photometric, depth, tiling and compression it knows). Writing
+// gives 8-bit RGBA with unassociated (straight) alpha, LZW compressed.
 #include <tiffio.h>
 
 #include <algorithm>
@@ -117,39 +116,28 @@ TTiff OpenTiff(TTiffStream& stream, const char* mode, uint64_t maxAlloc) {
 
 // ---- reading -------------------------------------------------------------
 
-bool IsStraightRgba(TIFF* tif, uint32_t width) {
-  uint16_t bits = 0, samples = 0, photometric = 0, planar = 0, orientation = 0, extraCount = 0;
-  uint16_t* extra = nullptr;
-  if (!TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bits) ||
-      !TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &samples) ||
-      !TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &photometric) ||
-      !TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar) ||
-      !TIFFGetFieldDefaulted(tif, TIFFTAG_ORIENTATION, &orientation) ||
-      !TIFFGetFieldDefaulted(tif, TIFFTAG_EXTRASAMPLES, &extraCount, &extra))
-    return false;
-  return bits == 8 && samples == 4 && photometric == PHOTOMETRIC_RGB &&
-         planar == PLANARCONFIG_CONTIG && orientation == ORIENTATION_TOPLEFT && extraCount == 1 &&
-         extra && extra[0] == EXTRASAMPLE_UNASSALPHA && !TIFFIsTiled(tif) &&
-         TIFFScanlineSize64(tif) == uint64_t(width) * 4;
-}
-
 void SwapRedBlue(uint8_t* p, size_t pixels) {
   for (size_t i = 0; i < pixels; ++i, p += 4) std::swap(p[0], p[2]);
 }
 
-bool ReadStraightRgba(TIFF* tif, TDecodedImage& out) {
-  const size_t rowBytes = size_t(out.Width) * 4;
-  for (int32_t y = 0; y < out.Height; ++y) {
-    uint8_t* row = out.Pixels.data() + size_t(y) * rowBytes;
-    if (TIFFReadScanline(tif, row, uint32_t(y), 0) < 0) return false;
-    SwapRedBlue(row, size_t(out.Width));
-  }
-  return true;
+// libtiff's RGBA reader premultiplies unassociated alpha, which cannot be
+// undone exactly. Labelled as associated, the samples pass through unchanged,
+// and they are the straight values we want. True when the file was relabelled.
+bool PassStraightAlphaThrough(TIFF* tif) {
+  uint16_t count = 0;
+  uint16_t* kinds = nullptr;
+  if (!TIFFGetField(tif, TIFFTAG_EXTRASAMPLES, &count, &kinds) || count == 0 || !kinds ||
+      kinds[0] != EXTRASAMPLE_UNASSALPHA)
+    return false;
+  std::vector<uint16_t> relabelled(kinds, kinds + count);
+  relabelled[0] = EXTRASAMPLE_ASSOCALPHA;
+  return TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, count, relabelled.data()) != 0;
 }
 
 // libtiff's RGBA reader gives packed 0xAABBGGRR words, premultiplied when the
-// file has alpha of either kind.
+// file's alpha is associated.
 bool ReadThroughRgba(TIFF* tif, TDecodedImage& out) {
+  const bool straight = PassStraightAlphaThrough(tif);
   char message[1024];
   TIFFRGBAImage img;
   if (!TIFFRGBAImageOK(tif, message) || !TIFFRGBAImageBegin(&img, tif, 1, message)) return false;
@@ -157,7 +145,7 @@ bool ReadThroughRgba(TIFF* tif, TDecodedImage& out) {
   // The buffer comes from operator new, so it is aligned for 32-bit words.
   auto* raster = reinterpret_cast<uint32_t*>(out.Pixels.data());
   const bool ok = TIFFRGBAImageGet(&img, raster, uint32_t(out.Width), uint32_t(out.Height)) != 0;
-  const bool premultiplied = img.alpha != 0;
+  const bool premultiplied = img.alpha != 0 && !straight;
   TIFFRGBAImageEnd(&img);
   if (!ok) return false;
   uint8_t* p = out.Pixels.data();
@@ -189,9 +177,7 @@ Status DecodeTiff(const uint8_t* data, size_t size, TDecodedImage& out, uint64_t
       !TIFFGetField(tif.get(), TIFFTAG_IMAGELENGTH, &height))
     return GenericError;
   if (const Status s = PreparePixels(out, width, height, maxPixels); s != Ok) return s;
-  const bool ok = IsStraightRgba(tif.get(), width) ? ReadStraightRgba(tif.get(), out)
-                                                   : ReadThroughRgba(tif.get(), out);
-  return ok ? Ok : GenericError;
+  return ReadThroughRgba(tif.get(), out) ? Ok : GenericError;
 }
 
 // ---- writing -------------------------------------------------------------

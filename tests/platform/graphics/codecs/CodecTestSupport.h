@@ -100,7 +100,9 @@ inline TImage Decode(const std::vector<uint8_t>& file, Status expected = Ok) {
 // Largest difference of any channel over pixels whose expected alpha is
 // above 0; alpha 0 pixels must only stay at alpha 0.
 inline int MaxVisibleError(const TImage& expected, const TImage& actual) {
-  if (expected.Width != actual.Width || expected.Height != actual.Height) return 1000;
+  if (expected.Width != actual.Width || expected.Height != actual.Height ||
+      expected.Pixels.size() != actual.Pixels.size())
+    return 1000;
   int worst = 0;
   for (size_t i = 0; i < expected.Pixels.size(); i += 4) {
     const int limit = expected.Pixels[i + 3] == 0 ? 0 : 3;
@@ -108,6 +110,25 @@ inline int MaxVisibleError(const TImage& expected, const TImage& actual) {
       worst = std::max(worst, std::abs(int(expected.Pixels[i + c]) - int(actual.Pixels[i + c])));
   }
   return worst;
+}
+
+// Where MaxVisibleError finds its first difference, for failure messages.
+inline std::string FirstVisibleMismatch(const TImage& expected, const TImage& actual) {
+  if (expected.Pixels.size() != actual.Pixels.size())
+    return "size " + std::to_string(actual.Width) + "x" + std::to_string(actual.Height);
+  for (size_t i = 0; i < expected.Pixels.size(); i += 4) {
+    const int first = expected.Pixels[i + 3] == 0 ? 3 : 0;
+    if (std::equal(expected.Pixels.begin() + std::ptrdiff_t(i + first),
+                   expected.Pixels.begin() + std::ptrdiff_t(i + 4),
+                   actual.Pixels.begin() + std::ptrdiff_t(i + first)))
+      continue;
+    std::string text = "pixel " + std::to_string(i / 4) + ": expected";
+    for (int c = 0; c < 4; ++c) text += " " + std::to_string(expected.Pixels[i + c]);
+    text += ", got";
+    for (int c = 0; c < 4; ++c) text += " " + std::to_string(actual.Pixels[i + c]);
+    return text;
+  }
+  return "none";
 }
 
 inline std::vector<uint8_t> ReadFile(const std::filesystem::path& path) {
@@ -142,7 +163,7 @@ inline bool HaveTool(const std::string& tool) {
   return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-inline int Run(const std::string& command) {
+inline int RunCommand(const std::string& command) {
   return std::system((command + " 2>/dev/null").c_str());
 }
 
@@ -158,26 +179,28 @@ inline TImage FromRgba(int32_t w, int32_t h, std::vector<uint8_t> raw) {
   return {w, h, std::move(raw)};
 }
 
-// ImageMagick makes a file of the image: `convert <size> rgba:in <options> out`.
+// ImageMagick makes a file of the image: `convert <size> rgba:in <options>
+// [format:]out`.
 inline std::vector<uint8_t> ConvertWithImageMagick(const TScratch& dir, const TImage& img,
                                                    const std::string& options,
+                                                   const std::string& format,
                                                    const std::string& outName) {
   WriteFile(dir / "in.rgba", ToRgba(img));
   const std::string cmd = "convert -size " + std::to_string(img.Width) + "x" +
                           std::to_string(img.Height) +
                           " -depth 8 rgba:" + (dir / "in.rgba").string() + " " + options + " " +
-                          (dir / outName).string();
-  EXPECT_EQ(Run(cmd), 0) << cmd;
+                          (format.empty() ? "" : format + ":") + (dir / outName).string();
+  EXPECT_EQ(RunCommand(cmd), 0) << cmd;
   return ReadFile(dir / outName);
 }
 
-// ImageMagick reads a file and gives its pixels back.
+// ImageMagick reads a file (frame `frame` of it) and gives its pixels back.
 inline TImage ReadWithImageMagick(const TScratch& dir, const std::vector<uint8_t>& file,
-                                  const std::string& name, int32_t w, int32_t h) {
+                                  const std::string& name, int32_t w, int32_t h, int frame = 0) {
   WriteFile(dir / name, file);
-  const std::string cmd =
-      "convert " + (dir / name).string() + "[0] -depth 8 rgba:" + (dir / "out.rgba").string();
-  EXPECT_EQ(Run(cmd), 0) << cmd;
+  const std::string cmd = "convert " + (dir / name).string() + "[" + std::to_string(frame) +
+                          "] -depth 8 rgba:" + (dir / "out.rgba").string();
+  EXPECT_EQ(RunCommand(cmd), 0) << cmd;
   return FromRgba(w, h, ReadFile(dir / "out.rgba"));
 }
 
