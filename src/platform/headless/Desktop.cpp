@@ -1,0 +1,421 @@
+#include "platform/headless/Desktop.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/windows/Messages.h"
+
+namespace vitrel::headless {
+
+struct Desktop::PeerRecord {
+  WindowState State;
+  TPeerKey Parent = 0;
+  Picture Pushed;  // premultiplied: the layered picture or the painted buffer
+};
+
+namespace {
+
+Picture CopyPixels(const TPixelView& view) {
+  Picture p;
+  if (!view.Bits || view.Width <= 0 || view.Height <= 0) return p;
+  p.Width = view.Width;
+  p.Height = view.Height;
+  const size_t row = static_cast<size_t>(view.Width) * 4;
+  p.Pixels.resize(row * view.Height);
+  for (int32_t y = 0; y < view.Height; ++y)
+    std::memcpy(&p.Pixels[row * y], view.Bits + static_cast<intptr_t>(y) * view.Stride, row);
+  return p;
+}
+
+uint8_t Unpremultiply(uint8_t c, uint8_t a) {
+  if (a == 0) return 0;
+  return static_cast<uint8_t>(std::min(255, (c * 255 + a / 2) / a));
+}
+
+uint8_t Scale(uint32_t c, uint32_t f) { return static_cast<uint8_t>((c * f + 127) / 255); }
+
+}  // namespace
+
+uint32_t Picture::Pixel(int32_t x, int32_t y) const {
+  if (x < 0 || y < 0 || x >= Width || y >= Height) return 0;
+  const uint8_t* p = &Pixels[(static_cast<size_t>(y) * Width + x) * 4];
+  return (uint32_t(p[3]) << 24) | (uint32_t(p[2]) << 16) | (uint32_t(p[1]) << 8) | p[0];
+}
+
+// A window of the headless desktop; its record lives as long as the peer.
+class HeadlessPeer final : public TWindowPeer {
+ public:
+  HeadlessPeer(Desktop& desktop, const TPeerParams& params) : FDesktop(desktop) {
+    FRecord.State.Key = params.Key;
+    FRecord.State.Kind = params.Kind;
+    FRecord.State.Bounds = params.Bounds;
+    FRecord.State.Title = params.Title;
+    FRecord.State.Layered = params.Layered;
+    FRecord.State.Topmost = params.Topmost;
+    FRecord.Parent = params.Parent;
+    FDesktop.FPeers[params.Key] = &FRecord;
+  }
+  ~HeadlessPeer() override {
+    FDesktop.FPeers.erase(FRecord.State.Key);
+    std::erase(FDesktop.FStacking, FRecord.State.Key);
+  }
+  TPeerKey Key() const { return FRecord.State.Key; }
+  void SetBounds(const TRect& bounds) override { FRecord.State.Bounds = bounds; }
+  void SetVisible(bool visible) override { FRecord.State.Visible = visible; }
+  void SetMinimized(bool minimized) override { FRecord.State.Minimized = minimized; }
+  void SetEnabled(bool enabled) override { FRecord.State.Enabled = enabled; }
+  void SetTitle(const std::string& title) override { FRecord.State.Title = title; }
+  void SetLayered(bool layered) override {
+    FRecord.State.Layered = layered;
+    FRecord.State.HasPicture = false;
+    FRecord.Pushed = {};
+  }
+  void SetTopmost(bool topmost) override { FRecord.State.Topmost = topmost; }
+  void PresentLayered(const TPixelView& picture, uint8_t constantAlpha) override {
+    FRecord.Pushed = CopyPixels(picture);
+    FRecord.State.HasPicture = true;
+    FRecord.State.ConstantAlpha = constantAlpha;
+    FRecord.State.Bounds.Right = FRecord.State.Bounds.Left + std::max(0, picture.Width);
+    FRecord.State.Bounds.Bottom = FRecord.State.Bounds.Top + std::max(0, picture.Height);
+    ++FRecord.State.PresentCount;
+  }
+  void PresentBuffer(const TPixelView& buffer) override {
+    FRecord.Pushed = CopyPixels(buffer);
+    FRecord.State.HasPicture = true;
+    ++FRecord.State.PresentCount;
+  }
+
+ private:
+  Desktop& FDesktop;
+  Desktop::PeerRecord FRecord;
+};
+
+Desktop& Desktop::Current() {
+  static Desktop* desktop = new Desktop();  // outlives the windows of static objects
+  return *desktop;
+}
+
+Desktop::Desktop() { Reset(); }
+
+void Desktop::Reset() {
+  FScreens = {{Rect(0, 0, 1920, 1080), Rect(0, 0, 1920, 1040), true}};
+  FDoubleClickTime = 500;
+  FDoubleClickSize = {4, 4};
+  FCapabilities = wcLayeredWindows | wcMonitors;
+  std::lock_guard guard(FLock);
+  FCursor = {};
+  FTray.clear();
+  FIdleAdvance = false;
+  FIdleHandler = nullptr;
+}
+
+void Desktop::SetScreens(std::vector<TScreenInfo> screens) {
+  if (!screens.empty() && std::none_of(screens.begin(), screens.end(),
+                                       [](const TScreenInfo& s) { return s.Primary; }))
+    screens.front().Primary = true;
+  // Only one primary screen: the first one marked.
+  bool seen = false;
+  for (auto& s : screens) {
+    if (s.Primary && seen) s.Primary = false;
+    seen = seen || s.Primary;
+  }
+  FScreens = std::move(screens);
+  if (FSink) FSink->ScreensChanged();
+}
+
+void Desktop::SetDoubleClickTime(uint32_t ms) { FDoubleClickTime = ms; }
+void Desktop::SetDoubleClickSize(TSize size) { FDoubleClickSize = size; }
+void Desktop::SetCapabilities(uint32_t capabilities) { FCapabilities = capabilities; }
+
+uint64_t Desktop::Now() const {
+  std::lock_guard guard(FLock);
+  return FClock;
+}
+
+void Desktop::Advance(uint64_t ms) {
+  {
+    std::lock_guard guard(FLock);
+    FClock += ms;
+  }
+  Wake();
+}
+
+void Desktop::SetIdleAdvance(bool on) {
+  std::lock_guard guard(FLock);
+  FIdleAdvance = on;
+}
+
+void Desktop::SetIdleHandler(std::function<void()> handler) {
+  std::lock_guard guard(FLock);
+  FIdleHandler = std::move(handler);
+}
+
+void Desktop::WaitForEvents(int64_t timeoutMs) {
+  std::function<void()> idle;
+  bool advance = false;
+  {
+    std::unique_lock lock(FLock);
+    if (FWakePending) {
+      FWakePending = false;
+      return;
+    }
+    idle = FIdleHandler;
+    advance = FIdleAdvance && timeoutMs >= 0;
+    if (!idle && !advance) {
+      // Nothing on this thread can make progress: sleep until another one wakes us.
+      FWoken.wait(lock, [this] { return FWakePending; });
+      FWakePending = false;
+      return;
+    }
+  }
+  if (idle) {
+    idle();
+    return;
+  }
+  std::lock_guard guard(FLock);
+  FClock += static_cast<uint64_t>(timeoutMs);
+}
+
+void Desktop::Wake() {
+  {
+    std::lock_guard guard(FLock);
+    FWakePending = true;
+  }
+  FWoken.notify_all();
+}
+
+uint32_t Desktop::Capabilities() const { return FCapabilities; }
+void Desktop::SetSink(TWidgetsetSink* sink) { FSink = sink; }
+
+std::unique_ptr<TWindowPeer> Desktop::CreatePeer(const TPeerParams& params) {
+  return std::make_unique<HeadlessPeer>(*this, params);
+}
+
+void Desktop::SetStacking(const std::vector<TWindowPeer*>& topToBottom) {
+  FStacking.clear();
+  for (TWindowPeer* peer : topToBottom)
+    if (auto* headless = dynamic_cast<HeadlessPeer*>(peer)) FStacking.push_back(headless->Key());
+}
+
+TPeerKey Desktop::WindowAt(TPoint screen) const {
+  for (TPeerKey key : FStacking) {
+    const PeerRecord* record = Find(key);
+    if (!record || record->State.Kind != pkTopLevel) continue;
+    const WindowState& s = record->State;
+    if (!s.Visible || s.Minimized || !s.Bounds.Contains(screen)) continue;
+    if (s.Layered) {
+      if (!s.HasPicture) continue;
+      // What is invisible lets the mouse through to whatever lies below.
+      const uint32_t pixel = record->Pushed.Pixel(screen.X - s.Bounds.Left, screen.Y - s.Bounds.Top);
+      if (Scale(pixel >> 24, s.ConstantAlpha) == 0) continue;
+    }
+    return key;
+  }
+  return 0;
+}
+
+TPoint Desktop::CursorPos() const {
+  std::lock_guard guard(FLock);
+  return FCursor;
+}
+
+void Desktop::SetCursorPos(TPoint pos) {
+  std::lock_guard guard(FLock);
+  FCursor = pos;
+}
+
+std::vector<TScreenInfo> Desktop::Screens() const { return FScreens; }
+uint32_t Desktop::DoubleClickTime() const { return FDoubleClickTime; }
+TSize Desktop::DoubleClickSize() const { return FDoubleClickSize; }
+
+const Desktop::PeerRecord* Desktop::Find(TPeerKey key) const {
+  auto it = FPeers.find(key);
+  return it == FPeers.end() ? nullptr : it->second;
+}
+
+void Desktop::PlaceCursor(int32_t x, int32_t y) { SetCursorPos({x, y}); }
+
+void Desktop::Inject(TMouseInputKind kind, TMouseButton button, TPoint at, uint32_t modifiers,
+                     int32_t delta) {
+  SetCursorPos(at);
+  TMouseInput input;
+  input.Kind = kind;
+  input.Button = button;
+  input.Screen = at;
+  input.Target = WindowAt(at);
+  input.Modifiers = modifiers;
+  input.WheelDelta = delta;
+  input.Time = Now();
+  if (FSink) FSink->MouseInput(input);
+}
+
+void Desktop::MoveMouse(int32_t x, int32_t y, uint32_t modifiers) {
+  Inject(miMove, mbNone, {x, y}, modifiers, 0);
+}
+
+void Desktop::Press(int32_t x, int32_t y, TMouseButton button, uint32_t modifiers) {
+  Inject(miPress, button, {x, y}, modifiers, 0);
+}
+
+void Desktop::Release(int32_t x, int32_t y, TMouseButton button, uint32_t modifiers) {
+  Inject(miRelease, button, {x, y}, modifiers, 0);
+}
+
+void Desktop::Click(int32_t x, int32_t y, TMouseButton button, uint32_t modifiers) {
+  Press(x, y, button, modifiers);
+  Release(x, y, button, modifiers);
+}
+
+void Desktop::DoubleClick(int32_t x, int32_t y, TMouseButton button) {
+  Click(x, y, button);
+  Click(x, y, button);
+}
+
+void Desktop::Wheel(int32_t x, int32_t y, int32_t delta, uint32_t modifiers) {
+  Inject(miWheel, mbNone, {x, y}, modifiers, delta);
+}
+
+void Desktop::MoveWindowTo(HWND wnd, const TRect& bounds) {
+  if (FSink && Find(HandleValue(wnd))) FSink->PeerMoved(HandleValue(wnd), bounds);
+}
+
+void Desktop::RequestClose(HWND wnd) {
+  if (FSink && Find(HandleValue(wnd))) FSink->PeerCloseRequested(HandleValue(wnd));
+}
+
+std::optional<WindowState> Desktop::Window(HWND wnd) const {
+  const PeerRecord* record = Find(HandleValue(wnd));
+  if (!record) return std::nullopt;
+  return record->State;
+}
+
+std::vector<TPeerKey> Desktop::Stacking() const { return FStacking; }
+
+Picture Desktop::WindowPicture(HWND wnd) const {
+  const PeerRecord* record = Find(HandleValue(wnd));
+  return record ? record->Pushed : Picture{};
+}
+
+Picture Desktop::WindowPictureStraight(HWND wnd) const {
+  Picture p = WindowPicture(wnd);
+  for (size_t i = 0; i + 3 < p.Pixels.size(); i += 4)
+    for (int c = 0; c < 3; ++c) p.Pixels[i + c] = Unpremultiply(p.Pixels[i + c], p.Pixels[i + 3]);
+  return p;
+}
+
+Picture Desktop::Screenshot(uint32_t background) const {
+  TRect area;
+  for (auto& s : FScreens)
+    if (s.Primary) area = s.Bounds;
+  return Screenshot(background, area);
+}
+
+Picture Desktop::Screenshot(uint32_t background, const TRect& area) const {
+  Picture shot;
+  if (area.IsEmpty()) return shot;
+  shot.Width = area.Width();
+  shot.Height = area.Height();
+  shot.Pixels.resize(static_cast<size_t>(shot.Width) * shot.Height * 4);
+  // Composed premultiplied, handed out straight.
+  const uint8_t bgA = background >> 24;
+  const uint8_t bg[4] = {Scale(background & 0xFF, bgA), Scale((background >> 8) & 0xFF, bgA),
+                         Scale((background >> 16) & 0xFF, bgA), bgA};
+  for (size_t i = 0; i < shot.Pixels.size(); i += 4) std::memcpy(&shot.Pixels[i], bg, 4);
+
+  for (auto it = FStacking.rbegin(); it != FStacking.rend(); ++it) {
+    const PeerRecord* record = Find(*it);
+    if (!record || record->State.Kind != pkTopLevel) continue;
+    const WindowState& s = record->State;
+    if (!s.Visible || s.Minimized || (s.Layered && !s.HasPicture)) continue;
+    TRect visible;
+    if (!IntersectRect(visible, s.Bounds, area)) continue;
+    for (int32_t y = visible.Top; y < visible.Bottom; ++y) {
+      for (int32_t x = visible.Left; x < visible.Right; ++x) {
+        uint8_t* d = &shot.Pixels[(static_cast<size_t>(y - area.Top) * shot.Width + (x - area.Left)) * 4];
+        const int32_t px = x - s.Bounds.Left, py = y - s.Bounds.Top;
+        const bool inside = px < record->Pushed.Width && py < record->Pushed.Height;
+        const uint8_t* p =
+            inside ? &record->Pushed.Pixels[(static_cast<size_t>(py) * record->Pushed.Width + px) * 4]
+                   : nullptr;
+        if (!s.Layered) {
+          // Ordinary windows are opaque; an unpainted one shows white.
+          d[0] = p ? p[0] : 255;
+          d[1] = p ? p[1] : 255;
+          d[2] = p ? p[2] : 255;
+          d[3] = 255;
+          continue;
+        }
+        if (!p) continue;
+        uint8_t src[4];
+        for (int c = 0; c < 4; ++c) src[c] = Scale(p[c], s.ConstantAlpha);
+        for (int c = 0; c < 4; ++c) d[c] = static_cast<uint8_t>(src[c] + Scale(d[c], 255 - src[3]));
+      }
+    }
+  }
+  for (size_t i = 0; i < shot.Pixels.size(); i += 4)
+    for (int c = 0; c < 3; ++c)
+      shot.Pixels[i + c] = Unpremultiply(shot.Pixels[i + c], shot.Pixels[i + 3]);
+  return shot;
+}
+
+std::vector<TrayIcon> Desktop::TrayIcons() const { return FTray; }
+
+std::optional<TrayIcon> Desktop::TrayIconOf(HWND wnd, uint32_t id) const {
+  const TTrayKey key{HandleValue(wnd), id};
+  for (auto& icon : FTray)
+    if (icon.Data.Key == key) return icon;
+  return std::nullopt;
+}
+
+bool Desktop::AddTrayIcon(const TTrayIconData& icon) {
+  for (auto& existing : FTray)
+    if (existing.Data.Key == icon.Key) return false;
+  FTray.push_back({icon, 1});
+  return true;
+}
+
+bool Desktop::ModifyTrayIcon(const TTrayIconData& icon) {
+  for (auto& existing : FTray) {
+    if (!(existing.Data.Key == icon.Key)) continue;
+    existing.Data = icon;
+    ++existing.ChangeCount;
+    return true;
+  }
+  return false;
+}
+
+bool Desktop::DeleteTrayIcon(const TTrayKey& key) {
+  return std::erase_if(FTray, [&](const TrayIcon& icon) { return icon.Data.Key == key; }) > 0;
+}
+
+void Desktop::TrayMouse(HWND wnd, uint32_t id, std::initializer_list<uint32_t> messages) {
+  const auto icon = TrayIconOf(wnd, id);
+  if (!icon || icon->Data.Hidden || !FSink) return;
+  for (uint32_t message : messages) FSink->TrayMouse(icon->Data.Key, message);
+}
+
+void Desktop::MoveOverTrayIcon(HWND wnd, uint32_t id) { TrayMouse(wnd, id, {WM_MOUSEMOVE}); }
+
+void Desktop::ClickTrayIcon(HWND wnd, uint32_t id, TMouseButton button) {
+  switch (button) {
+    case mbRight:
+      TrayMouse(wnd, id, {WM_RBUTTONDOWN, WM_RBUTTONUP});
+      break;
+    case mbMiddle:
+      TrayMouse(wnd, id, {WM_MBUTTONDOWN, WM_MBUTTONUP});
+      break;
+    default:
+      TrayMouse(wnd, id, {WM_LBUTTONDOWN, WM_LBUTTONUP});
+  }
+}
+
+void Desktop::DoubleClickTrayIcon(HWND wnd, uint32_t id) {
+  TrayMouse(wnd, id, {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP});
+}
+
+void Desktop::RestartTray() {
+  FTray.clear();
+  if (FSink) FSink->TrayRestarted();
+}
+
+}  // namespace vitrel::headless

@@ -1,0 +1,170 @@
+// The backend interface of the window manager. A widgetset makes native peers
+// for windows, shows pictures, reads the screens, the cursor and the clock, keeps
+// notification-area icons and waits for events. What happens natively (moves,
+// close requests, mouse input, tray clicks) goes inward through one sink, the
+// window manager; a backend never calls controls.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/framework/Types.h"
+
+namespace vitrel {
+
+// Identifies a window to its backend; the window manager uses its handle value.
+using TPeerKey = uintptr_t;
+
+enum TPeerKind : uint8_t {
+  pkTopLevel,  // a top-level window (forms, popups)
+  pkUtility,   // a hidden window that only receives messages
+  pkChild,     // a window inside another one (standard controls)
+};
+
+struct TPeerParams {
+  TPeerKey Key = 0;
+  TPeerKind Kind = pkTopLevel;
+  TPeerKey Parent = 0;  // pkChild: the parent window; else an owner or 0
+  TRect Bounds;         // screen coordinates, or the parent's client coordinates for pkChild
+  std::string Title;    // UTF-8
+  bool Layered = false;     // shows only pushed per-pixel-alpha pictures
+  bool ToolWindow = false;  // no taskbar entry
+  bool Topmost = false;
+};
+
+// Pixels handed to a backend: 32-bit premultiplied B, G, R, A, rows top to
+// bottom. The memory belongs to the caller and is only valid during the call.
+struct TPixelView {
+  const uint8_t* Bits = nullptr;
+  int32_t Width = 0;
+  int32_t Height = 0;
+  int32_t Stride = 0;
+};
+
+// A native window. The window manager owns the model (bounds, visibility,
+// stacking, pictures); a peer mirrors it and can be rebuilt from it.
+class TWindowPeer {
+ public:
+  virtual ~TWindowPeer() = default;
+  virtual void SetBounds(const TRect& bounds) = 0;
+  virtual void SetVisible(bool visible) = 0;
+  virtual void SetMinimized(bool minimized) = 0;
+  virtual void SetEnabled(bool enabled) = 0;
+  virtual void SetTitle(const std::string& title) = 0;
+  virtual void SetLayered(bool layered) = 0;
+  virtual void SetTopmost(bool topmost) = 0;
+  // A layered window's whole picture. Its size is the window's size from now
+  // on; a SetBounds with that size follows when it changed.
+  virtual void PresentLayered(const TPixelView& picture, uint8_t constantAlpha) = 0;
+  // An ordinary window's painted back buffer (shown opaque), of the window's size.
+  virtual void PresentBuffer(const TPixelView& buffer) = 0;
+};
+
+struct TScreenInfo {
+  TRect Bounds;
+  TRect WorkArea;  // the part not covered by task bars
+  bool Primary = false;
+  friend bool operator==(const TScreenInfo&, const TScreenInfo&) = default;
+};
+
+enum TMouseInputKind : uint8_t { miMove, miPress, miRelease, miWheel };
+enum TMouseButton : uint8_t { mbNone, mbLeft, mbRight, mbMiddle };
+
+// Modifier keys held during mouse input.
+constexpr uint32_t imShift = 1;
+constexpr uint32_t imControl = 2;
+
+struct TMouseInput {
+  TMouseInputKind Kind = miMove;
+  TMouseButton Button = mbNone;  // miPress and miRelease
+  TPoint Screen;                 // where it happened, in screen coordinates
+  TPeerKey Target = 0;           // the window under the point as the desktop sees it; 0: none
+  uint32_t Modifiers = 0;
+  int32_t WheelDelta = 0;  // miWheel: multiples of 120 per notch, positive away from the user
+  uint64_t Time = 0;       // the backend clock's milliseconds
+};
+
+// Identifies one notification-area icon: its window and its identifier.
+struct TTrayKey {
+  TPeerKey Window = 0;
+  uint32_t Id = 0;
+  friend bool operator==(const TTrayKey&, const TTrayKey&) = default;
+};
+
+enum TBalloonKind : uint8_t { bkNone, bkInfo, bkWarning, bkError };
+
+struct TTrayIconData {
+  TTrayKey Key;
+  int32_t IconWidth = 0;  // 0: no icon
+  int32_t IconHeight = 0;
+  std::vector<uint8_t> IconPixels;  // straight B, G, R, A, rows top to bottom
+  std::string Tip;                  // UTF-8; empty: none
+  bool Hidden = false;
+  bool BalloonVisible = false;
+  std::string BalloonTitle;
+  std::string BalloonText;
+  TBalloonKind BalloonKind = bkNone;
+  uint32_t BalloonTimeout = 0;  // milliseconds asked for; a backend may use its own
+};
+
+// What a backend can offer; the module probe exports functions accordingly.
+constexpr uint32_t wcLayeredWindows = 1;  // per-pixel-alpha windows
+constexpr uint32_t wcMonitors = 2;        // per-monitor queries
+
+// The inward interface: everything a backend observes natively.
+class TWidgetsetSink {
+ public:
+  virtual ~TWidgetsetSink() = default;
+  // The user or the desktop moved or sized a window.
+  virtual void PeerMoved(TPeerKey key, const TRect& bounds) = 0;
+  // The user asked to close a window (its close button, the desktop).
+  virtual void PeerCloseRequested(TPeerKey key) = 0;
+  virtual void MouseInput(const TMouseInput& input) = 0;
+  // Mouse traffic over a notification-area icon, as a mouse message number
+  // (WM_MOUSEMOVE, WM_LBUTTONDOWN, ..., WM_LBUTTONDBLCLK).
+  virtual void TrayMouse(const TTrayKey& key, uint32_t mouseMessage) = 0;
+  // The notification area was rebuilt and holds no icon any more.
+  virtual void TrayRestarted() = 0;
+  virtual void ScreensChanged() = 0;
+};
+
+constexpr int64_t kWaitForever = -1;
+
+class TWidgetset {
+ public:
+  virtual ~TWidgetset() = default;
+  virtual std::string Name() const = 0;
+  virtual uint32_t Capabilities() const = 0;
+  // The window manager attaches itself once, before it creates any peer.
+  virtual void SetSink(TWidgetsetSink* sink) = 0;
+
+  virtual std::unique_ptr<TWindowPeer> CreatePeer(const TPeerParams& params) = 0;
+  // All top-level peers, topmost first.
+  virtual void SetStacking(const std::vector<TWindowPeer*>& topToBottom) = 0;
+
+  // The top-level peer that input at a screen point reaches (per-pixel alpha
+  // of layered windows honoured); 0 for none.
+  virtual TPeerKey WindowAt(TPoint screen) const = 0;
+
+  virtual TPoint CursorPos() const = 0;
+  virtual void SetCursorPos(TPoint pos) = 0;
+  virtual std::vector<TScreenInfo> Screens() const = 0;
+  virtual uint32_t DoubleClickTime() const = 0;  // milliseconds
+  virtual TSize DoubleClickSize() const = 0;     // the rectangle a second press must fall in
+
+  virtual bool AddTrayIcon(const TTrayIconData& icon) = 0;
+  virtual bool ModifyTrayIcon(const TTrayIconData& icon) = 0;
+  virtual bool DeleteTrayIcon(const TTrayKey& key) = 0;
+
+  // Milliseconds of this backend's monotonic clock.
+  virtual uint64_t Clock() const = 0;
+  // Processes native events for at most timeoutMs milliseconds (kWaitForever:
+  // until something arrives) and returns early when woken.
+  virtual void WaitForEvents(int64_t timeoutMs) = 0;
+  // Ends a WaitForEvents; callable from any thread.
+  virtual void Wake() = 0;
+};
+
+}  // namespace vitrel

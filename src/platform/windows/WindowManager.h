@@ -1,0 +1,166 @@
+// The window manager's state shared by the API files: window records, the
+// per-thread queues with their timers, and the sink the widgetset reports to.
+// Not part of the public API.
+#pragma once
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/widgetset/Widgetset.h"
+#include "platform/windows/Messages.h"
+#include "platform/windows/Window.h"
+#include "platform/windows/MessageQueue.h"
+#include "platform/windows/ShellIcon.h"
+
+namespace vitrel::wm {
+
+struct TMessageQueue;
+
+struct TWindowRecord {
+  HWND Handle = nullptr;
+  TMessageQueue* Queue = nullptr;  // of the creating thread; fixed for the window's life
+  DWORD Style = 0;
+  DWORD ExStyle = 0;
+  LONG_PTR UserData = 0;
+  LONG_PTR Id = 0;
+  WNDPROC Proc = nullptr;
+  TWndMethod Method;
+  HWND Parent = nullptr;  // the parent of a child, the owner of a top-level window
+  std::u16string ClassName;
+  std::u16string Title;
+  TRect Bounds;  // screen coordinates; the parent's client coordinates for a child
+  bool Visible = false;
+  bool Minimized = false;
+  bool Maximized = false;
+  TRect RestoreBounds;
+  bool Utility = false;
+  bool Destroying = false;
+  std::unique_ptr<TWindowPeer> Peer;
+
+  // The last picture pushed to a layered window (premultiplied, no padding).
+  bool HasPicture = false;
+  std::vector<uint8_t> Picture;
+  TSize PictureSize;
+  uint8_t ConstantAlpha = 255;
+
+  // Painting of ordinary windows.
+  bool HasUpdate = false;
+  bool EraseUpdate = false;
+  TRect Update;
+  HDC BackDC = nullptr;
+  HBITMAP BackBitmap = nullptr;
+  HGDIOBJ StockBitmap = nullptr;
+
+  bool IsChild() const { return (Style & WS_CHILD) != 0; }
+  bool IsLayered() const { return (ExStyle & WS_EX_LAYERED) != 0; }
+};
+using TWindowRef = std::shared_ptr<TWindowRecord>;
+
+struct TTimer {
+  HWND Wnd = nullptr;
+  UINT_PTR Id = 0;
+  UINT Elapse = 0;
+  TIMERPROC Proc = nullptr;
+  uint64_t Due = 0;
+  uint64_t Order = 0;  // setting order breaks ties between timers due at once
+};
+
+struct TMessageQueue {
+  std::thread::id Thread;
+  std::deque<MSG> Posted;
+  std::deque<MSG> Input;
+  bool QuitPosted = false;
+  int QuitCode = 0;
+  std::vector<TTimer> Timers;
+  UINT_PTR NextThreadTimer = 1;
+  uint64_t TimerOrder = 0;
+  DWORD LastTime = 0;
+  POINT LastPos;
+};
+
+struct TTrayRecord {
+  NOTIFYICONDATAW Data;
+  TTrayIconData Shown;
+};
+
+// Double-click tracking of the last press.
+struct TClickState {
+  HWND Wnd = nullptr;
+  UINT Message = 0;  // the button-down message of the last press; 0: none
+  uint64_t Time = 0;
+  POINT Screen;
+};
+
+class TWindowManager final : public TWidgetsetSink {
+ public:
+  static TWindowManager& Instance();
+
+  TWidgetset& Widgetset();
+  bool Started() const { return FWidgetset != nullptr; }
+  void Start(TWidgetset& widgetset);
+
+  // The calling thread's queue, made on first use.
+  TMessageQueue& ThisQueue();
+
+  TWindowRef Find(HWND wnd);
+  TWindowRef FindOnThisThread(HWND wnd);  // sets ERROR_INVALID_WINDOW_HANDLE when absent
+  HWND NewHandle();
+  void Insert(const TWindowRef& window);
+  void Remove(HWND wnd);
+  std::vector<TWindowRef> AllWindows();
+  std::vector<TWindowRef> ChildrenOf(HWND wnd);
+
+  // Posting; the caller has checked the window. Wakes the owning thread.
+  void Post(TMessageQueue& queue, const MSG& msg, bool input);
+  void DropMessagesOf(HWND wnd);
+
+  // Stacking of top-level windows (not utility windows), topmost first.
+  std::vector<HWND> Stacking;
+  void PushStacking();
+
+  std::map<std::pair<uintptr_t, UINT>, TTrayRecord> Tray;
+  HWND Capture = nullptr;
+  TClickState LastClick;
+  uint32_t Buttons = 0;  // MK_ button flags held now
+
+  std::mutex Lock;  // the window table and the queues' contents
+
+  // TWidgetsetSink.
+  void PeerMoved(TPeerKey key, const TRect& bounds) override;
+  void PeerCloseRequested(TPeerKey key) override;
+  void MouseInput(const TMouseInput& input) override;
+  void TrayMouse(const TTrayKey& key, uint32_t mouseMessage) override;
+  void TrayRestarted() override;
+  void ScreensChanged() override;
+
+ private:
+  TWidgetset* FWidgetset = nullptr;
+  std::map<uintptr_t, TWindowRef> FWindows;
+  std::map<std::thread::id, std::unique_ptr<TMessageQueue>> FQueues;
+  uintptr_t FNextHandle = 0x10010;
+};
+
+inline TWindowManager& WM() { return TWindowManager::Instance(); }
+
+// Screen rectangle of a window (children: through their parents).
+TRect ScreenBounds(const TWindowRecord& window);
+// Moves, sizes, restacks, shows or hides as SetWindowPos does and sends
+// WM_WINDOWPOSCHANGED when anything changed. insertAfter is only read without
+// SWP_NOZORDER.
+bool ApplyWindowPos(const TWindowRef& window, HWND insertAfter, TRect bounds, UINT flags);
+// The deepest visible child of a top-level window at a screen point, or top itself.
+HWND ChildAt(HWND top, POINT screen);
+// Delivers to a window's method or procedure.
+LRESULT Deliver(const TWindowRef& window, UINT msg, WPARAM wParam, LPARAM lParam);
+void InvalidateWhole(TWindowRecord& window);
+void ReleaseBackBuffer(TWindowRecord& window);
+// Tray records of a window that goes away.
+void RemoveTrayIconsOf(HWND wnd);
+void KillTimersOf(HWND wnd);
+
+}  // namespace vitrel::wm

@@ -1,0 +1,13 @@
+// The whole window manager API.
+#pragma once
+
+#include "platform/windows/Handles.h"
+#include "platform/windows/Icon.h"
+#include "platform/windows/Input.h"
+#include "platform/windows/LayeredWindow.h"
+#include "platform/windows/MessageQueue.h"
+#include "platform/windows/Messages.h"
+#include "platform/windows/Module.h"
+#include "platform/windows/Monitor.h"
+#include "platform/windows/ShellIcon.h"
+#include "platform/windows/Window.h"
