@@ -126,6 +126,7 @@ class TComponent : public TPersistent {
   std::vector<TComponent*> FFreeNotifies;
 
   friend class TReader;
+  friend class TWriter;
 };
 
 }  // namespace vitrel
