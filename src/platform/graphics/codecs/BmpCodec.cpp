@@ -116,8 +116,10 @@ struct TPalette {
   size_t Count = 0;
 };
 
-bool ReadPalette(const uint8_t* dib, size_t size, const TDibHeader& h, TPalette& palette,
-                 size_t& paletteEnd) {
+// bitsOffset (0: unknown) bounds the palette too: core headers and some
+// writers give fewer entries than the depth allows without saying so.
+bool ReadPalette(const uint8_t* dib, size_t size, size_t bitsOffset, const TDibHeader& h,
+                 TPalette& palette, size_t& paletteEnd) {
   paletteEnd = h.PaletteStart;
   if (h.BitCount > 8) {
     // Some writers add a palette as a hint even for direct colours; it is skipped.
@@ -126,6 +128,8 @@ bool ReadPalette(const uint8_t* dib, size_t size, const TDibHeader& h, TPalette&
   }
   const size_t declared = h.ColorsUsed ? h.ColorsUsed : size_t(1) << h.BitCount;
   palette.Count = std::min<size_t>(declared, size_t(1) << h.BitCount);
+  if (bitsOffset > h.PaletteStart)
+    palette.Count = std::min(palette.Count, (bitsOffset - h.PaletteStart) / h.PaletteEntrySize);
   TByteReader r(dib, size);
   r.Seek(h.PaletteStart);
   for (size_t i = 0; i < palette.Count; ++i) {
@@ -278,7 +282,7 @@ Status DecodeDib(const uint8_t* dib, size_t size, size_t bitsOffset, bool iconMa
 
   TPalette palette;
   size_t paletteEnd = 0;
-  if (!ReadPalette(dib, size, h, palette, paletteEnd)) return GenericError;
+  if (!ReadPalette(dib, size, bitsOffset, h, palette, paletteEnd)) return GenericError;
   const size_t start = bitsOffset ? bitsOffset : paletteEnd;
   if (start >= size) return GenericError;
   const uint8_t* bits = dib + start;
