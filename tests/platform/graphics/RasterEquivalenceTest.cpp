@@ -1,0 +1,451 @@
+// The fast paths against the reference path: same draw, once with the fast
+// paths switched off through the environment and once with them on.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <random>
+
+#include "GraphicsTestSupport.h"
+#include "platform/graphics/GPGraphics.h"
+#include "platform/graphics/raster/PixelOps.h"
+#include "platform/graphics/raster/SpanKernels.h"
+
+namespace vitrel {
+namespace {
+
+struct TDraw {
+  int SrcW, SrcH, DstW, DstH;
+  TGPRectF Dest;
+  float SX, SY, SW, SH;
+  InterpolationMode Mode;
+  CompositingMode Compositing;
+  int Alpha;       // -1: no attributes
+  int MatrixKind;  // 0 none, 1 alpha, 2 diagonal, 3 mixing, 4 skip greys
+  float Transform[6];
+  uint32_t Seed;
+};
+
+ColorMatrix MatrixFor(const TDraw& d) {
+  ColorMatrix m;
+  for (int i = 0; i < 5; ++i) m.m[i][i] = 1;
+  m.m[3][3] = d.Alpha / 255.0f;
+  if (d.MatrixKind >= 2) {
+    m.m[0][0] = 0.7f, m.m[1][1] = 1.3f, m.m[2][2] = 0.2f, m.m[4][0] = 0.05f;
+  }
+  if (d.MatrixKind >= 3) m.m[1][0] = 0.25f, m.m[3][2] = -0.4f;
+  return m;
+}
+
+std::vector<uint8_t> RunDraw(const TDraw& d, bool fast) {
+  if (fast)
+    unsetenv("VITREL_NO_FAST_PATHS");
+  else
+    setenv("VITREL_NO_FAST_PATHS", "1", 1);
+  TGPBitmap source(d.SrcW, d.SrcH), dest(d.DstW, d.DstH);
+  testing::FillRandom(source.Surface(), d.Seed);
+  testing::FillRandom(dest.Surface(), d.Seed + 1);
+  TGPGraphics g(&dest);
+  g.SetInterpolationMode(d.Mode);
+  g.SetCompositingMode(d.Compositing);
+  TGPMatrix t(d.Transform[0], d.Transform[1], d.Transform[2], d.Transform[3], d.Transform[4],
+              d.Transform[5]);
+  g.SetTransform(&t);
+  TGPImageAttributes attributes;
+  const ColorMatrix m = MatrixFor(d);
+  attributes.SetColorMatrix(
+      &m, d.MatrixKind == 4 ? ColorMatrixFlagsSkipGrays : ColorMatrixFlagsDefault);
+  g.DrawImage(&source, d.Dest, d.SX, d.SY, d.SW, d.SH, UnitPixel,
+              d.Alpha < 0 ? nullptr : &attributes);
+  unsetenv("VITREL_NO_FAST_PATHS");
+  return testing::Bytes(dest.Surface());
+}
+
+constexpr float Identity[6] = {1, 0, 0, 1, 0, 0};
+
+TEST(RasterEquivalence, FastPathsGiveTheReferencePixelsInTheTable) {
+  const TDraw table[] = {
+      // 1:1 copies and blends, with and without global alpha, at odd offsets.
+      {40,
+       30,
+       40,
+       30,
+       {0, 0, 40, 30},
+       0,
+       0,
+       40,
+       30,
+       InterpolationModeDefault,
+       CompositingModeSourceCopy,
+       -1,
+       0,
+       {1, 0, 0, 1, 0, 0},
+       1},
+      {40,
+       30,
+       50,
+       35,
+       {3, -4, 40, 30},
+       0,
+       0,
+       40,
+       30,
+       InterpolationModeDefault,
+       CompositingModeSourceOver,
+       -1,
+       0,
+       {1, 0, 0, 1, 0, 0},
+       2},
+      {33,
+       21,
+       50,
+       35,
+       {-7, 5, 33, 21},
+       0,
+       0,
+       33,
+       21,
+       InterpolationModeBicubic,
+       CompositingModeSourceOver,
+       128,
+       1,
+       {1, 0, 0, 1, 0, 0},
+       3},
+      {33,
+       21,
+       50,
+       35,
+       {9, 5, 20, 10},
+       4,
+       6,
+       20,
+       10,
+       InterpolationModeHighQualityBicubic,
+       CompositingModeSourceOver,
+       1,
+       1,
+       {1, 0, 0, 1, 0, 0},
+       4},
+      {33,
+       21,
+       50,
+       35,
+       {9, 5, 20, 10},
+       4,
+       6,
+       20,
+       10,
+       InterpolationModeDefault,
+       CompositingModeSourceCopy,
+       77,
+       1,
+       {1, 0, 0, 1, 0, 0},
+       5},
+      {33,
+       21,
+       50,
+       35,
+       {0, 0, 33, 21},
+       0,
+       0,
+       33,
+       21,
+       InterpolationModeDefault,
+       CompositingModeSourceOver,
+       255,
+       2,
+       {1, 0, 0, 1, 2, 3},
+       6},
+      {33,
+       21,
+       50,
+       35,
+       {0, 0, 33, 21},
+       0,
+       0,
+       33,
+       21,
+       InterpolationModeDefault,
+       CompositingModeSourceOver,
+       200,
+       3,
+       {1, 0, 0, 1, 0, 0},
+       7},
+      {33,
+       21,
+       50,
+       35,
+       {0, 0, 33, 21},
+       0,
+       0,
+       33,
+       21,
+       InterpolationModeDefault,
+       CompositingModeSourceOver,
+       200,
+       4,
+       {1, 0, 0, 1, 0, 0},
+       8},
+      // Scaling up 1.5x and down to 0.3x in every mode.
+      {40,
+       30,
+       70,
+       50,
+       {0, 0, 60, 45},
+       0,
+       0,
+       40,
+       30,
+       InterpolationModeBilinear,
+       CompositingModeSourceOver,
+       -1,
+       0,
+       {1, 0, 0, 1, 0, 0},
+       9},
+      {40,
+       30,
+       70,
+       50,
+       {0, 0, 60, 45},
+       0,
+       0,
+       40,
+       30,
+       InterpolationModeHighQualityBicubic,
+       CompositingModeSourceOver,
+       -1,
+       0,
+       {1, 0, 0, 1, 0, 0},
+       10},
+      {40,
+       30,
+       70,
+       50,
+       {0, 0, 12, 9},
+       0,
+       0,
+       40,
+       30,
+       InterpolationModeHighQualityBicubic,
+       CompositingModeSourceOver,
+       -1,
+       0,
+       {1, 0, 0, 1, 0, 0},
+       11},
+      {40,
+       30,
+       70,
+       50,
+       {0, 0, 12, 9},
+       0,
+       0,
+       40,
+       30,
+       InterpolationModeHighQualityBilinear,
+       CompositingModeSourceCopy,
+       -1,
+       0,
+       {1, 0, 0, 1, 0, 0},
+       12},
+      {40,
+       30,
+       70,
+       50,
+       {0, 0, 12, 9},
+       0,
+       0,
+       40,
+       30,
+       InterpolationModeNearestNeighbor,
+       CompositingModeSourceOver,
+       90,
+       1,
+       {1, 0, 0, 1, 0, 0},
+       13},
+      {40,
+       30,
+       70,
+       50,
+       {1.5f, 2.25f, 61.3f, 40.1f},
+       0.5f,
+       0.75f,
+       38,
+       28,
+       InterpolationModeBicubic,
+       CompositingModeSourceOver,
+       255,
+       2,
+       {1, 0, 0, 1, 0, 0},
+       14},
+      // Mirrors and scales through the world transform.
+      {40,
+       30,
+       40,
+       30,
+       {0, 0, 40, 30},
+       0,
+       0,
+       40,
+       30,
+       InterpolationModeDefault,
+       CompositingModeSourceOver,
+       -1,
+       0,
+       {-1, 0, 0, 1, 40, 0},
+       15},
+      {40,
+       30,
+       40,
+       30,
+       {0, 0, 40, 30},
+       0,
+       0,
+       40,
+       30,
+       InterpolationModeHighQualityBicubic,
+       CompositingModeSourceOver,
+       -1,
+       0,
+       {-1, 0, 0, -1, 40, 30},
+       16},
+      {40,
+       30,
+       70,
+       50,
+       {0, 0, 40, 30},
+       0,
+       0,
+       40,
+       30,
+       InterpolationModeHighQualityBilinear,
+       CompositingModeSourceOver,
+       -1,
+       0,
+       {1.7f, 0, 0, 0.45f, 3, 1},
+       17},
+      // Partly outside both bitmaps.
+      {40,
+       30,
+       30,
+       20,
+       {-10, -10, 60, 45},
+       -5,
+       -5,
+       50,
+       40,
+       InterpolationModeBilinear,
+       CompositingModeSourceCopy,
+       -1,
+       0,
+       {1, 0, 0, 1, 0, 0},
+       18},
+      {40,
+       30,
+       30,
+       20,
+       {-10, -10, 40, 30},
+       -5,
+       -5,
+       40,
+       30,
+       InterpolationModeNearestNeighbor,
+       CompositingModeSourceCopy,
+       -1,
+       0,
+       {1, 0, 0, 1, 0, 0},
+       19},
+  };
+  for (const TDraw& d : table)
+    EXPECT_EQ(RunDraw(d, true), RunDraw(d, false)) << "case seed " << d.Seed;
+  (void)Identity;
+}
+
+TEST(RasterEquivalence, SeededRandomDrawsHaveOneChecksum) {
+  std::mt19937 rng(20261218);
+  auto uni = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+  auto pick = [&](int n) { return int(rng() % uint32_t(n)); };
+  uint64_t fastSum = 1469598103934665603ull, referenceSum = fastSum;
+  int mismatches = 0;
+  for (int i = 0; i < 400; ++i) {
+    TDraw d;
+    d.SrcW = 1 + pick(48), d.SrcH = 1 + pick(40), d.DstW = 1 + pick(56), d.DstH = 1 + pick(44);
+    const bool integral = pick(2) == 0;
+    d.SX = integral ? float(pick(d.SrcW + 4) - 2) : uni(-3, float(d.SrcW));
+    d.SY = integral ? float(pick(d.SrcH + 4) - 2) : uni(-3, float(d.SrcH));
+    d.SW = integral ? float(pick(d.SrcW + 4) - 1) : uni(-10, float(d.SrcW) + 5);
+    d.SH = integral ? float(pick(d.SrcH + 4) - 1) : uni(-10, float(d.SrcH) + 5);
+    const bool unscaled = pick(3) == 0;
+    d.Dest = {integral ? float(pick(d.DstW + 20) - 10) : uni(-10, float(d.DstW)),
+              integral ? float(pick(d.DstH + 20) - 10) : uni(-10, float(d.DstH)),
+              unscaled ? d.SW : uni(-20, 80), unscaled ? d.SH : uni(-20, 70)};
+    d.Mode = InterpolationMode(pick(8));
+    d.Compositing = CompositingMode(pick(2));
+    d.Alpha = pick(3) == 0 ? -1 : pick(256);
+    d.MatrixKind = pick(5) < 3 ? 1 : pick(5);
+    for (int k = 0; k < 6; ++k) d.Transform[k] = Identity[k];
+    switch (pick(4)) {
+      case 0:
+        d.Transform[0] = uni(0.2f, 3) * (pick(2) ? 1 : -1);
+        d.Transform[3] = uni(0.2f, 3) * (pick(2) ? 1 : -1);
+        d.Transform[4] = uni(-20, 40), d.Transform[5] = uni(-20, 40);
+        break;
+      case 1:
+        d.Transform[4] = float(pick(20) - 10), d.Transform[5] = float(pick(20) - 10);
+        break;
+      default:
+        break;
+    }
+    d.Seed = rng();
+    const std::vector<uint8_t> fast = RunDraw(d, true), reference = RunDraw(d, false);
+    fastSum = testing::Fnv(fast, fastSum);
+    referenceSum = testing::Fnv(reference, referenceSum);
+    if (fast != reference && ++mismatches <= 5)
+      ADD_FAILURE() << "draw " << i << ": src " << d.SrcW << "x" << d.SrcH << " rect " << d.SX
+                    << "," << d.SY << " " << d.SW << "x" << d.SH << " dest " << d.Dest.X << ","
+                    << d.Dest.Y << " " << d.Dest.Width << "x" << d.Dest.Height << " mode " << d.Mode
+                    << " compositing " << d.Compositing << " alpha " << d.Alpha << " matrix "
+                    << d.MatrixKind;
+  }
+  EXPECT_EQ(fastSum, referenceSum);
+}
+
+TEST(RasterEquivalence, SpanKernelsMatchThePixelFunctionsOnEveryAlphaPair) {
+  // 65536 pixel pairs: source alpha and destination alpha take every value.
+  std::vector<uint8_t> src(65536 * 4), dst(65536 * 4);
+  std::mt19937 rng(7);
+  for (int i = 0; i < 65536; ++i) {
+    for (int c = 0; c < 3; ++c) src[4 * i + c] = uint8_t(rng()), dst[4 * i + c] = uint8_t(rng());
+    src[4 * i + 3] = uint8_t(i & 255);
+    dst[4 * i + 3] = uint8_t(i >> 8);
+  }
+  std::vector<const raster::TSpanKernels*> levels = {raster::SpanKernelsFor(raster::slSse2)};
+  if (raster::SpanKernelsFor(raster::slAvx2))
+    levels.push_back(raster::SpanKernelsFor(raster::slAvx2));
+  for (uint32_t scale : {255u, 254u, 128u, 1u, 0u}) {
+    std::vector<uint8_t> straight = dst, premul = dst, copy(src.size());
+    for (int i = 0; i < 65536; ++i) {
+      uint8_t px[4];
+      std::memcpy(px, &src[4 * i], 4);
+      px[3] = uint8_t(raster::ScaleAlpha(px[3], scale));
+      raster::StraightOver(&straight[4 * i], px);
+      raster::PremultipliedOver(&premul[4 * i], px);
+      raster::Premultiply(&copy[4 * i], &src[4 * i]);
+    }
+    for (const raster::TSpanKernels* k : levels) {
+      for (int32_t n : {65536, 65533}) {  // with and without a ragged tail
+        std::vector<uint8_t> a = dst, b = dst, c(src.size());
+        k->StraightOver(a.data(), src.data(), n, scale);
+        k->PremultipliedOver(b.data(), src.data(), n, scale);
+        k->Premultiply(c.data(), src.data(), n);
+        const size_t bytes = size_t(n) * 4;
+        EXPECT_TRUE(std::equal(a.begin(), a.begin() + bytes, straight.begin()))
+            << k->Name << " " << scale;
+        EXPECT_TRUE(std::equal(b.begin(), b.begin() + bytes, premul.begin()))
+            << k->Name << " " << scale;
+        EXPECT_TRUE(std::equal(c.begin(), c.begin() + bytes, copy.begin())) << k->Name;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vitrel
