@@ -317,13 +317,13 @@ void TReader::Rollback(TComponent* Root, bool RootCreated) {
     for (auto it = FCreated.rbegin(); it != FCreated.rend(); ++it) delete *it;
     delete Root;
   } else {
-    for (auto it = FCreated.rbegin(); it != FCreated.rend(); ++it) delete *it;
-    if (Root) {
-      for (TComponent* c : FLoaded) {
+    // Components that existed before the read stay, out of their reading state.
+    for (TComponent* c : FLoaded)
+      if (std::find(FCreated.begin(), FCreated.end(), c) == FCreated.end()) {
         c->SetComponentState(csLoading, false);
         c->SetComponentState(csReading, false);
       }
-    }
+    for (auto it = FCreated.rbegin(); it != FCreated.rend(); ++it) delete *it;
   }
   FCreated.clear();
   FLoaded.clear();

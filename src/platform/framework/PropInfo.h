@@ -405,14 +405,13 @@ class TPublisher {
       return std::string(prop_detail::Get<T>(get, o).HandlerName());
     };
     p.MethodAssigned = [get](TObject* o) { return prop_detail::Get<T>(get, o).Assigned(); };
-    auto put = [get, set](TObject* o, V v) {
-      if constexpr (std::is_null_pointer_v<S>) {
-        static_assert(std::is_member_object_pointer_v<G>, "an event without writer is a field");
-        prop_detail::Put<T>(get, o, std::move(v));
-      } else {
-        prop_detail::Put<T>(set, o, std::move(v));
-      }
-    };
+    std::function<void(TObject*, V)> put;
+    if constexpr (std::is_null_pointer_v<S>) {
+      static_assert(std::is_member_object_pointer_v<G>, "an event without writer is a field");
+      put = [get](TObject* o, V v) { prop_detail::Put<T>(get, o, std::move(v)); };
+    } else {
+      put = [set](TObject* o, V v) { prop_detail::Put<T>(set, o, std::move(v)); };
+    }
     p.SetMethod = [put](TObject* o, const THandlerInfo* handler, TObject* root) {
       if (!handler) {
         put(o, V());
