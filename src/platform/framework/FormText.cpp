@@ -66,11 +66,16 @@ bool IsDottedIdent(std::string_view s) {
   }
 }
 
-// The words that end a property list in an object; a property cannot be named
-// after one of them.
-bool IsObjectKeyword(std::string_view s) {
-  return SameText(s, "object") || SameText(s, "inherited") || SameText(s, "inline") ||
-         SameText(s, "end");
+// The words that end a property list: in an object these four, in a
+// collection item only `end`. A property cannot be named after them there.
+bool IsListEnd(std::string_view s, bool inItem) {
+  return SameText(s, "end") ||
+         (!inItem && (SameText(s, "object") || SameText(s, "inherited") || SameText(s, "inline")));
+}
+
+// Identifiers that the reader turns into values of their own.
+bool IsValueKeyword(std::string_view s) {
+  return SameText(s, "True") || SameText(s, "False") || SameText(s, "nil") || SameText(s, "Null");
 }
 
 // What the reader takes as a set element: an identifier or an integer literal.
@@ -135,18 +140,18 @@ class TextFormWriter {
     if (obj.Flags & ffChildPos) FOut += " [" + std::to_string(obj.ChildPos) + "]";
     FOut += '\n';
     ++FNesting;
-    for (const TFormProperty& prop : obj.Properties) WriteProperty(prop, 0);
+    for (const TFormProperty& prop : obj.Properties) WriteProperty(prop, 0, false);
     for (const TFormObject& child : obj.Children) WriteObject(child, depth + 1);
     --FNesting;
     Indent();
     FOut += "end\n";
   }
 
-  void WriteProperty(const TFormProperty& prop, int depth) {
+  void WriteProperty(const TFormProperty& prop, int depth, bool inItem) {
     const std::string outer = FProperty;
     FProperty = prop.Name;
     if (!IsDottedIdent(prop.Name)) Fail("the property name is no identifier");
-    if (IsObjectKeyword(prop.Name.substr(0, prop.Name.find('.'))))
+    if (IsListEnd(prop.Name.substr(0, prop.Name.find('.')), inItem))
       Fail("the property name is a keyword of the text form");
     Indent();
     FOut += prop.Name + " = ";
@@ -185,6 +190,8 @@ class TextFormWriter {
         break;
       case vaIdent:
         if (!IsDottedIdent(v.Str)) Fail("the identifier value is no identifier");
+        if (IsValueKeyword(v.Str))
+          Fail("the identifier value would read as True, False, nil or Null");
         FOut += v.Str;
         break;
       case vaFalse:
@@ -245,7 +252,7 @@ class TextFormWriter {
       }
       FOut += '\n';
       ++FNesting;
-      for (const TFormProperty& prop : item.Properties) WriteProperty(prop, depth);
+      for (const TFormProperty& prop : item.Properties) WriteProperty(prop, depth, true);
       --FNesting;
       Indent();
       FOut += "end";
@@ -611,9 +618,14 @@ class TextFormReader {
   }
   std::string ExpectSymbol() {
     if (Tok().Kind != TokenKind::Symbol) Fail("Identifier expected");
+    CheckNameLength(Tok().Text);
     std::string s = Tok().Text;
     FLex.Next();
     return s;
+  }
+  // Names travel as short strings in the binary form.
+  void CheckNameLength(const std::string& name) const {
+    if (name.size() > 255) Fail("Name longer than 255 bytes");
   }
   void CheckNotEnd(const char* expected) const {
     if (Tok().Kind == TokenKind::End) Fail(Format("%s expected", expected));
@@ -685,11 +697,13 @@ class TextFormReader {
   TFormProperty ReadProperty(int depth) {
     TFormProperty prop;
     prop.Place.Line = Tok().Line;
+    const Token start = Tok();
     prop.Name = ExpectSymbol();
     while (IsChar('.')) {
       FLex.Next();
       prop.Name += '.' + ExpectSymbol();
     }
+    if (prop.Name.size() > 255) FLex.Fail("Name longer than 255 bytes", start.Line, start.Column);
     ExpectChar('=');
     prop.Value = ReadValue(depth);
     return prop;
@@ -752,17 +766,18 @@ class TextFormReader {
   TFormValue ReadIdent() {
     FLex.ContinueDotted();
     const std::string& s = Tok().Text;
+    CheckNameLength(s);
     TFormValue v;
-    if (SameText(s, "True"))
+    if (!IsValueKeyword(s))
+      v = FormIdent(s);
+    else if (SameText(s, "True"))
       v.Type = vaTrue;
     else if (SameText(s, "False"))
       v.Type = vaFalse;
     else if (SameText(s, "nil"))
       v.Type = vaNil;
-    else if (SameText(s, "Null"))
-      v.Type = vaNull;
     else
-      v = FormIdent(s);
+      v.Type = vaNull;
     FLex.Next();
     return v;
   }
@@ -810,6 +825,7 @@ class TextFormReader {
       for (;;) {
         if (Tok().Kind != TokenKind::Symbol && Tok().Kind != TokenKind::Integer)
           Fail("Identifier expected");
+        CheckNameLength(Tok().Text);
         v.Set.push_back(Tok().Text);
         FLex.Next();
         if (IsChar(']')) break;

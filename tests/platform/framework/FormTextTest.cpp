@@ -147,6 +147,15 @@ TEST(FormText, RecordsLines) {
   EXPECT_EQ(f.Children[1].Children[0].Place.Line, 42);
 }
 
+TFormValue Plain(TValueType type) {
+  TFormValue v;
+  v.Type = type;
+  return v;
+}
+TFormValue FormNil() {
+  return Plain(vaNil);
+}
+
 TFormObject WithValue(TFormValue v) {
   TFormObject f;
   f.ClassName = "TA";
@@ -169,6 +178,10 @@ std::vector<IdentityCase> IdentityCases() {
   TFormValue list;
   list.Type = vaList;
   list.List = {FormString("a"), FormInt(-1), FormExtended(-0.0L), FormCurrency(INT64_MIN)};
+  TFormValue keywords;
+  keywords.Type = vaCollection;
+  keywords.Items.push_back(
+      {false, {}, {{"Object", FormInt(1), {}}, {"Inline", FormNil(), {}}}, {}});
   std::u16string surrogates = {u'a', 0xD800, 0xDC00, 0xDFFF, 0x7F, 0x1F, u'\''};
   return {
       {"int8 max", FormInt(127)},
@@ -187,6 +200,7 @@ std::vector<IdentityCase> IdentityCases() {
       {"string of 64 then a control", FormString(std::string(64, 'q') + "\n")},
       {"string of 130 with quotes", FormString(std::string(63, 'a') + "''" + std::string(65, 'b'))},
       {"component reference", FormIdent("Form2.Button1")},
+      {"item properties named like object keywords", keywords},
       {"empty set", set},
       {"numeric set", numbers},
       {"list", list},
@@ -256,12 +270,6 @@ struct ReadCase {
   const char* Text;
   TFormValue Expected;
 };
-
-TFormValue Plain(TValueType type) {
-  TFormValue v;
-  v.Type = type;
-  return v;
-}
 
 std::vector<ReadCase> ReadCases() {
   TFormValue joined = FormString("ab'c" + std::string(1, '\t'));
@@ -372,6 +380,11 @@ std::vector<BrokenCase> BrokenCases() {
        "Values nested deeper than 64 on line 2, column 71"},
       {"collections too deep", head + Nested(MaxFormValueDepth + 1, "<item P=", "end>") + "\nend",
        "Values nested deeper than 64 on line 2, column 519"},
+      {"identifier too long", head + std::string(256, 'a') + "\nend",
+       "Name longer than 255 bytes on line 2, column 7"},
+      {"dotted name too long",
+       "object A: TA\n  " + std::string(128, 'a') + "." + std::string(127, 'b') + " = 1\nend",
+       "Name longer than 255 bytes on line 2, column 3"},
       {"objects too deep", NestedObjects(MaxFormObjectDepth + 1),
        "Objects nested deeper than 64 on line 65, column 1"},
   };
@@ -418,6 +431,8 @@ std::vector<WriteErrorCase> WriteErrorCases() {
   badName.Name = "1st";
   cases.push_back({"object name", badName, "object name is no identifier"});
   cases.push_back({"empty identifier", WithValue(FormIdent("")), "identifier value"});
+  cases.push_back(
+      {"identifier spelled like a keyword", WithValue(FormIdent("tRUE")), "would read as True"});
   TFormValue set;
   set.Type = vaSet;
   set.Set = {"a b"};
