@@ -12,48 +12,48 @@ struct TColorCount {
   uint32_t Count;
 };
 
-struct TBox {
-  size_t Begin = 0, End = 0;  // range of the colour table
-  uint64_t Weight = 0;        // pixels in the box
-  int Channel = 0;            // longest side
-  int Extent = 0;             // its length
-};
-
 int Channel(uint32_t rgb, int c) {
   return int((rgb >> (16 - 8 * c)) & 0xFF);
 }
 
+struct TBox {
+  size_t Begin = 0, End = 0;  // range of the colour table
+  int Channel = 0;            // the channel with the largest spread
+  double Error = 0;           // squared distance of its pixels to their mean
+};
+
 TBox MakeBox(const std::vector<TColorCount>& colors, size_t begin, size_t end) {
   TBox box{begin, end};
-  int lo[3] = {255, 255, 255}, hi[3] = {0, 0, 0};
+  double n = 0, sum[3] = {0, 0, 0}, squares[3] = {0, 0, 0};
   for (size_t i = begin; i < end; ++i) {
-    box.Weight += colors[i].Count;
+    const double w = colors[i].Count;
+    n += w;
     for (int c = 0; c < 3; ++c) {
-      lo[c] = std::min(lo[c], Channel(colors[i].Rgb, c));
-      hi[c] = std::max(hi[c], Channel(colors[i].Rgb, c));
+      const double v = Channel(colors[i].Rgb, c);
+      sum[c] += w * v;
+      squares[c] += w * v * v;
     }
   }
+  double spread[3];
+  for (int c = 0; c < 3; ++c) spread[c] = squares[c] - sum[c] * sum[c] / n;
   for (int c = 1; c < 3; ++c)
-    if (hi[c] - lo[c] > hi[box.Channel] - lo[box.Channel]) box.Channel = c;
-  box.Extent = hi[box.Channel] - lo[box.Channel];
+    if (spread[c] > spread[box.Channel]) box.Channel = c;
+  box.Error = spread[0] + spread[1] + spread[2];
   return box;
 }
 
 // Splits boxes until there are `entries` of them or none can be split. The
-// box chosen is the one with the most pixels times its longest side, so large
-// busy regions get more entries than rare outliers.
+// box chosen is the one whose pixels lie farthest from its mean in all, cut
+// across its widest channel where half of its pixels lie on either side.
 std::vector<TBox> MedianCut(std::vector<TColorCount>& colors, size_t entries) {
   std::vector<TBox> boxes{MakeBox(colors, 0, colors.size())};
   while (boxes.size() < entries) {
     size_t pick = boxes.size();
-    uint64_t bestScore = 0;
+    double bestError = 0;
     for (size_t b = 0; b < boxes.size(); ++b) {
-      if (boxes[b].End - boxes[b].Begin < 2) continue;
-      const uint64_t score = boxes[b].Weight * uint64_t(boxes[b].Extent + 1);
-      if (score > bestScore) {
-        bestScore = score;
-        pick = b;
-      }
+      if (boxes[b].End - boxes[b].Begin < 2 || boxes[b].Error <= bestError) continue;
+      bestError = boxes[b].Error;
+      pick = b;
     }
     if (pick == boxes.size()) break;
     const TBox box = boxes[pick];
@@ -64,12 +64,13 @@ std::vector<TBox> MedianCut(std::vector<TColorCount>& colors, size_t entries) {
                 return ca != cb ? ca < cb : a.Rgb < b.Rgb;
               });
     // Split where half of the box's pixels lie below, keeping both halves non-empty.
-    uint64_t seen = 0;
+    uint64_t weight = 0, seen = 0;
+    for (size_t i = box.Begin; i < box.End; ++i) weight += colors[i].Count;
     size_t split = box.Begin + 1;
     for (size_t i = box.Begin; i + 1 < box.End; ++i) {
       seen += colors[i].Count;
       split = i + 1;
-      if (seen * 2 >= box.Weight) break;
+      if (seen * 2 >= weight) break;
     }
     boxes[pick] = MakeBox(colors, box.Begin, split);
     boxes.push_back(MakeBox(colors, split, box.End));
