@@ -1,0 +1,75 @@
+#include "imaging/Log.h"
+
+#include <ctime>
+#include <locale>
+#include <sstream>
+#include <iomanip>
+
+namespace vitrel {
+
+TCustomLogClass* FLogClass = nullptr;  // constant-initialised: valid before any constructor runs
+
+namespace {
+
+int InitCount = 0;
+
+// The current local time as the user's date format, a blank and the user's
+// time format.
+std::string NowText() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  std::ostringstream out;
+  try {
+    out.imbue(std::locale(""));
+  } catch (const std::runtime_error&) {
+    // An unusable locale in the environment: keep the classic one.
+  }
+  out << std::put_time(&local, "%x %X");
+  return out.str();
+}
+
+}  // namespace
+
+TCustomLogClass::TCustomLogClass() : FSystemLogList(std::make_unique<TStringList>()) {}
+
+TCustomLogClass::~TCustomLogClass() { FOnSystemLog = nullptr; }
+
+void TCustomLogClass::SetSystemLog(const std::string& Value) {
+  if (Value == FSystemLog) return;
+  FSystemLog = Value;
+  try {
+    FSystemLogList->Add(NowText() + '\t' + Value);
+    FOnSystemLog(this);
+  } catch (...) {
+    // Whatever failed, the caller is in the middle of handling an error of
+    // its own; losing the collected lines is the documented price.
+    try {
+      FSystemLogList->Clear();
+    } catch (...) {
+    }
+  }
+}
+
+void TCustomLogClass::SaveSystemLog(const std::string& Value) { FSystemLogList->SaveToFile(Value); }
+
+void LogException(const std::string& Prefix, const Exception& E) {
+  if (FLogClass) FLogClass->SetSystemLog(Prefix + E.Message());
+}
+
+namespace log_detail {
+
+TSystemLogInit::TSystemLogInit() {
+  if (InitCount++ == 0) FLogClass = new TCustomLogClass();
+}
+
+TSystemLogInit::~TSystemLogInit() {
+  if (--InitCount == 0) {
+    delete FLogClass;
+    FLogClass = nullptr;
+  }
+}
+
+}  // namespace log_detail
+
+}  // namespace vitrel
