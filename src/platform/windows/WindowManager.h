@@ -128,7 +128,7 @@ class TWindowManager final : public TWidgetsetSink {
   TClickState LastClick;
   uint32_t Buttons = 0;  // MK_ button flags held now
 
-  std::mutex Lock;  // the window table and the queues' contents
+  std::recursive_mutex Lock;  // the window table and the queues' contents
 
   // TWidgetsetSink.
   void PeerMoved(TPeerKey key, const TRect& bounds) override;

@@ -10,4 +10,5 @@
 #include "platform/windows/Module.h"
 #include "platform/windows/Monitor.h"
 #include "platform/windows/ShellIcon.h"
+#include "platform/windows/WidgetsetBinding.h"
 #include "platform/windows/Window.h"
