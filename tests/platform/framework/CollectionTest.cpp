@@ -164,5 +164,60 @@ TEST(CollectionTest, NamePathsFollowTheOwnersProperty) {
   EXPECT_EQ(item->GetOwner(), owner.Items());
 }
 
+// The shape of an image list: items own a picture whose size changes are
+// announced at once through the collection's own Changed, while structural
+// changes arrive through Update.
+class TPictureItem : public TCollectionItem {
+  VITREL_CLASS(TPictureItem, TCollectionItem)
+  void SetSize(int Value);
+  void Assign(TPersistent* Source) override {
+    if (auto* s = dynamic_cast<TPictureItem*>(Source)) {
+      SetSize(s->Size);
+      return;
+    }
+    inherited::Assign(Source);
+  }
+  int Size = 0;
+};
+
+class TPictureCollection : public TCollection {
+  VITREL_CLASS(TPictureCollection, TCollection)
+  TPictureCollection() : TCollection(TPictureItem::ClassInfo()) {}
+  void Changed() { ++Announced; }  // what the owning list hears
+  int Announced = 0;
+
+ protected:
+  void Update(TCollectionItem* Item) override {
+    inherited::Update(Item);
+    Changed();
+  }
+};
+
+void TPictureItem::SetSize(int Value) {
+  if (Value == Size) return;
+  Size = Value;
+  if (auto* c = dynamic_cast<TPictureCollection*>(Collection())) c->Changed();
+}
+
+TEST(CollectionTest, ImmediateItemChangesAndOneStructuralChangePerBracket) {
+  TPictureCollection source;
+  for (int i = 1; i <= 3; ++i) static_cast<TPictureItem*>(source.Add())->SetSize(i);
+  TPictureCollection copy;
+  copy.Assign(&source);
+  // One per copied picture (its size changes inside the bracket) and one
+  // when the bracket ends.
+  EXPECT_EQ(copy.Announced, 4);
+  copy.Announced = 0;
+  copy.BeginUpdate();
+  static_cast<TPictureItem*>(copy.Items(0))->SetSize(9);
+  copy.Delete(2);
+  EXPECT_EQ(copy.Announced, 1);
+  copy.EndUpdate();
+  EXPECT_EQ(copy.Announced, 2);
+  copy.Announced = 0;
+  static_cast<TPictureItem*>(copy.Items(0))->SetSize(9);
+  EXPECT_EQ(copy.Announced, 0);
+}
+
 }  // namespace
 }  // namespace vitrel

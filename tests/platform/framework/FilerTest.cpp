@@ -203,6 +203,110 @@ TEST_F(FilerTest, ReadingRestoresEveryValueReferenceAndHandler) {
   EXPECT_FALSE(button2->FOnClick.Assigned());
 }
 
+TEST_F(FilerTest, ReadsTheValueTypesOtherWritersChoose) {
+  // Wider integer tags than needed, every string and float tag, hex
+  // integers, an inherited (existing) component and a collection item index.
+  TFormObject form;
+  form.ClassName = "TFixForm";
+  form.Name = "F";
+  auto prop = [&](const char* name, TFormValue v) { form.Properties.push_back({name, v, {}}); };
+  TFormValue v;
+  v.Type = vaInt32;
+  v.Int = 7;
+  prop("Byte", v);
+  v.Type = vaInt64;
+  v.Int = -2;
+  prop("Small", v);
+  v.Type = vaSingle;
+  v.Float = 1.5f;
+  prop("Ratio", v);
+  v.Type = vaCurrency;
+  v.Int = 25000;  // 2.5
+  prop("Scale", v);
+  v.Type = vaDate;
+  v.Float = 3.25;
+  prop("Precise", v);
+  v.Type = vaInt32;
+  v.Int = -16777216;  // a Cardinal as its 32-bit pattern
+  prop("Color", v);
+  TFormValue u8;
+  u8.Type = vaUTF8String;
+  u8.Str = "\xC3\xA9t\xC3\xA9";
+  prop("Caption", u8);
+  TFormValue ls;
+  ls.Type = vaLString;
+  ls.Str = "Mono";
+  prop("Font.Name", ls);
+  TFormValue items;
+  items.Type = vaCollection;
+  TFormItem item;
+  item.HasIndex = true;
+  item.Index = FormInt(3);
+  TFormValue ws;
+  ws.Type = vaWString;
+  ws.WStr = u"\u00FC";
+  item.Properties.push_back({"Caption", ws, {}});
+  items.Items.push_back(item);
+  prop("Items", items);
+  TFormObject existing;
+  existing.Flags = ffInherited;
+  existing.ClassName = "TFixControl";
+  existing.Name = "Kept";
+  existing.Properties.push_back({"Left", FormInt(4), {}});
+  form.Children.push_back(existing);
+
+  TFixForm root(nullptr);
+  auto* kept = new TFixControl(&root);
+  kept->SetName("Kept");
+  TReader reader;
+  reader.ReadRootComponent(form, &root);
+  EXPECT_EQ(root.FByte, 7);
+  EXPECT_EQ(root.Small(), -2);
+  EXPECT_EQ(root.FRatio, 1.5f);
+  EXPECT_EQ(root.FScale, 2.5);
+  EXPECT_EQ(root.FPrecise, 3.25L);
+  EXPECT_EQ(root.FColor, 0xFF000000u);
+  EXPECT_EQ(root.FCaption, "\xC3\xA9t\xC3\xA9");
+  EXPECT_EQ(root.Font()->Name(), "Mono");
+  ASSERT_EQ(root.Items()->Count(), 1);
+  EXPECT_EQ(static_cast<TFixItem*>(root.Items()->Items(0))->Caption(), "\xC3\xBC");
+  EXPECT_EQ(root.ComponentCount(), 1);
+  EXPECT_EQ(kept->Left(), 4);
+  EXPECT_EQ(LoadedLog(), (std::vector<std::string>{"F", "Kept"}));
+
+  // Text with hex integers and float suffixes (currency as its scaled
+  // integer) reads the same way.
+  TStringStream text(
+      "object F: TFixForm\n  Byte = $0A\n  Ratio = 2.5s\n  Scale = 12500c\n"
+      "  Precise = 4d\nend\n");
+  TFixForm again(nullptr);
+  ReadComponent(text, &again);
+  EXPECT_EQ(again.FByte, 10);
+  EXPECT_EQ(again.FRatio, 2.5f);
+  EXPECT_EQ(again.FScale, 1.25);
+  EXPECT_EQ(again.FPrecise, 4.0L);
+}
+
+TEST_F(FilerTest, EmptyBinaryPropertiesStillTravelWhenTheyHaveData) {
+  TFixForm form(nullptr);
+  form.SetName("F");
+  form.HasBlob = true;  // written although it holds no bytes
+  TMemoryStream s;
+  WriteComponent(s, &form, sofBinary);
+  const std::string tail = std::string(
+      "\x04"
+      "Blob\x0A\x00\x00\x00\x00",
+      10);
+  const std::string bytes(s.Bytes().begin(), s.Bytes().end());
+  EXPECT_NE(bytes.find(tail), std::string::npos);
+  s.SetPosition(0);
+  TFixForm back(nullptr);
+  back.Blob = {1};
+  ReadComponent(s, &back);
+  EXPECT_TRUE(back.HasBlob);
+  EXPECT_TRUE(back.Blob.empty());
+}
+
 TEST_F(FilerTest, StateDuringReadingAndDefaultsLeftOut) {
   // A form at its defaults writes only what has no default.
   TFixForm form(nullptr);

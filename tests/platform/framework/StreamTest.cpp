@@ -115,6 +115,34 @@ TEST(StreamAdapterTest, ReadsSeeksAndStatsTheFrameworkStream) {
   owned->Release();
 }
 
+// A descendant that never hands out a name, as an image codec's adapter must.
+class TNamelessAdapter : public TStreamAdapter {
+ public:
+  using TStreamAdapter::TStreamAdapter;
+  HRESULT Stat(STATSTG* pstatstg, uint32_t grfStatFlag) override {
+    const HRESULT hr = TStreamAdapter::Stat(pstatstg, grfStatFlag);
+    if (pstatstg && pstatstg->pwcsName) {
+      CoTaskMemFree(pstatstg->pwcsName);
+      pstatstg->pwcsName = nullptr;
+    }
+    return hr;
+  }
+};
+
+TEST(StreamAdapterTest, StatIsVirtualThroughTheInterface) {
+  TMemoryStream s;
+  s.WriteBuffer("abc", 3);
+  IStream* stream = new TNamelessAdapter(&s);
+  for (uint32_t flag : {STATFLAG_DEFAULT, STATFLAG_NONAME}) {
+    STATSTG stat;
+    EXPECT_EQ(stream->Stat(&stat, flag), S_OK);
+    EXPECT_EQ(stat.pwcsName, nullptr);
+    EXPECT_EQ(stat.cbSize, 3u);
+  }
+  EXPECT_EQ(stream->Stat(nullptr, STATFLAG_NONAME), STG_E_INVALIDPOINTER);
+  stream->Release();
+}
+
 TEST(ListTest, IndexErrorsNameTheIndex) {
   TList list;
   int a = 0, b = 0;
