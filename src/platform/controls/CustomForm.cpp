@@ -1,0 +1,345 @@
+#include "platform/controls/CustomForm.h"
+
+#include <vector>
+
+#include "platform/controls/Application.h"
+#include "platform/controls/Form.h"
+#include "platform/controls/FormResources.h"
+#include "platform/controls/Screen.h"
+#include "platform/framework/FormConvert.h"
+#include "platform/framework/PropInfo.h"
+#include "platform/framework/Stream.h"
+#include "platform/framework/Unicode.h"
+#include "platform/graphics/canvas/Canvas.h"
+#include "platform/windows/Input.h"
+#include "platform/windows/MessageQueue.h"
+
+namespace vitrel {
+
+const TEnumType FormBorderStyleType{
+    "TFormBorderStyle",
+    {"bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow", "bsSizeToolWin"}};
+const TEnumType WindowStateType{"TWindowState", {"wsNormal", "wsMinimized", "wsMaximized"}};
+const TEnumType PositionType{
+    "TPosition",
+    {"poDesigned", "poDefault", "poDefaultPosOnly", "poDefaultSizeOnly", "poScreenCenter",
+     "poDesktopCenter", "poMainFormCenter", "poOwnerFormCenter"}};
+
+namespace {
+
+// The style bits a border style decides; the others stay as they are.
+constexpr DWORD kBorderMask = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX |
+                              WS_MAXIMIZEBOX | WS_DLGFRAME | WS_BORDER;
+
+}  // namespace
+
+TCustomForm::TCustomForm(TComponent* AOwner)
+    : TWinControl(AOwner), FCanvas(std::make_unique<TCanvas>()) {
+  FVisible = false;
+  SetControlStyle(ControlStyle() + TControlStyle{csAcceptsControls});
+  SetColor(clBtnFace);
+  SetParentFont(false);
+  Screen->AddForm(this);
+}
+
+TCustomForm::~TCustomForm() {
+  // Owned forms hear of their end while they are still whole.
+  for (TComponent* c : ComponentList())
+    if (auto* form = dynamic_cast<TCustomForm*>(c)) form->BeforeDestruction();
+  if (Application && Application->FMainForm == this) Application->FMainForm = nullptr;
+  Screen->RemoveForm(this);
+}
+
+void TCustomForm::Initialize() {
+  FCreating = true;
+  // The form files of the classes from TForm's first descendant down to
+  // this one: an inherited form is read over its ancestor's.
+  std::vector<const TClassInfo*> classes;
+  for (const TClassInfo* c = ClassType();
+       c && c != TForm::ClassInfo() && c != TCustomForm::ClassInfo(); c = c->Parent())
+    classes.push_back(c);
+  for (auto it = classes.rbegin(); it != classes.rend(); ++it) {
+    const std::vector<uint8_t>* data = FindFormResource((*it)->Name());
+    if (!data) continue;
+    TMemoryStream stream(*data);
+    ReadComponent(stream, this);
+  }
+  FCreating = false;
+  AfterConstruction();
+}
+
+void TCustomForm::AfterConstruction() {
+  DoCreate();
+  if (FVisible) UpdateShowing();
+}
+
+void TCustomForm::BeforeDestruction() {
+  if (FDestroyFired) return;
+  FDestroyFired = true;
+  DoDestroy();
+}
+
+void TCustomForm::Free() {
+  BeforeDestruction();
+  delete this;
+}
+
+void TCustomForm::DoCreate() {
+  OnCreate(this);
+}
+void TCustomForm::DoDestroy() {
+  OnDestroy(this);
+}
+void TCustomForm::DoShow() {
+  OnShow(this);
+}
+void TCustomForm::DoHide() {
+  OnHide(this);
+}
+void TCustomForm::DoClose(TCloseAction& Action) {
+  OnClose(this, Action);
+}
+
+DWORD TCustomForm::BorderStyleBits(DWORD& ExStyle) const {
+  ExStyle &= ~WS_EX_TOOLWINDOW;
+  switch (FBorderStyle) {
+    case bsNone:
+      return WS_POPUP;
+    case bsSingle:
+      return WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+    case bsDialog:
+      return WS_POPUP | WS_CAPTION | WS_SYSMENU;
+    case bsToolWindow:
+      ExStyle |= WS_EX_TOOLWINDOW;
+      return WS_CAPTION | WS_SYSMENU;
+    case bsSizeToolWin:
+      ExStyle |= WS_EX_TOOLWINDOW;
+      return WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
+    case bsSizeable:
+    default:
+      return WS_OVERLAPPEDWINDOW;
+  }
+}
+
+void TCustomForm::CreateParams(TCreateParams& Params) {
+  TWinControl::CreateParams(Params);
+  Params.Style = BorderStyleBits(Params.ExStyle) | WS_CLIPCHILDREN;
+  if (!Enabled()) Params.Style |= WS_DISABLED;
+  Params.WndParent = Application->Handle();
+  Params.WinClassName = Utf8ToUtf16(ClassName());
+}
+
+void TCustomForm::CreateHandle() {
+  TWinControl::CreateHandle();
+  if (FHandle && FShowing) UpdateShowing();
+}
+
+void TCustomForm::SetBorderStyle(TFormBorderStyle Value) {
+  if (FBorderStyle == Value) return;
+  FBorderStyle = Value;
+  if (FHandle) ApplyBorderStyle();
+}
+
+void TCustomForm::ApplyBorderStyle() {
+  DWORD ex = static_cast<DWORD>(GetWindowLongW(FHandle, GWL_EXSTYLE));
+  const DWORD style =
+      (static_cast<DWORD>(GetWindowLongW(FHandle, GWL_STYLE)) & ~kBorderMask) | BorderStyleBits(ex);
+  SetWindowLongW(FHandle, GWL_STYLE, static_cast<LONG>(style));
+  SetWindowLongW(FHandle, GWL_EXSTYLE, static_cast<LONG>(ex));
+  SetWindowPos(FHandle, nullptr, 0, 0, 0, 0,
+               SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TCustomForm::SetWindowState(TWindowState Value) {
+  if (FWindowState == Value) return;
+  FWindowState = Value;
+  if (!FHandle || !FShowing) return;
+  ShowWindow(FHandle, Value == wsMinimized   ? SW_MINIMIZE
+                      : Value == wsMaximized ? SW_MAXIMIZE
+                                             : SW_RESTORE);
+}
+
+void TCustomForm::Show() {
+  SetVisible(true);
+  if (FHandle && FVisible)
+    SetWindowPos(FHandle, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void TCustomForm::UpdateShowing() {
+  if (FCreating || ComponentState().Contains(csLoading)) return;
+  if (FVisible) {
+    HandleNeeded();
+    if (!FPositioned) {
+      FPositioned = true;
+      ApplyPosition();
+    }
+    if (!FShowing) {
+      FShowing = true;
+      DoShow();
+      if (!FVisible) return;  // OnShow hid the form again
+    }
+    ShowWindow(FHandle, FWindowState == wsMinimized   ? SW_SHOWMINIMIZED
+                        : FWindowState == wsMaximized ? SW_SHOWMAXIMIZED
+                                                      : SW_SHOWNORMAL);
+  } else if (FHandle) {
+    if (FShowing) {
+      FShowing = false;
+      DoHide();
+    }
+    ShowWindow(FHandle, SW_HIDE);
+  }
+}
+
+void TCustomForm::ApplyPosition() {
+  TRect area = Rect(0, 0, Screen->Width(), Screen->Height());
+  switch (FPosition) {
+    case poScreenCenter:
+      break;
+    case poDesktopCenter:
+      area = Screen->DesktopRect();
+      break;
+    case poMainFormCenter:
+      if (TCustomForm* main = Application->MainForm(); main && main != this)
+        area = main->BoundsRect();
+      break;
+    case poOwnerFormCenter:
+      if (auto* owner = dynamic_cast<TCustomForm*>(Owner())) area = owner->BoundsRect();
+      break;
+    default:
+      return;  // where the form was designed
+  }
+  SetBounds(area.Left + (area.Width() - Width()) / 2, area.Top + (area.Height() - Height()) / 2,
+            Width(), Height());
+}
+
+bool TCustomForm::CloseQuery() {
+  bool canClose = true;
+  OnCloseQuery(this, canClose);
+  return canClose;
+}
+
+void TCustomForm::Close() {
+  if (FModal) {
+    FModalResult = mrCancel;
+    return;
+  }
+  if (!CloseQuery()) return;
+  TCloseAction action = caHide;
+  DoClose(action);
+  if (action == caNone) return;
+  if (Application->MainForm() == this) {
+    Application->Terminate();
+    return;
+  }
+  switch (action) {
+    case caHide:
+      Hide();
+      break;
+    case caMinimize:
+      SetWindowState(wsMinimized);
+      break;
+    default:
+      Release();
+      break;
+  }
+}
+
+void TCustomForm::CloseModal() {
+  TCloseAction action = caNone;
+  if (CloseQuery()) {
+    action = caHide;
+    DoClose(action);
+  }
+  if (action == caNone)
+    FModalResult = mrNone;
+  else if (action == caFree)
+    Release();
+}
+
+TModalResult TCustomForm::ShowModal() {
+  if (FVisible || !Enabled() || FModal)
+    throw EInvalidOperation("Cannot make a visible window modal");
+  if (HWND capture = GetCapture()) SendMessageW(capture, WM_CANCELMODE, 0, 0);
+  ReleaseCapture();
+  // The other forms take no input while this one runs.
+  std::vector<HWND> disabled;
+  for (int i = 0; i < Screen->FormCount(); ++i) {
+    TCustomForm* f = Screen->Forms(i);
+    if (f == this || !f->HandleAllocated() || !IsWindowEnabled(f->FHandle)) continue;
+    EnableWindow(f->FHandle, FALSE);
+    disabled.push_back(f->FHandle);
+  }
+  auto enableOthers = [&disabled] {
+    for (HWND wnd : disabled)
+      if (IsWindow(wnd)) EnableWindow(wnd, TRUE);
+  };
+  FModal = true;
+  try {
+    Show();
+    FModalResult = mrNone;
+    do {
+      Application->HandleMessage();
+      if (Application->Terminated())
+        FModalResult = mrCancel;
+      else if (FModalResult != mrNone)
+        CloseModal();
+    } while (FModalResult == mrNone);
+    Hide();
+  } catch (...) {
+    FModal = false;
+    enableOthers();
+    throw;
+  }
+  FModal = false;
+  enableOthers();
+  return FModalResult;
+}
+
+void TCustomForm::Release() {
+  PostMessageW(Handle(), CM_RELEASE, 0, 0);
+}
+
+void TCustomForm::PaintWindow(TCanvas* ACanvas) {
+  FCanvas->SetHandle(ACanvas->Handle());
+  FCanvas->Brush()->SetColor(Color());
+  FCanvas->Brush()->SetStyle(bsSolid);
+  FCanvas->FillRect(ClientRect());
+  try {
+    Paint();
+  } catch (...) {
+    FCanvas->SetHandle(nullptr);
+    throw;
+  }
+  FCanvas->SetHandle(nullptr);
+}
+
+void TCustomForm::Paint() {
+  OnPaint(this);
+}
+
+void TCustomForm::Dispatch(TMessage& Message) {
+  switch (Message.Msg) {
+    case WM_CLOSE:
+      Close();
+      break;
+    case CM_RELEASE:
+      Free();
+      return;  // gone
+    case WM_SIZE:
+      if (FShowing) {
+        if (Message.WParam == SIZE_MINIMIZED)
+          FWindowState = wsMinimized;
+        else if (Message.WParam == SIZE_MAXIMIZED)
+          FWindowState = wsMaximized;
+        else if (Message.WParam == SIZE_RESTORED && !IsIconic(FHandle) && !IsZoomed(FHandle))
+          FWindowState = wsNormal;
+      }
+      TWinControl::Dispatch(Message);
+      break;
+    default:
+      TWinControl::Dispatch(Message);
+      break;
+  }
+}
+
+}  // namespace vitrel

@@ -1,0 +1,42 @@
+#include "platform/controls/Form.h"
+
+#include "platform/framework/PropInfo.h"
+
+namespace vitrel {
+
+void TForm::Publish(TPublisher<TForm>& p) {
+  // A form has no frame of its own: its size is its client size, stored as such.
+  p.Int("Width", &TControl::Width, &TControl::SetWidth)
+      .Stored(false)
+      .Int("Height", &TControl::Height, &TControl::SetHeight)
+      .Stored(false);
+  p.Enum("BorderStyle", &TCustomForm::BorderStyle, &TCustomForm::SetBorderStyle,
+         FormBorderStyleType, bsSizeable);
+  PublishCaption(p);
+  p.Int("ClientHeight", &TControl::ClientHeight, &TControl::SetClientHeight)
+      .Int("ClientWidth", &TControl::ClientWidth, &TControl::SetClientWidth);
+  PublishColor(p, clBtnFace);
+  PublishEnabled(p);
+  PublishFont(p);
+  p.Bool("ParentFont", &TControl::ParentFont, &TControl::SetParentFont, false);
+  p.Bool("OldCreateOrder", &TCustomForm::OldCreateOrder, &TCustomForm::SetOldCreateOrder, false)
+      .Int("PixelsPerInch", &TCustomForm::PixelsPerInch, &TCustomForm::SetPixelsPerInch)
+      .Enum("Position", &TCustomForm::Position, &TCustomForm::SetPosition, PositionType, poDesigned)
+      .Int("TextHeight", &TCustomForm::TextHeight, &TCustomForm::SetTextHeight);
+  PublishPopupMenu(p);
+  p.Bool("Visible", &TControl::Visible, &TControl::SetVisible, false)
+      .Enum("WindowState", &TCustomForm::WindowState, &TCustomForm::SetWindowState, WindowStateType,
+            wsNormal);
+  PublishClickEvents(p);
+  p.Event("OnClose", &TCustomForm::OnClose)
+      .Type("TCloseEvent")
+      .Event("OnCloseQuery", &TCustomForm::OnCloseQuery)
+      .Type("TCloseQueryEvent")
+      .Event("OnCreate", &TCustomForm::OnCreate)
+      .Event("OnDestroy", &TCustomForm::OnDestroy)
+      .Event("OnHide", &TCustomForm::OnHide);
+  PublishMouseEvents(p);
+  p.Event("OnPaint", &TCustomForm::OnPaint).Event("OnShow", &TCustomForm::OnShow);
+}
+
+}  // namespace vitrel
