@@ -50,7 +50,8 @@ void BlendCoverageStraightScalar(uint8_t* dst, const uint8_t* coverage, int32_t 
     const float sa = float(coverage[i]) * a * kInv65025;
     const float t = float(dst[3]) * kInv255 * (1.0f - sa);
     const float ao = sa + t;
-    for (int c = 0; c < 3; ++c) dst[c] = RoundToByte((cs[c] * sa + float(dst[c]) * t) / ao);
+    const float inv = 1.0f / ao;
+    for (int c = 0; c < 3; ++c) dst[c] = RoundToByte((cs[c] * sa + float(dst[c]) * t) * inv);
     dst[3] = RoundToByte(ao * 255.0f);
   }
 }
@@ -62,11 +63,18 @@ void BlendCoverageStraightSse2(uint8_t* dst, const uint8_t* coverage, int32_t co
   const __m128 cr = _mm_set1_ps(float((color >> 16) & 0xFF));
   const __m128i byte = _mm_set1_epi32(0xFF);
   const __m128i zero = _mm_setzero_si128();
+  // Fully covered runs of an opaque colour are the colour itself.
+  const bool opaque = (color >> 24) == 255;
+  const __m128i solid = _mm_set1_epi32(int32_t(color));
   int32_t i = 0;
   for (; i + 4 <= count; i += 4, dst += 16) {
     int32_t cov4;
     std::memcpy(&cov4, coverage + i, 4);
     if (cov4 == 0) continue;
+    if (cov4 == -1 && opaque) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), solid);
+      continue;
+    }
     const __m128i c32 = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(cov4), zero), zero);
     const __m128 sa = _mm_mul_ps(_mm_mul_ps(_mm_cvtepi32_ps(c32), a), _mm_set1_ps(kInv65025));
     const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
@@ -77,11 +85,12 @@ void BlendCoverageStraightSse2(uint8_t* dst, const uint8_t* coverage, int32_t co
     const __m128 t =
         _mm_mul_ps(_mm_mul_ps(da, _mm_set1_ps(kInv255)), _mm_sub_ps(_mm_set1_ps(1.0f), sa));
     const __m128 ao = _mm_add_ps(sa, t);
-    // Lanes without source alpha keep the destination; the division there
-    // may be 0/0 and is discarded.
+    const __m128 inv = _mm_div_ps(_mm_set1_ps(1.0f), ao);
+    // Lanes without source alpha keep the destination; the reciprocal there
+    // may be infinite and is discarded.
     const __m128i keep = _mm_castps_si128(_mm_cmpeq_ps(sa, _mm_setzero_ps()));
     auto channel = [&](__m128 s, __m128 dc) {
-      const __m128 v = _mm_div_ps(_mm_add_ps(_mm_mul_ps(s, sa), _mm_mul_ps(dc, t)), ao);
+      const __m128 v = _mm_mul_ps(_mm_add_ps(_mm_mul_ps(s, sa), _mm_mul_ps(dc, t)), inv);
       const __m128 clamped = _mm_min_ps(_mm_max_ps(v, _mm_setzero_ps()), _mm_set1_ps(255.0f));
       return _mm_cvtps_epi32(clamped);
     };

@@ -76,8 +76,29 @@ std::string CleanText(const char* utf8, size_t length) {
   return text;
 }
 
+// One context per hint, made once: contexts are cheap to keep and costly to
+// make for every caption. Only the GUI thread draws text.
+PangoContext* ContextFor(TextRenderingHint hint) {
+  static TContextPtr contexts[TextRenderingHintClearTypeGridFit + 1];
+  TContextPtr& slot = contexts[hint];
+  if (slot) return slot.get();
+  PangoFontMap* map = SharedFontMap();
+  if (!map) return nullptr;
+  slot.reset(pango_font_map_create_context(map));
+  PangoContext* context = slot.get();
+  const THinting h = HintingFor(hint);
+  TOptionsPtr options(cairo_font_options_create());
+  cairo_font_options_set_antialias(options.get(), h.Antialias);
+  cairo_font_options_set_hint_style(options.get(), h.HintStyle);
+  cairo_font_options_set_hint_metrics(options.get(),
+                                      h.GridFit ? CAIRO_HINT_METRICS_ON : CAIRO_HINT_METRICS_OFF);
+  pango_cairo_context_set_font_options(context, options.get());
+  pango_cairo_context_set_resolution(context, 96.0);
+  pango_context_set_round_glyph_positions(context, h.GridFit);
+  return context;
+}
+
 struct TTextBlock {
-  TContextPtr Context;
   TLayoutPtr Layout;
   cairo_matrix_t ToUser;  // layout space (Pango's origin) to user space
   bool Vertical = false;
@@ -109,21 +130,15 @@ TGPRectF MapRect(const cairo_matrix_t& m, double x, double y, double w, double h
 Status LayOut(const std::string& text, const TGPFont& font, const TGPRectF& layout,
               const TGPStringFormat& format, TextRenderingHint hint, const cairo_matrix_t& device,
               TTextBlock& block) {
-  PangoFontMap* map = SharedFontMap();
-  if (!map) return GenericError;
-  block.Context.reset(pango_font_map_create_context(map));
-  PangoContext* context = block.Context.get();
-  const THinting h = HintingFor(hint);
-  TOptionsPtr options(cairo_font_options_create());
-  cairo_font_options_set_antialias(options.get(), h.Antialias);
-  cairo_font_options_set_hint_style(options.get(), h.HintStyle);
-  cairo_font_options_set_hint_metrics(options.get(),
-                                      h.GridFit ? CAIRO_HINT_METRICS_ON : CAIRO_HINT_METRICS_OFF);
-  pango_cairo_context_set_font_options(context, options.get());
-  pango_cairo_context_set_resolution(context, 96.0);
-  pango_context_set_round_glyph_positions(context, h.GridFit);
+  PangoContext* context = ContextFor(hint);
+  if (!context) return GenericError;
+  // Setting a matrix drops the context's font caches, so only a new one is set.
   const PangoMatrix matrix = {device.xx, device.xy, device.yx, device.yy, 0, 0};
-  pango_context_set_matrix(context, &matrix);
+  const PangoMatrix* current = pango_context_get_matrix(context);
+  const PangoMatrix identity = PANGO_MATRIX_INIT;
+  const PangoMatrix& now = current ? *current : identity;
+  if (now.xx != matrix.xx || now.xy != matrix.xy || now.yx != matrix.yx || now.yy != matrix.yy)
+    pango_context_set_matrix(context, &matrix);
 
   block.Layout.reset(pango_layout_new(context));
   PangoLayout* pl = block.Layout.get();
@@ -136,12 +151,14 @@ Status LayOut(const std::string& text, const TGPFont& font, const TGPRectF& layo
   pango_font_description_set_style(
       desc.get(), style & FontStyleItalic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
   pango_layout_set_font_description(pl, desc.get());
-  TAttrListPtr attrs(pango_attr_list_new());
-  if (style & FontStyleUnderline)
-    pango_attr_list_insert(attrs.get(), pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
-  if (style & FontStyleStrikeout)
-    pango_attr_list_insert(attrs.get(), pango_attr_strikethrough_new(TRUE));
-  pango_layout_set_attributes(pl, attrs.get());
+  if (style & (FontStyleUnderline | FontStyleStrikeout)) {
+    TAttrListPtr attrs(pango_attr_list_new());
+    if (style & FontStyleUnderline)
+      pango_attr_list_insert(attrs.get(), pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+    if (style & FontStyleStrikeout)
+      pango_attr_list_insert(attrs.get(), pango_attr_strikethrough_new(TRUE));
+    pango_layout_set_attributes(pl, attrs.get());
+  }
   pango_layout_set_text(pl, text.data(), static_cast<int>(text.size()));
 
   const int32_t flags = format.GetFormatFlags();
@@ -185,10 +202,11 @@ Status LayOut(const std::string& text, const TGPFont& font, const TGPRectF& layo
 }
 
 Status Prepare(const char* utf8, int32_t length, const TGPFont& font, const TGPRectF& layout,
-               const TGPStringFormat*& format, std::string& text) {
+               TextRenderingHint hint, const TGPStringFormat*& format, std::string& text) {
   static const TGPStringFormat kDefault;
   if (!format) format = &kDefault;
-  if (length < -1 || (!utf8 && length != 0) || !font.IsAvailable() || !Finite(layout))
+  if (length < -1 || (!utf8 && length != 0) || !font.IsAvailable() || !Finite(layout) ||
+      hint < TextRenderingHintSystemDefault || hint > TextRenderingHintClearTypeGridFit)
     return InvalidParameter;
   const size_t bytes = length < 0 ? std::strlen(utf8) : size_t(length);
   if (bytes > 0) text = CleanText(utf8, bytes);
@@ -202,11 +220,9 @@ Status DrawStringOnSurface(const TGPSurface& target, const float transform[6],
                            const TGPFont& font, const TGPRectF& layout,
                            const TGPStringFormat* format, const TGPBrush& brush) {
   std::string text;
-  if (const Status s = Prepare(utf8, length, font, layout, format, text); s != Ok) return s;
+  if (const Status s = Prepare(utf8, length, font, layout, hint, format, text); s != Ok) return s;
   const auto* solid = dynamic_cast<const TGPSolidBrush*>(&brush);
-  if (!solid || !target.Valid() || hint < TextRenderingHintSystemDefault ||
-      hint > TextRenderingHintClearTypeGridFit ||
-      target.Stride < target.Width * target.BytesPerPixel())
+  if (!solid || !target.Valid() || target.Stride < target.Width * target.BytesPerPixel())
     return InvalidParameter;
   cairo_matrix_t world;
   if (transform) {
@@ -286,7 +302,7 @@ Status MeasureStringExtent(const char* utf8, int32_t length, const TGPFont& font
                            TextRenderingHint hint, TGPRectF& bounding) {
   bounding = {layout.X, layout.Y, 0, 0};
   std::string text;
-  if (const Status s = Prepare(utf8, length, font, layout, format, text); s != Ok) return s;
+  if (const Status s = Prepare(utf8, length, font, layout, hint, format, text); s != Ok) return s;
   if (text.empty()) return Ok;
   cairo_matrix_t identity;
   cairo_matrix_init_identity(&identity);

@@ -1,0 +1,123 @@
+// A caption drawn by DrawStringOnSurface against the same caption drawn by
+// Pango straight into a cairo ARGB32 image, plus the blend step alone against
+// memcpy of the same bytes. Our overhead is the ratio of the first two.
+#include <benchmark/benchmark.h>
+#include <cairo.h>
+#include <pango/pangocairo.h>
+
+#include <cstring>
+#include <vector>
+
+#include "platform/graphics/text/CoverageBlend.h"
+#include "platform/graphics/text/TextRenderer.h"
+
+namespace {
+
+using namespace vitrel;
+
+constexpr const char* kCaption = "Vitrel skinned window caption, 40 chars";  // 40 characters
+constexpr int kWidth = 300, kHeight = 40, kFontPx = 18;
+
+void Counters(benchmark::State& state, int64_t bytesPerIteration) {
+  state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
+  state.SetBytesProcessed(state.iterations() * bytesPerIteration);
+}
+
+void BM_CaptionVitrel(benchmark::State& state) {
+  std::vector<uint8_t> pixels(kWidth * kHeight * 4, 0);
+  const TGPSurface surface{pixels.data(), kWidth, kHeight, kWidth * 4,
+                           TSurfaceFormat(state.range(0))};
+  for (auto _ : state) {
+    // Rebuilt per call, as the text layer control does.
+    TGPFont font("DejaVu Sans", kFontPx, FontStyleRegular, UnitPixel);
+    TGPStringFormat format;
+    format.SetAlignment(StringAlignmentCenter);
+    format.SetLineAlignment(StringAlignmentCenter);
+    TGPSolidBrush brush(0xFF202020);
+    benchmark::DoNotOptimize(DrawStringOnSurface(surface, nullptr,
+                                                 TextRenderingHintAntiAliasGridFit, kCaption, -1,
+                                                 font, {0, 0, kWidth, kHeight}, &format, brush));
+  }
+  Counters(state, int64_t(kWidth) * kHeight * 4);
+}
+BENCHMARK(BM_CaptionVitrel)->Arg(sfStraightARGB)->Arg(sfPremultipliedBGRA);
+
+void BM_CaptionPangoCairo(benchmark::State& state) {
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight);
+  cairo_t* cr = cairo_create(surface);
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
+  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
+  for (auto _ : state) {
+    PangoLayout* layout = pango_cairo_create_layout(cr);
+    pango_cairo_context_set_font_options(pango_layout_get_context(layout), options);
+    PangoFontDescription* desc = pango_font_description_from_string("DejaVu Sans");
+    pango_font_description_set_absolute_size(desc, kFontPx * PANGO_SCALE);
+    pango_layout_set_font_description(layout, desc);
+    pango_layout_set_width(layout, kWidth * PANGO_SCALE);
+    pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+    pango_layout_set_alignment(layout, PANGO_ALIGN_CENTER);
+    pango_layout_set_text(layout, kCaption, -1);
+    int w = 0, h = 0;
+    pango_layout_get_pixel_size(layout, &w, &h);
+    cairo_save(cr);
+    cairo_rectangle(cr, 0, 0, kWidth, kHeight);
+    cairo_clip(cr);
+    cairo_move_to(cr, 0, (kHeight - h) / 2.0);
+    cairo_set_source_rgba(cr, 0x20 / 255.0, 0x20 / 255.0, 0x20 / 255.0, 1);
+    pango_cairo_show_layout(cr, layout);
+    cairo_restore(cr);
+    cairo_surface_flush(surface);
+    benchmark::DoNotOptimize(cairo_image_surface_get_data(surface));
+    pango_font_description_free(desc);
+    g_object_unref(layout);
+  }
+  Counters(state, int64_t(kWidth) * kHeight * 4);
+  cairo_font_options_destroy(options);
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
+}
+BENCHMARK(BM_CaptionPangoCairo);
+
+// The blend alone over a realistic glyph mask (runs of 0 and 255).
+std::vector<uint8_t> CaptionMask() {
+  std::vector<uint8_t> pixels(kWidth * kHeight * 4, 0);
+  const TGPSurface surface{pixels.data(), kWidth, kHeight, kWidth * 4, sfStraightARGB};
+  DrawStringOnSurface(surface, nullptr, TextRenderingHintAntiAliasGridFit, kCaption, -1,
+                      TGPFont("DejaVu Sans", kFontPx, 0, UnitPixel), {0, 0, kWidth, kHeight},
+                      nullptr, TGPSolidBrush(0xFF000000));
+  std::vector<uint8_t> mask(kWidth * kHeight);
+  for (size_t i = 0; i < mask.size(); ++i) mask[i] = pixels[i * 4 + 3];
+  return mask;
+}
+
+void BM_BlendOnly(benchmark::State& state) {
+  static const std::vector<uint8_t> mask = CaptionMask();
+  const TCoverageBlendRow kernels[] = {BlendCoverageStraightScalar, BlendCoverageStraightSse2,
+                                       BlendCoveragePremultipliedScalar,
+                                       BlendCoveragePremultipliedSse2};
+  const TCoverageBlendRow blend = kernels[state.range(0)];
+  std::vector<uint8_t> pixels(kWidth * kHeight * 4, 0x40);
+  for (auto _ : state) {
+    for (int y = 0; y < kHeight; ++y)
+      blend(pixels.data() + y * kWidth * 4, mask.data() + y * kWidth, kWidth, 0xC0203040);
+    benchmark::DoNotOptimize(pixels.data());
+  }
+  Counters(state, int64_t(kWidth) * kHeight * 4);
+}
+BENCHMARK(BM_BlendOnly)->DenseRange(0, 3)->ArgNames({"kernel"});
+
+void BM_MemcpySameBytes(benchmark::State& state) {
+  std::vector<uint8_t> a(kWidth * kHeight * 4, 1), b(a.size());
+  for (auto _ : state) {
+    std::memcpy(b.data(), a.data(), a.size());
+    benchmark::DoNotOptimize(b.data());
+  }
+  Counters(state, int64_t(a.size()));
+}
+BENCHMARK(BM_MemcpySameBytes);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,64 @@
+// The framework's font: name, height in pixels (negative: the character
+// height, positive: the cell height), size in points, style, colour.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/framework/PropInfo.h"
+#include "platform/framework/Set.h"
+#include "platform/graphics/canvas/Color.h"
+#include "platform/graphics/canvas/GraphicsObject.h"
+
+namespace vitrel {
+
+enum TFontStyle : uint8_t { fsBold, fsItalic, fsUnderline, fsStrikeOut };
+using TFontStyles = TSet<TFontStyle>;
+enum TFontPitch : uint8_t { fpDefault, fpVariable, fpFixed };
+using TFontCharset = uint8_t;
+
+constexpr TFontCharset ANSI_CHARSET = 0;
+constexpr TFontCharset DEFAULT_CHARSET = 1;
+
+extern const TEnumType FontStyleType;
+extern const TEnumType FontPitchType;
+
+// Windows' MulDiv: a * b / c rounded half away from zero; -1 when c is 0.
+int32_t MulDiv(int32_t a, int32_t b, int32_t c);
+
+class TFont : public TGraphicsObject {
+  VITREL_CLASS(TFont, TGraphicsObject)
+
+  static constexpr int32_t PixelsPerInch = 96;
+
+  TFont();
+  static void Publish(TPublisher<TFont>& p);
+
+  void Assign(TPersistent* Source) override;
+
+  const std::string& Name() const { return FName; }
+  void SetName(const std::string& Value);
+  int32_t Height() const { return FHeight; }
+  void SetHeight(int32_t Value);
+  // Points at 96 pixels per inch; derived from Height, not stored.
+  int32_t Size() const { return -MulDiv(FHeight, 72, PixelsPerInch); }
+  void SetSize(int32_t Value) { SetHeight(-MulDiv(Value, PixelsPerInch, 72)); }
+  TFontStyles Style() const { return FStyle; }
+  void SetStyle(TFontStyles Value);
+  TColor Color() const { return FColor; }
+  void SetColor(TColor Value);
+  TFontPitch Pitch() const { return FPitch; }
+  void SetPitch(TFontPitch Value);
+  TFontCharset Charset() const { return FCharset; }
+  void SetCharset(TFontCharset Value);
+
+ private:
+  std::string FName = "Tahoma";
+  int32_t FHeight = -11;  // 8 points
+  TFontStyles FStyle;
+  TColor FColor = clWindowText;
+  TFontPitch FPitch = fpDefault;
+  TFontCharset FCharset = DEFAULT_CHARSET;
+};
+
+}  // namespace vitrel
