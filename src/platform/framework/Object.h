@@ -66,7 +66,7 @@ constexpr TCreateFn CreateFnOf() {
   }
 }
 
-// A class publishes properties by declaring a public
+// A class publishes properties by declaring (at any access)
 //   static void Publish(TPublisher<Class>& p);
 // (include PropInfo.h for TPublisher). A class without its own Publish
 // publishes exactly what its parent does.
@@ -94,7 +94,11 @@ constexpr TPublishFn PublishFnOf() {
   }                                                                         \
   const ::vitrel::TClassInfo* ClassType() const override {                  \
     return ClassInfo();                                                     \
-  }
+  }                                                                         \
+  template <class>                                                          \
+  friend constexpr ::vitrel::TPublishFn(::vitrel::PublishFnOf)();           \
+                                                                            \
+ public:
 
 class TObject {
  public:
