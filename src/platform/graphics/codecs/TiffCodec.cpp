@@ -87,8 +87,15 @@ int CloseStream(thandle_t) {
 toff_t SizeStream(thandle_t h) {
   return StreamOf(h).Size();
 }
-int MapStream(thandle_t, void**, toff_t*) {
-  return 0;
+// Reading maps the input: libtiff then takes strips and tiles straight from it
+// (bounds checked against the size) and accepts byte counts that overstate
+// the data, as some writers' do. libtiff copies before changing any bytes.
+int MapStream(thandle_t h, void** base, toff_t* size) {
+  const TTiffStream& s = StreamOf(h);
+  if (s.Output) return 0;
+  *base = const_cast<uint8_t*>(s.Input);
+  *size = s.InputSize;
+  return 1;
 }
 void UnmapStream(thandle_t, void*, toff_t) {}
 
@@ -170,7 +177,7 @@ Status DecodeTiff(const uint8_t* data, size_t size, TDecodedImage& out, uint64_t
   stream.InputSize = size;
   // libtiff's own buffers (strips, tiles, tables) stay within a few images' worth.
   const uint64_t maxAlloc = std::max<uint64_t>(uint64_t(16) << 20, maxPixels * 8);
-  TTiff tif = OpenTiff(stream, "rm", maxAlloc);
+  TTiff tif = OpenTiff(stream, "r", maxAlloc);
   if (!tif) return GenericError;
   uint32_t width = 0, height = 0;
   if (!TIFFGetField(tif.get(), TIFFTAG_IMAGEWIDTH, &width) ||

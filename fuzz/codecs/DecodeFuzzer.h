@@ -1,0 +1,44 @@
+// The body shared by the decoder fuzz targets: the input gets the format's
+// signature written over its first bytes (so mutations explore that decoder
+// rather than the sniffing), is decoded with a small pixel limit, and the
+// result must satisfy the decoder's promises.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <initializer_list>
+#include <vector>
+
+#include "platform/graphics/codecs/Codec.h"
+
+namespace vitrel::fuzz {
+
+struct TMagic {
+  size_t Offset;
+  const char* Bytes;
+  size_t Size;
+};
+
+constexpr uint64_t FuzzMaxPixels = uint64_t(1) << 22;
+
+inline int DecodeWithMagic(const uint8_t* data, size_t size, std::initializer_list<TMagic> magic) {
+  std::vector<uint8_t> input(data, data + size);
+  for (const TMagic& m : magic)
+    if (m.Offset + m.Size <= input.size()) std::memcpy(input.data() + m.Offset, m.Bytes, m.Size);
+  // A copy of exactly the input's size: reads past it are caught by the sanitizer.
+  TDecodedImage out;
+  const Status s = DecodeImage(input.data(), input.size(), out, FuzzMaxPixels);
+  if (s == Ok) {
+    if (out.Width <= 0 || out.Height <= 0) __builtin_trap();
+    if (uint64_t(out.Width) * uint64_t(out.Height) > FuzzMaxPixels) __builtin_trap();
+    if (out.Pixels.size() != size_t(out.Width) * size_t(out.Height) * 4) __builtin_trap();
+  } else {
+    if (!out.Pixels.empty() || out.Width != 0 || out.Height != 0) __builtin_trap();
+    if (s != GenericError && s != ValueOverflow && s != UnknownImageFormat && s != OutOfMemory)
+      __builtin_trap();
+  }
+  return 0;
+}
+
+}  // namespace vitrel::fuzz

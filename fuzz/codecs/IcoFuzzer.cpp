@@ -1,0 +1,6 @@
+// Fuzz target: the ICO decoder.
+#include "codecs/DecodeFuzzer.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  return vitrel::fuzz::DecodeWithMagic(data, size, {{0, "\0\0", 2}});
+}
