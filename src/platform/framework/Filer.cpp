@@ -287,10 +287,13 @@ TComponent* TReader::ReadRootComponent(const TFormObject& Form, TComponent* Root
       for (const TFormObject& child : Form.Children) ReadChild(Root, child, rootPath, 1);
       Root->SetComponentState(csReading, false);
       ResolveFixups();
-      FPath.clear();
       FProperty.clear();
       FPlace = {};
-      for (TComponent* c : std::vector<TComponent*>(FLoaded)) c->Loaded();
+      for (TComponent* c : std::vector<TComponent*>(FLoaded)) {
+        FPath = c == Root || c->Name().empty() ? c->Name() : Root->Name() + "." + c->Name();
+        if (FPath.empty()) FPath = c->ClassName();
+        c->Loaded();
+      }
     } catch (const EReadErrorLocated&) {
       throw;
     } catch (const Exception& e) {

@@ -406,6 +406,33 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"unknown root class", "object F: TNothing\nend\n",
                    "Error reading F: Class TNothing not found (line 1)"}));
 
+// A component whose Loaded fails, as a control that cannot build its
+// picture would.
+class TFailingLoad : public TComponent {
+  VITREL_CLASS(TFailingLoad, TComponent)
+  using TComponent::TComponent;
+  void Loaded() override {
+    inherited::Loaded();
+    throw Exception("no picture");
+  }
+};
+
+TEST_F(FilerTest, AFailingLoadedIsAReadErrorThatFreesTheForm) {
+  RegisterClass(TFailingLoad::ClassInfo());
+  TComponent owner(nullptr);
+  TStringStream s(
+      "object F: TFixForm\n  object A: TFixControl\n  end\n"
+      "  object Bad: TFailingLoad\n  end\nend\n");
+  try {
+    ReadRootComponent(s, &owner);
+    ADD_FAILURE();
+  } catch (const EReadError& e) {
+    EXPECT_EQ(e.Message(), "Error reading F.Bad: no picture");
+  }
+  EXPECT_EQ(owner.ComponentCount(), 0);
+  EXPECT_EQ(LoadedLog(), (std::vector<std::string>{"F", "A"}));
+}
+
 TEST_F(FilerTest, NestingDeeperThanTheLimitIsRefused) {
   TFormObject root;
   root.ClassName = "TFixForm";
