@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/headless/Desktop.h"
+#include "platform/framework/Unicode.h"
 #include "platform/windows/Windows.h"
 
 namespace vitrel::testing {
