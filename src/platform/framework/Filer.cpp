@@ -87,9 +87,9 @@ void TWriter::WriteProperties(TPersistent* Instance, const std::string& Prefix,
       continue;
     }
     if (p.IsDefault(Instance)) continue;
+    // A component without a name cannot be referred to.
     if (p.Kind == tkComponent &&
-        ReferenceName(static_cast<TComponent*>(dynamic_cast<TComponent*>(p.GetObj(Instance))))
-            .empty())
+        ReferenceName(dynamic_cast<TComponent*>(p.GetObj(Instance))).empty())
       continue;
     Out.push_back({Prefix + p.Name, PropertyValue(Instance, p), {}});
   }

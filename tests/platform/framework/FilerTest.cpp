@@ -123,6 +123,15 @@ TEST_F(FilerTest, WritesTheClassicBinaryLayout) {
                                std::string("\x04Left\x02\x0A", 7) + std::string("\x00\x00", 2) +
                                std::string("\x00", 1);
   EXPECT_EQ(WriteBinary(&form), Bytes(expected));
+  TMemoryStream in(Bytes(expected));
+  TFixForm back(nullptr);
+  ReadComponent(in, &back);
+  EXPECT_EQ(back.Small(), -5);
+  EXPECT_EQ(back.FCaption, "Hi");
+  EXPECT_FALSE(back.FEnabled);
+  ASSERT_NE(back.Button1, nullptr);
+  EXPECT_EQ(back.Button1->Left(), 10);
+  EXPECT_EQ(in.Position(), in.Size());
 }
 
 TEST_F(FilerTest, FullFormRoundTripsThroughBinaryAndTextByteForByte) {
