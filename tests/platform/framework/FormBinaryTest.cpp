@@ -557,6 +557,31 @@ TEST(FormBinary, SignallingNaNSinglesAndDatesKeepTheirBits) {
   EXPECT_EQ(WriteBinaryForm(f), b.V);
 }
 
+TEST(FormBinary, TreeEqualityIgnoresPlacesAndUnusedFieldsOnly) {
+  const Bytes b = EveryTagForm();
+  const TFormObject read = Read(b);
+  TFormObject moved = read;
+  moved.Place.Offset = 99;
+  moved.Properties[0].Value.Place.Offset = 99;
+  moved.Properties[0].Value.Int = 5;  // a null value has no integer
+  EXPECT_TRUE(FormObjectsEqual(read, moved));
+
+  const long double nan = std::numeric_limits<long double>::quiet_NaN();
+  EXPECT_TRUE(FormValuesEqual(FormExtended(nan), FormExtended(nan)));
+  EXPECT_FALSE(FormValuesEqual(FormExtended(0.0L), FormExtended(-0.0L)));
+  EXPECT_FALSE(FormValuesEqual(FormInt(1), [] {
+    TFormValue v = FormInt(1);
+    v.Type = vaInt32;
+    return v;
+  }()));
+  TFormObject renamed = read;
+  renamed.Children[1].Children[0].Name = "Label2";
+  EXPECT_FALSE(FormObjectsEqual(read, renamed));
+  TFormObject reindexed = read;
+  reindexed.Properties[14].Value.Items[0].Index.Int = 3;
+  EXPECT_FALSE(FormObjectsEqual(read, reindexed));
+}
+
 TEST(FormBinary, WriterRoundsFloatsToTheirStoredWidth) {
   TFormObject f = WithValue(FormSingle(0.1f));
   f.Properties[0].Value.Float = 0.1L;  // more precise than a single holds

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "platform/framework/ComStream.h"
@@ -179,7 +180,8 @@ TEST(GPBitmap, EmptyBitmapSavesNothingAndUndecodableStreamGivesNoPixels) {
   EXPECT_EQ(missing->GetLastStatus(), FileNotFound);
   EXPECT_EQ(missing->GetHeight(), 0u);
   delete missing;
-  EXPECT_EQ(TGPBitmap::FromStream(nullptr)->GetLastStatus(), InvalidParameter);
+  std::unique_ptr<TGPBitmap> none(TGPBitmap::FromStream(nullptr));
+  EXPECT_EQ(none->GetLastStatus(), InvalidParameter);
 }
 
 TEST(GPBitmap, PngRoundTripThroughStreamKeepsEveryPixel) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <random>
@@ -17,8 +18,10 @@ struct TKernelPair {
 };
 
 const TKernelPair kPairs[] = {
-    {"straight", BlendCoverageStraightScalar, BlendCoverageStraightSse2},
-    {"premultiplied", BlendCoveragePremultipliedScalar, BlendCoveragePremultipliedSse2},
+    {"straight sse2", BlendCoverageStraightScalar, BlendCoverageStraightSse2},
+    {"premultiplied sse2", BlendCoveragePremultipliedScalar, BlendCoveragePremultipliedSse2},
+    {"straight avx2", BlendCoverageStraightScalar, BlendCoverageStraightAvx2},
+    {"premultiplied avx2", BlendCoveragePremultipliedScalar, BlendCoveragePremultipliedAvx2},
 };
 
 // Coverage with runs of 0 and 255 between random values, like glyph masks.
@@ -35,8 +38,11 @@ TEST(CoverageBlend, FastKernelsMatchTheReferenceByteForByte) {
   std::mt19937 rng(20261218);
   for (const TKernelPair& k : kPairs) {
     SCOPED_TRACE(k.Name);
+    if (k.Fast == BlendCoverageStraightAvx2 || k.Fast == BlendCoveragePremultipliedAvx2) {
+      if (!HasAvx2()) continue;  // nothing to compare on this processor
+    }
     for (int round = 0; round < 400; ++round) {
-      const int32_t n = int32_t(rng() % 37);  // odd tails included
+      const int32_t n = int32_t(rng() % 75);  // odd tails included
       const int32_t offset = int32_t(rng() % 4);
       const ARGB color = round % 5 == 0 ? (rng() | 0xFF000000u) : ARGB(rng());
       std::vector<uint8_t> cov = Coverage(rng, n);
@@ -94,15 +100,23 @@ TEST(CoverageBlend, EdgeCoveragesAreExactInEveryFormat) {
       // Over transparent, straight alpha keeps the colour and takes the alpha.
       {BlendCoverageStraightSse2, 4, 255, 0x40112233, {0, 0, 0, 0}, {0x33, 0x22, 0x11, 0x40}},
       {BlendCoveragePremultipliedSse2, 4, 255, 0x80FF0000, {0, 0, 0, 0}, {0, 0, 0x80, 0x80}},
+      {CoverageBlendFor(sfStraightARGB),
+       4,
+       255,
+       0x40112233,
+       {0, 0, 0, 0},
+       {0x33, 0x22, 0x11, 0x40}},
+      {CoverageBlendFor(sfPremultipliedBGRA), 4, 0, 0xFF112233, {9, 8, 7, 10}, {9, 8, 7, 10}},
   };
   for (const auto& c : cases) {
-    // Four identical pixels so the SSE2 body, not only its tail, runs.
-    uint8_t row[16];
-    uint8_t cov[4] = {c.Coverage, c.Coverage, c.Coverage, c.Coverage};
-    for (int p = 0; p < 4; ++p)
+    // Eight identical pixels so the vector bodies, not only their tails, run.
+    uint8_t row[32];
+    uint8_t cov[8];
+    std::fill_n(cov, 8, c.Coverage);
+    for (int p = 0; p < 8; ++p)
       for (int ch = 0; ch < c.Bpp; ++ch) row[p * c.Bpp + ch] = c.Dst[ch];
-    c.Kernel(row, cov, 4, c.Color);
-    for (int p = 0; p < 4; ++p)
+    c.Kernel(row, cov, 8, c.Color);
+    for (int p = 0; p < 8; ++p)
       for (int ch = 0; ch < c.Bpp; ++ch) ASSERT_EQ(row[p * c.Bpp + ch], c.Expected[ch]) << p;
   }
 }
