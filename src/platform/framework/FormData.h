@@ -60,9 +60,12 @@ struct TFormItem;
 
 struct TFormValue {
   TValueType Type = vaNull;
-  int64_t Int = 0;               // vaInt8/16/32/64; vaCurrency as its raw scaled int64
-  long double Float = 0;         // vaExtended, vaSingle, vaDate
-  std::string Str;               // UTF-8: vaString, vaLString, vaUTF8String, vaIdent
+  int64_t Int = 0;        // vaInt8/16/32/64; vaCurrency as its raw scaled int64
+  long double Float = 0;  // vaExtended, vaSingle, vaDate
+  // UTF-8: vaString, vaLString, vaUTF8String, vaIdent. Short and long strings
+  // hold single bytes in the file, read and written as Latin-1 (so any bytes
+  // survive); a vaUTF8String keeps its bytes as they are.
+  std::string Str;
   std::u16string WStr;           // vaWString, kept as UTF-16 so any unit sequence survives
   std::vector<uint8_t> Bytes;    // vaBinary
   std::vector<std::string> Set;  // vaSet element names
