@@ -32,7 +32,9 @@ uint8_t Unpremultiply(uint8_t c, uint8_t a) {
   return static_cast<uint8_t>(std::min(255, (c * 255 + a / 2) / a));
 }
 
-uint8_t Scale(uint32_t c, uint32_t f) { return static_cast<uint8_t>((c * f + 127) / 255); }
+uint8_t Scale(uint32_t c, uint32_t f) {
+  return static_cast<uint8_t>((c * f + 127) / 255);
+}
 
 }  // namespace
 
@@ -95,7 +97,9 @@ Desktop& Desktop::Current() {
   return *desktop;
 }
 
-Desktop::Desktop() { Reset(); }
+Desktop::Desktop() {
+  Reset();
+}
 
 void Desktop::Reset() {
   FScreens = {{Rect(0, 0, 1920, 1080), Rect(0, 0, 1920, 1040), true}};
@@ -110,8 +114,8 @@ void Desktop::Reset() {
 }
 
 void Desktop::SetScreens(std::vector<TScreenInfo> screens) {
-  if (!screens.empty() && std::none_of(screens.begin(), screens.end(),
-                                       [](const TScreenInfo& s) { return s.Primary; }))
+  if (!screens.empty() &&
+      std::none_of(screens.begin(), screens.end(), [](const TScreenInfo& s) { return s.Primary; }))
     screens.front().Primary = true;
   // Only one primary screen: the first one marked.
   bool seen = false;
@@ -123,9 +127,15 @@ void Desktop::SetScreens(std::vector<TScreenInfo> screens) {
   if (FSink) FSink->ScreensChanged();
 }
 
-void Desktop::SetDoubleClickTime(uint32_t ms) { FDoubleClickTime = ms; }
-void Desktop::SetDoubleClickSize(TSize size) { FDoubleClickSize = size; }
-void Desktop::SetCapabilities(uint32_t capabilities) { FCapabilities = capabilities; }
+void Desktop::SetDoubleClickTime(uint32_t ms) {
+  FDoubleClickTime = ms;
+}
+void Desktop::SetDoubleClickSize(TSize size) {
+  FDoubleClickSize = size;
+}
+void Desktop::SetCapabilities(uint32_t capabilities) {
+  FCapabilities = capabilities;
+}
 
 uint64_t Desktop::Now() const {
   std::lock_guard guard(FLock);
@@ -184,8 +194,12 @@ void Desktop::Wake() {
   FWoken.notify_all();
 }
 
-uint32_t Desktop::Capabilities() const { return FCapabilities; }
-void Desktop::SetSink(TWidgetsetSink* sink) { FSink = sink; }
+uint32_t Desktop::Capabilities() const {
+  return FCapabilities;
+}
+void Desktop::SetSink(TWidgetsetSink* sink) {
+  FSink = sink;
+}
 
 std::unique_ptr<TWindowPeer> Desktop::CreatePeer(const TPeerParams& params) {
   return std::make_unique<HeadlessPeer>(*this, params);
@@ -206,7 +220,8 @@ TPeerKey Desktop::WindowAt(TPoint screen) const {
     if (s.Layered) {
       if (!s.HasPicture) continue;
       // What is invisible lets the mouse through to whatever lies below.
-      const uint32_t pixel = record->Pushed.Pixel(screen.X - s.Bounds.Left, screen.Y - s.Bounds.Top);
+      const uint32_t pixel =
+          record->Pushed.Pixel(screen.X - s.Bounds.Left, screen.Y - s.Bounds.Top);
       if (Scale(pixel >> 24, s.ConstantAlpha) == 0) continue;
     }
     return key;
@@ -224,16 +239,24 @@ void Desktop::SetCursorPos(TPoint pos) {
   FCursor = pos;
 }
 
-std::vector<TScreenInfo> Desktop::Screens() const { return FScreens; }
-uint32_t Desktop::DoubleClickTime() const { return FDoubleClickTime; }
-TSize Desktop::DoubleClickSize() const { return FDoubleClickSize; }
+std::vector<TScreenInfo> Desktop::Screens() const {
+  return FScreens;
+}
+uint32_t Desktop::DoubleClickTime() const {
+  return FDoubleClickTime;
+}
+TSize Desktop::DoubleClickSize() const {
+  return FDoubleClickSize;
+}
 
 const Desktop::PeerRecord* Desktop::Find(TPeerKey key) const {
   auto it = FPeers.find(key);
   return it == FPeers.end() ? nullptr : it->second;
 }
 
-void Desktop::PlaceCursor(int32_t x, int32_t y) { SetCursorPos({x, y}); }
+void Desktop::PlaceCursor(int32_t x, int32_t y) {
+  SetCursorPos({x, y});
+}
 
 void Desktop::Inject(TMouseInputKind kind, TMouseButton button, TPoint at, uint32_t modifiers,
                      int32_t delta) {
@@ -289,7 +312,9 @@ std::optional<WindowState> Desktop::Window(HWND wnd) const {
   return record->State;
 }
 
-std::vector<TPeerKey> Desktop::Stacking() const { return FStacking; }
+std::vector<TPeerKey> Desktop::Stacking() const {
+  return FStacking;
+}
 
 Picture Desktop::WindowPicture(HWND wnd) const {
   const PeerRecord* record = Find(HandleValue(wnd));
@@ -331,12 +356,14 @@ Picture Desktop::Screenshot(uint32_t background, const TRect& area) const {
     if (!IntersectRect(visible, s.Bounds, area)) continue;
     for (int32_t y = visible.Top; y < visible.Bottom; ++y) {
       for (int32_t x = visible.Left; x < visible.Right; ++x) {
-        uint8_t* d = &shot.Pixels[(static_cast<size_t>(y - area.Top) * shot.Width + (x - area.Left)) * 4];
+        uint8_t* d =
+            &shot.Pixels[(static_cast<size_t>(y - area.Top) * shot.Width + (x - area.Left)) * 4];
         const int32_t px = x - s.Bounds.Left, py = y - s.Bounds.Top;
         const bool inside = px < record->Pushed.Width && py < record->Pushed.Height;
         const uint8_t* p =
-            inside ? &record->Pushed.Pixels[(static_cast<size_t>(py) * record->Pushed.Width + px) * 4]
-                   : nullptr;
+            inside
+                ? &record->Pushed.Pixels[(static_cast<size_t>(py) * record->Pushed.Width + px) * 4]
+                : nullptr;
         if (!s.Layered) {
           // Ordinary windows are opaque; an unpainted one shows white.
           d[0] = p ? p[0] : 255;
@@ -358,7 +385,9 @@ Picture Desktop::Screenshot(uint32_t background, const TRect& area) const {
   return shot;
 }
 
-std::vector<TrayIcon> Desktop::TrayIcons() const { return FTray; }
+std::vector<TrayIcon> Desktop::TrayIcons() const {
+  return FTray;
+}
 
 std::optional<TrayIcon> Desktop::TrayIconOf(HWND wnd, uint32_t id) const {
   const TTrayKey key{HandleValue(wnd), id};
@@ -394,7 +423,9 @@ void Desktop::TrayMouse(HWND wnd, uint32_t id, std::initializer_list<uint32_t> m
   for (uint32_t message : messages) FSink->TrayMouse(icon->Data.Key, message);
 }
 
-void Desktop::MoveOverTrayIcon(HWND wnd, uint32_t id) { TrayMouse(wnd, id, {WM_MOUSEMOVE}); }
+void Desktop::MoveOverTrayIcon(HWND wnd, uint32_t id) {
+  TrayMouse(wnd, id, {WM_MOUSEMOVE});
+}
 
 void Desktop::ClickTrayIcon(HWND wnd, uint32_t id, TMouseButton button) {
   switch (button) {

@@ -26,9 +26,9 @@ enum TPeerKind : uint8_t {
 struct TPeerParams {
   TPeerKey Key = 0;
   TPeerKind Kind = pkTopLevel;
-  TPeerKey Parent = 0;  // pkChild: the parent window; else an owner or 0
-  TRect Bounds;         // screen coordinates, or the parent's client coordinates for pkChild
-  std::string Title;    // UTF-8
+  TPeerKey Parent = 0;      // pkChild: the parent window; else an owner or 0
+  TRect Bounds;             // screen coordinates, or the parent's client coordinates for pkChild
+  std::string Title;        // UTF-8
   bool Layered = false;     // shows only pushed per-pixel-alpha pictures
   bool ToolWindow = false;  // no taskbar entry
   bool Topmost = false;

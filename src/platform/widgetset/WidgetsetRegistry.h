@@ -15,8 +15,8 @@ namespace vitrel {
 
 struct TWidgetsetFactory {
   std::string Name;
-  int Priority = 0;               // higher is tried first when nothing is asked for
-  std::function<bool()> Probe;    // can this backend run here (a display, ...)?
+  int Priority = 0;             // higher is tried first when nothing is asked for
+  std::function<bool()> Probe;  // can this backend run here (a display, ...)?
   // The backend's one instance, made on first use; it lives as long as the process.
   std::function<TWidgetset*()> Instance;
 };

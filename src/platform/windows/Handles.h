@@ -43,7 +43,11 @@ using POINT = TPoint;
 using SIZE = TSize;
 using RECT = TRect;
 
-inline HWND HandleFromValue(uintptr_t value) { return reinterpret_cast<HWND>(value); }
-inline uintptr_t HandleValue(HWND wnd) { return reinterpret_cast<uintptr_t>(wnd); }
+inline HWND HandleFromValue(uintptr_t value) {
+  return reinterpret_cast<HWND>(value);
+}
+inline uintptr_t HandleValue(HWND wnd) {
+  return reinterpret_cast<uintptr_t>(wnd);
+}
 
 }  // namespace vitrel

@@ -16,8 +16,7 @@ struct TIconPixels {
 
 // Copies width x height pixels (straight B, G, R, A, stride = width * 4, or
 // the given stride). Null for an empty or negative size or missing pixels.
-HICON CreateIconFromPixels(int32_t width, int32_t height, const uint8_t* bgra,
-                           int32_t stride = 0);
+HICON CreateIconFromPixels(int32_t width, int32_t height, const uint8_t* bgra, int32_t stride = 0);
 HICON CopyIcon(HICON icon);
 BOOL DestroyIcon(HICON icon);
 // False for a handle that is not a live icon.

@@ -118,6 +118,8 @@ HWND GetCapture() {
   return IsWindow(capture) ? capture : nullptr;
 }
 
-UINT GetDoubleClickTime() { return WM().Widgetset().DoubleClickTime(); }
+UINT GetDoubleClickTime() {
+  return WM().Widgetset().DoubleClickTime();
+}
 
 }  // namespace vitrel

@@ -58,8 +58,8 @@ BOOL UpdateLayeredWindow(HWND wnd, HDC, POINT* dstPos, SIZE* size, HDC srcDC, PO
         std::memcpy(&pixels[static_cast<size_t>(y) * next.cx * 4],
                     source.Row(origin.Y + y) + static_cast<size_t>(origin.X) * 4,
                     static_cast<size_t>(next.cx) * 4);
-      ShapePicture(pixels, alpha && blend->AlphaFormat == AC_SRC_ALPHA,
-                   (flags & ULW_COLORKEY) != 0, key);
+      ShapePicture(pixels, alpha && blend->AlphaFormat == AC_SRC_ALPHA, (flags & ULW_COLORKEY) != 0,
+                   key);
     }
     window->Picture = std::move(pixels);
     window->PictureSize = next;

@@ -33,9 +33,9 @@ constexpr COLORREF RGB(BYTE r, BYTE g, BYTE b) {
          (static_cast<COLORREF>(b) << 16);
 }
 
-using PFN_UpdateLayeredWindow = BOOL (*)(HWND wnd, HDC dstDC, POINT* dstPos, SIZE* size,
-                                         HDC srcDC, POINT* srcPos, COLORREF key,
-                                         BLENDFUNCTION* blend, DWORD flags);
+using PFN_UpdateLayeredWindow = BOOL (*)(HWND wnd, HDC dstDC, POINT* dstPos, SIZE* size, HDC srcDC,
+                                         POINT* srcPos, COLORREF key, BLENDFUNCTION* blend,
+                                         DWORD flags);
 
 namespace user32 {
 
@@ -48,8 +48,8 @@ namespace user32 {
 // without WS_EX_LAYERED, an unknown flag, a missing blend under ULW_ALPHA or a
 // source that is not 32 bits or too small. A change of position or size sends
 // WM_WINDOWPOSCHANGED.
-BOOL UpdateLayeredWindow(HWND wnd, HDC dstDC, POINT* dstPos, SIZE* size, HDC srcDC,
-                         POINT* srcPos, COLORREF key, BLENDFUNCTION* blend, DWORD flags);
+BOOL UpdateLayeredWindow(HWND wnd, HDC dstDC, POINT* dstPos, SIZE* size, HDC srcDC, POINT* srcPos,
+                         COLORREF key, BLENDFUNCTION* blend, DWORD flags);
 
 }  // namespace user32
 }  // namespace vitrel

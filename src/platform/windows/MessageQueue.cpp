@@ -32,8 +32,7 @@ bool PassesWindow(HWND filter, HWND wnd) {
   return wnd == filter || IsDescendant(filter, wnd);
 }
 
-bool TakeQueued(std::deque<MSG>& queue, MSG* out, HWND filter, UINT first, UINT last,
-                bool remove) {
+bool TakeQueued(std::deque<MSG>& queue, MSG* out, HWND filter, UINT first, UINT last, bool remove) {
   std::lock_guard guard(WM().Lock);
   for (auto it = queue.begin(); it != queue.end(); ++it) {
     if (!PassesWindow(filter, it->hwnd) || !InRange(it->message, first, last)) continue;
@@ -182,7 +181,9 @@ BOOL WaitMessage() {
   return TRUE;
 }
 
-BOOL TranslateMessage(const MSG*) { return FALSE; }
+BOOL TranslateMessage(const MSG*) {
+  return FALSE;
+}
 
 LRESULT DispatchMessageW(const MSG* msg) {
   if (!msg) return 0;
@@ -230,9 +231,15 @@ BOOL KillTimer(HWND wnd, UINT_PTR id) {
   return removed ? TRUE : FALSE;
 }
 
-DWORD GetTickCount() { return static_cast<DWORD>(GetTickCount64()); }
-uint64_t GetTickCount64() { return WM().Widgetset().Clock(); }
-DWORD GetMessageTime() { return WM().ThisQueue().LastTime; }
+DWORD GetTickCount() {
+  return static_cast<DWORD>(GetTickCount64());
+}
+uint64_t GetTickCount64() {
+  return WM().Widgetset().Clock();
+}
+DWORD GetMessageTime() {
+  return WM().ThisQueue().LastTime;
+}
 
 DWORD GetMessagePos() {
   const POINT& p = WM().ThisQueue().LastPos;

@@ -118,8 +118,12 @@ constexpr WPARAM MK_MBUTTON = 0x0010;
 
 constexpr int WHEEL_DELTA = 120;
 
-constexpr WORD LOWORD(uintptr_t value) { return static_cast<WORD>(value & 0xFFFF); }
-constexpr WORD HIWORD(uintptr_t value) { return static_cast<WORD>((value >> 16) & 0xFFFF); }
+constexpr WORD LOWORD(uintptr_t value) {
+  return static_cast<WORD>(value & 0xFFFF);
+}
+constexpr WORD HIWORD(uintptr_t value) {
+  return static_cast<WORD>((value >> 16) & 0xFFFF);
+}
 constexpr DWORD MAKELONG(WORD low, WORD high) {
   return static_cast<DWORD>(low) | (static_cast<DWORD>(high) << 16);
 }
@@ -138,9 +142,15 @@ constexpr int32_t GET_X_LPARAM(LPARAM value) {
 constexpr int32_t GET_Y_LPARAM(LPARAM value) {
   return static_cast<int16_t>(HIWORD(static_cast<uintptr_t>(value)));
 }
-constexpr int32_t GET_WHEEL_DELTA_WPARAM(WPARAM value) { return static_cast<int16_t>(HIWORD(value)); }
-constexpr WORD GET_KEYSTATE_WPARAM(WPARAM value) { return LOWORD(value); }
+constexpr int32_t GET_WHEEL_DELTA_WPARAM(WPARAM value) {
+  return static_cast<int16_t>(HIWORD(value));
+}
+constexpr WORD GET_KEYSTATE_WPARAM(WPARAM value) {
+  return LOWORD(value);
+}
 
-inline TPoint PointFromLParam(LPARAM value) { return {GET_X_LPARAM(value), GET_Y_LPARAM(value)}; }
+inline TPoint PointFromLParam(LPARAM value) {
+  return {GET_X_LPARAM(value), GET_Y_LPARAM(value)};
+}
 
 }  // namespace vitrel

@@ -12,7 +12,9 @@ namespace {
 
 constexpr uintptr_t kMonitorBase = 0x00010001;
 
-std::vector<TScreenInfo> Screens() { return WM().Widgetset().Screens(); }
+std::vector<TScreenInfo> Screens() {
+  return WM().Widgetset().Screens();
+}
 
 size_t PrimaryIndex(const std::vector<TScreenInfo>& screens) {
   for (size_t i = 0; i < screens.size(); ++i)
@@ -20,7 +22,9 @@ size_t PrimaryIndex(const std::vector<TScreenInfo>& screens) {
   return 0;
 }
 
-HMONITOR MonitorHandle(size_t index) { return reinterpret_cast<HMONITOR>(kMonitorBase + index); }
+HMONITOR MonitorHandle(size_t index) {
+  return reinterpret_cast<HMONITOR>(kMonitorBase + index);
+}
 
 int64_t Overlap(const TRect& a, const TRect& b) {
   TRect r;
@@ -126,7 +130,8 @@ BOOL SystemParametersInfoW(UINT action, UINT, void* param, UINT) {
 
 HMONITOR MonitorFromWindow(HWND wnd, DWORD flags) {
   TWindowRef window = WM().Find(wnd);
-  if (!window) return flags == MONITOR_DEFAULTTONULL ? nullptr : Choose({}, MONITOR_DEFAULTTOPRIMARY);
+  if (!window)
+    return flags == MONITOR_DEFAULTTONULL ? nullptr : Choose({}, MONITOR_DEFAULTTOPRIMARY);
   TRect area = ScreenBounds(*window);
   // A window without extent still lies somewhere.
   if (area.IsEmpty()) area = Bounds(area.Left, area.Top, 1, 1);

@@ -20,10 +20,16 @@ thread_local DWORD LastError = ERROR_SUCCESS;
 // ApplyWindowPos: the minimized or maximized state changed, which WM_SIZE reports.
 constexpr UINT kStateChanged = 0x80000000u;
 
-std::u16string FromWide(LPCWSTR text) { return text ? std::u16string(text) : std::u16string(); }
+std::u16string FromWide(LPCWSTR text) {
+  return text ? std::u16string(text) : std::u16string();
+}
 
-bool Visible(const TWindowRecord& w) { return (w.Style & WS_VISIBLE) != 0; }
-bool IsTopLevelShown(const TWindowRecord& w) { return !w.IsChild() && !w.Utility; }
+bool Visible(const TWindowRecord& w) {
+  return (w.Style & WS_VISIBLE) != 0;
+}
+bool IsTopLevelShown(const TWindowRecord& w) {
+  return !w.IsChild() && !w.Utility;
+}
 
 // The stacking position of a top-level window: topmost windows above all others.
 bool Restack(TWindowRecord& window, HWND insertAfter) {
@@ -214,8 +220,8 @@ bool ApplyWindowPos(const TWindowRef& window, HWND insertAfter, TRect bounds, UI
     if (!IsWindow(handle)) return false;
   }
   const TRect target = Bounds(pos.x, pos.y, std::max(0, pos.cx), std::max(0, pos.cy));
-  const bool moved = !(pos.flags & SWP_NOMOVE) && (target.Left != window->Bounds.Left ||
-                                                   target.Top != window->Bounds.Top);
+  const bool moved = !(pos.flags & SWP_NOMOVE) &&
+                     (target.Left != window->Bounds.Left || target.Top != window->Bounds.Top);
   const bool sized = !(pos.flags & SWP_NOSIZE) && (target.Width() != window->Bounds.Width() ||
                                                    target.Height() != window->Bounds.Height());
   const bool show = (pos.flags & SWP_SHOWWINDOW) && !Visible(*window);
@@ -229,10 +235,10 @@ bool ApplyWindowPos(const TWindowRef& window, HWND insertAfter, TRect bounds, UI
   if (!moved && !sized && !show && !hide && !restacked && !stateChanged) return true;
 
   if (moved || sized) {
-    window->Bounds = Bounds(moved ? target.Left : window->Bounds.Left,
-                            moved ? target.Top : window->Bounds.Top,
-                            sized ? target.Width() : window->Bounds.Width(),
-                            sized ? target.Height() : window->Bounds.Height());
+    window->Bounds =
+        Bounds(moved ? target.Left : window->Bounds.Left, moved ? target.Top : window->Bounds.Top,
+               sized ? target.Width() : window->Bounds.Width(),
+               sized ? target.Height() : window->Bounds.Height());
     if (window->Peer) window->Peer->SetBounds(window->Bounds);
     if (sized) InvalidateWhole(*window);
   }
@@ -244,11 +250,10 @@ bool ApplyWindowPos(const TWindowRef& window, HWND insertAfter, TRect bounds, UI
   changed.y = window->Bounds.Top;
   changed.cx = window->Bounds.Width();
   changed.cy = window->Bounds.Height();
-  changed.flags = (pos.flags & ~(SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW |
-                                 SWP_HIDEWINDOW)) |
-                  (moved ? 0 : SWP_NOMOVE) | (sized || stateChanged ? 0 : SWP_NOSIZE) |
-                  (restacked ? 0 : SWP_NOZORDER) | (show ? SWP_SHOWWINDOW : 0) |
-                  (hide ? SWP_HIDEWINDOW : 0);
+  changed.flags =
+      (pos.flags & ~(SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW | SWP_HIDEWINDOW)) |
+      (moved ? 0 : SWP_NOMOVE) | (sized || stateChanged ? 0 : SWP_NOSIZE) |
+      (restacked ? 0 : SWP_NOZORDER) | (show ? SWP_SHOWWINDOW : 0) | (hide ? SWP_HIDEWINDOW : 0);
   Deliver(window, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&changed));
   return true;
 }
@@ -272,8 +277,12 @@ void ReleaseBackBuffer(TWindowRecord& window) {
 
 }  // namespace wm
 
-DWORD GetLastError() { return LastError; }
-void SetLastError(DWORD error) { LastError = error; }
+DWORD GetLastError() {
+  return LastError;
+}
+void SetLastError(DWORD error) {
+  LastError = error;
+}
 
 HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x,
                      int y, int width, int height, HWND parent, void*, void*, void* param) {
@@ -307,7 +316,9 @@ BOOL DestroyWindow(HWND wnd) {
   return TRUE;
 }
 
-BOOL IsWindow(HWND wnd) { return wnd && WM().Find(wnd) ? TRUE : FALSE; }
+BOOL IsWindow(HWND wnd) {
+  return wnd && WM().Find(wnd) ? TRUE : FALSE;
+}
 
 void SetWindowMethod(HWND wnd, TWndMethod method) {
   if (TWindowRef window = WM().FindOnThisThread(wnd)) window->Method = std::move(method);
@@ -343,8 +354,9 @@ LRESULT DefWindowProcW(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (!(pos->flags & SWP_NOMOVE))
         SendMessageW(wnd, WM_MOVE, 0, MAKELPARAM(window->Bounds.Left, window->Bounds.Top));
       if (!(pos->flags & SWP_NOSIZE) && IsWindow(wnd)) {
-        const WPARAM kind =
-            window->Minimized ? SIZE_MINIMIZED : (window->Maximized ? SIZE_MAXIMIZED : SIZE_RESTORED);
+        const WPARAM kind = window->Minimized
+                                ? SIZE_MINIMIZED
+                                : (window->Maximized ? SIZE_MAXIMIZED : SIZE_RESTORED);
         const TRect client = window->Minimized ? TRect{} : window->Bounds;
         SendMessageW(wnd, WM_SIZE, kind, MAKELPARAM(client.Width(), client.Height()));
       }
@@ -439,8 +451,8 @@ LONG_PTR SetWindowLongPtrW(HWND wnd, int index, LONG_PTR value) {
       return old;
     }
     case GWL_EXSTYLE: {
-      const DWORD next = (static_cast<DWORD>(value) & ~WS_EX_TOPMOST) |
-                         (window->ExStyle & WS_EX_TOPMOST);
+      const DWORD next =
+          (static_cast<DWORD>(value) & ~WS_EX_TOPMOST) | (window->ExStyle & WS_EX_TOPMOST);
       const bool wasLayered = window->IsLayered();
       window->ExStyle = next;
       if (wasLayered != window->IsLayered()) {
@@ -474,7 +486,9 @@ LONG_PTR SetWindowLongPtrW(HWND wnd, int index, LONG_PTR value) {
   return 0;
 }
 
-LONG GetWindowLongW(HWND wnd, int index) { return static_cast<LONG>(GetWindowLongPtrW(wnd, index)); }
+LONG GetWindowLongW(HWND wnd, int index) {
+  return static_cast<LONG>(GetWindowLongPtrW(wnd, index));
+}
 
 LONG SetWindowLongW(HWND wnd, int index, LONG value) {
   return static_cast<LONG>(SetWindowLongPtrW(wnd, index, value));
@@ -487,8 +501,8 @@ BOOL SetWindowTextW(HWND wnd, LPCWSTR text) {
 
 int GetWindowTextW(HWND wnd, LPWSTR buffer, int maxCount) {
   if (!IsWindow(wnd) || maxCount <= 0) return 0;
-  return static_cast<int>(
-      SendMessageW(wnd, WM_GETTEXT, static_cast<WPARAM>(maxCount), reinterpret_cast<LPARAM>(buffer)));
+  return static_cast<int>(SendMessageW(wnd, WM_GETTEXT, static_cast<WPARAM>(maxCount),
+                                       reinterpret_cast<LPARAM>(buffer)));
 }
 
 int GetWindowTextLengthW(HWND wnd) {
@@ -729,8 +743,8 @@ HDC BeginPaint(HWND wnd, PAINTSTRUCT* paint) {
   const int32_t w = window->Bounds.Width();
   const int32_t h = window->Bounds.Height();
   TGPSurface surface;
-  const bool fits = window->BackDC && GetDCSurface(window->BackDC, surface) &&
-                    surface.Width == w && surface.Height == h;
+  const bool fits = window->BackDC && GetDCSurface(window->BackDC, surface) && surface.Width == w &&
+                    surface.Height == h;
   if (!fits) {
     ReleaseBackBuffer(*window);
     window->BackDC = CreateCompatibleDC(nullptr);
@@ -745,9 +759,8 @@ HDC BeginPaint(HWND wnd, PAINTSTRUCT* paint) {
   paint->rcPaint = window->HasUpdate ? window->Update : TRect{};
   paint->fErase = FALSE;
   if (window->HasUpdate && window->EraseUpdate)
-    paint->fErase = Deliver(window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(window->BackDC), 0)
-                        ? FALSE
-                        : TRUE;
+    paint->fErase =
+        Deliver(window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(window->BackDC), 0) ? FALSE : TRUE;
   window->HasUpdate = false;
   window->EraseUpdate = false;
   window->Update = {};
@@ -770,7 +783,9 @@ HWND AllocateHWnd(TWndMethod method) {
   return wnd;
 }
 
-void DeallocateHWnd(HWND wnd) { DestroyWindow(wnd); }
+void DeallocateHWnd(HWND wnd) {
+  DestroyWindow(wnd);
+}
 
 UINT RegisterWindowMessageW(LPCWSTR name) {
   if (!name || !*name) {

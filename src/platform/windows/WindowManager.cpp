@@ -112,7 +112,9 @@ void TWindowManager::PeerCloseRequested(TPeerKey key) {
   PostMessageW(HandleFromValue(key), WM_SYSCOMMAND, SC_CLOSE, 0);
 }
 
-void TWindowManager::ScreensChanged() { PostMessageW(HWND_BROADCAST, WM_DISPLAYCHANGE, 32, 0); }
+void TWindowManager::ScreensChanged() {
+  PostMessageW(HWND_BROADCAST, WM_DISPLAYCHANGE, 32, 0);
+}
 
 TRect ScreenBounds(const TWindowRecord& window) {
   TRect r = window.Bounds;

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "platform/widgetset/Widgetset.h"
-#include "platform/windows/Messages.h"
-#include "platform/windows/Window.h"
 #include "platform/windows/MessageQueue.h"
+#include "platform/windows/Messages.h"
 #include "platform/windows/ShellIcon.h"
+#include "platform/windows/Window.h"
 
 namespace vitrel::wm {
 
@@ -145,7 +145,9 @@ class TWindowManager final : public TWidgetsetSink {
   uintptr_t FNextHandle = 0x10010;
 };
 
-inline TWindowManager& WM() { return TWindowManager::Instance(); }
+inline TWindowManager& WM() {
+  return TWindowManager::Instance();
+}
 
 // Screen rectangle of a window (children: through their parents).
 TRect ScreenBounds(const TWindowRecord& window);

@@ -15,7 +15,7 @@ class DesktopTest : public WindowTest {
 
 TEST_F(DesktopTest, TheScreenshotComposesWindowsBottomToTop) {
   HWND plain = MakeWindow(Bounds(0, 0, 4, 1));
-  Pump();  // painted white by the default erase
+  Pump();                                          // painted white by the default erase
   LayeredAt(Bounds(1, 0, 3, 1), 0x80800000, 255);  // half-transparent red, premultiplied
   LayeredAt(Bounds(3, 0, 3, 1), 0xFF0000FF, 128);  // opaque blue at half constant alpha
   const auto shot = desktop.Screenshot(0xFF00FF00, Bounds(0, 0, 7, 1));
@@ -31,7 +31,8 @@ TEST_F(DesktopTest, TheScreenshotComposesWindowsBottomToTop) {
       {6, 0xFF00FF00},  // background
   };
   for (const Case& c : cases)
-    EXPECT_EQ(shot.Pixel(c.X, 0), c.Expected) << "x " << c.X << std::hex << " got " << shot.Pixel(c.X, 0);
+    EXPECT_EQ(shot.Pixel(c.X, 0), c.Expected)
+        << "x " << c.X << std::hex << " got " << shot.Pixel(c.X, 0);
   ShowWindow(plain, SW_HIDE);
   EXPECT_EQ(desktop.Screenshot(0xFF00FF00, Bounds(0, 0, 1, 1)).Pixel(0, 0), 0xFF00FF00u);
 }

@@ -59,8 +59,9 @@ TEST_F(InputTest, AThirdPressStartsANewSequence) {
   for (int i = 0; i < 4; ++i) desktop.Click(10, 10);
   log.clear();
   Pump();
-  EXPECT_EQ(Numbers({WM_LBUTTONDOWN, WM_LBUTTONDBLCLK}),
-            (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONDBLCLK, WM_LBUTTONDOWN, WM_LBUTTONDBLCLK}));
+  EXPECT_EQ(
+      Numbers({WM_LBUTTONDOWN, WM_LBUTTONDBLCLK}),
+      (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONDBLCLK, WM_LBUTTONDOWN, WM_LBUTTONDBLCLK}));
 }
 
 TEST_F(InputTest, FullyTransparentPixelsLetTheMouseThroughToTheWindowBelow) {
@@ -69,7 +70,7 @@ TEST_F(InputTest, FullyTransparentPixelsLetTheMouseThroughToTheWindowBelow) {
   SourceDC source(100, 100, 0xFF808080);
   for (int y = 0; y < 100; ++y)
     for (int x = 0; x < 50; ++x) source.Set(x, y, 0);  // left half fully transparent
-  source.Set(60, 10, 0x01010101);                       // nearly transparent still hits
+  source.Set(60, 10, 0x01010101);                      // nearly transparent still hits
   ASSERT_TRUE(Push(top, source, 100, 100));
 
   struct Case {
@@ -148,8 +149,9 @@ TEST_F(InputTest, CaptureTakesInputAnywhereWithSignedClientCoordinates) {
   desktop.MoveMouse(10, 20);
   log.clear();
   Pump();
-  EXPECT_EQ(Only({WM_MOUSEMOVE}), (std::vector<Received>{{top, WM_MOUSEMOVE, 0, MAKELPARAM(-90, -80)},
-                                                        {below, WM_MOUSEMOVE, 0, MAKELPARAM(10, 20)}}));
+  EXPECT_EQ(Only({WM_MOUSEMOVE}),
+            (std::vector<Received>{{top, WM_MOUSEMOVE, 0, MAKELPARAM(-90, -80)},
+                                   {below, WM_MOUSEMOVE, 0, MAKELPARAM(10, 20)}}));
   EXPECT_EQ(GET_X_LPARAM(MAKELPARAM(-90, -80)), -90);
 }
 

@@ -22,9 +22,8 @@ TEST_F(MessageQueueTest, PostedMessagesArriveInPostingOrderWithTheirParameters) 
   const auto taken = Pump();
   ASSERT_EQ(taken.size(), 4u);
   EXPECT_EQ(taken[3].hwnd, nullptr);
-  EXPECT_EQ(log, (std::vector<Received>{{a, WM_USER + 1, 1, -1},
-                                        {b, WM_USER + 2, 2, -2},
-                                        {a, WM_USER + 1, 3, -3}}));
+  EXPECT_EQ(log, (std::vector<Received>{
+                     {a, WM_USER + 1, 1, -1}, {b, WM_USER + 2, 2, -2}, {a, WM_USER + 1, 3, -3}}));
 }
 
 TEST_F(MessageQueueTest, PeekFiltersByRangeAndWindowAndKeepsWhatItSkips) {
@@ -156,7 +155,8 @@ TEST_F(MessageQueueTest, ABroadcastReachesEveryTopLevelWindowButNoChild) {
   Pump();
   auto got = Only({message});
   ASSERT_EQ(got.size(), 2u);
-  EXPECT_TRUE((got[0].Wnd == a && got[1].Wnd == hidden) || (got[0].Wnd == hidden && got[1].Wnd == a));
+  EXPECT_TRUE((got[0].Wnd == a && got[1].Wnd == hidden) ||
+              (got[0].Wnd == hidden && got[1].Wnd == a));
   for (auto& r : got) EXPECT_NE(r.Wnd, child);
 }
 

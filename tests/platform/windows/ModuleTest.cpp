@@ -58,7 +58,8 @@ TEST_F(ModuleTest, BoundFunctionsWorkThroughTheirPointers) {
   SIZE size{3, 3};
   POINT origin{0, 0};
   BLENDFUNCTION blend;
-  EXPECT_TRUE(update(wnd, nullptr, nullptr, &size, source.DC, &origin, 0x1FFFFFFF, &blend, ULW_ALPHA));
+  EXPECT_TRUE(
+      update(wnd, nullptr, nullptr, &size, source.DC, &origin, 0x1FFFFFFF, &blend, ULW_ALPHA));
   EXPECT_EQ(desktop.Window(wnd)->Bounds, Bounds(5, 5, 3, 3));
   MONITORINFO info;
   EXPECT_TRUE(getMonitorInfo(monitorFromWindow(wnd, MONITOR_DEFAULTTONEAREST), &info));

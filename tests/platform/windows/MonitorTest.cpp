@@ -28,9 +28,9 @@ TEST_F(MonitorTest, SystemMetricsDescribeThePrimaryScreenAndTheWholeDesktop) {
     int Index, Expected;
   };
   const Case cases[] = {
-      {SM_CXSCREEN, 1920},         {SM_CYSCREEN, 1080},        {SM_CMONITORS, 2},
-      {SM_XVIRTUALSCREEN, 0},      {SM_CXVIRTUALSCREEN, 3840}, {SM_CYVIRTUALSCREEN, 1200},
-      {SM_CXDOUBLECLK, 4},         {SM_CYDOUBLECLK, 4},        {12345, 0},
+      {SM_CXSCREEN, 1920},    {SM_CYSCREEN, 1080},        {SM_CMONITORS, 2},
+      {SM_XVIRTUALSCREEN, 0}, {SM_CXVIRTUALSCREEN, 3840}, {SM_CYVIRTUALSCREEN, 1200},
+      {SM_CXDOUBLECLK, 4},    {SM_CYDOUBLECLK, 4},        {12345, 0},
   };
   for (const Case& c : cases) EXPECT_EQ(GetSystemMetrics(c.Index), c.Expected) << c.Index;
   desktop.SetDoubleClickSize({8, 6});
@@ -60,13 +60,19 @@ TEST_F(MonitorTest, WindowsBelongToTheMonitorHoldingMostOfThem) {
     TRect ExpectedWork;  // empty: no monitor
   };
   const Case cases[] = {
-      {"inside the primary", Bounds(100, 100, 300, 200), MONITOR_DEFAULTTONULL, kTwoScreens[0].WorkArea},
-      {"mostly on the second", Bounds(1800, 100, 300, 200), MONITOR_DEFAULTTONULL, kTwoScreens[1].WorkArea},
-      {"mostly on the primary", Bounds(1700, 100, 300, 200), MONITOR_DEFAULTTONULL, kTwoScreens[0].WorkArea},
-      {"off screen, nearest", Bounds(4000, 100, 100, 100), MONITOR_DEFAULTTONEAREST, kTwoScreens[1].WorkArea},
-      {"off screen, primary", Bounds(4000, 100, 100, 100), MONITOR_DEFAULTTOPRIMARY, kTwoScreens[0].WorkArea},
+      {"inside the primary", Bounds(100, 100, 300, 200), MONITOR_DEFAULTTONULL,
+       kTwoScreens[0].WorkArea},
+      {"mostly on the second", Bounds(1800, 100, 300, 200), MONITOR_DEFAULTTONULL,
+       kTwoScreens[1].WorkArea},
+      {"mostly on the primary", Bounds(1700, 100, 300, 200), MONITOR_DEFAULTTONULL,
+       kTwoScreens[0].WorkArea},
+      {"off screen, nearest", Bounds(4000, 100, 100, 100), MONITOR_DEFAULTTONEAREST,
+       kTwoScreens[1].WorkArea},
+      {"off screen, primary", Bounds(4000, 100, 100, 100), MONITOR_DEFAULTTOPRIMARY,
+       kTwoScreens[0].WorkArea},
       {"off screen, none", Bounds(4000, 100, 100, 100), MONITOR_DEFAULTTONULL, {}},
-      {"above the left screen", Bounds(10, -500, 100, 100), MONITOR_DEFAULTTONEAREST, kTwoScreens[0].WorkArea},
+      {"above the left screen", Bounds(10, -500, 100, 100), MONITOR_DEFAULTTONEAREST,
+       kTwoScreens[0].WorkArea},
   };
   for (const Case& c : cases) {
     HWND wnd = MakeWindow(c.Window, WS_POPUP);

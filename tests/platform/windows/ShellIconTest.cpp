@@ -145,8 +145,11 @@ TEST_F(ShellIconTest, MouseOverTheIconPostsTheCallbackMessage) {
   };
   const Case cases[] = {
       {"click", [&] { desktop.ClickTrayIcon(owner, 7); }, {WM_LBUTTONDOWN, WM_LBUTTONUP}},
-      {"right click", [&] { desktop.ClickTrayIcon(owner, 7, mbRight); }, {WM_RBUTTONDOWN, WM_RBUTTONUP}},
-      {"double click", [&] { desktop.DoubleClickTrayIcon(owner, 7); },
+      {"right click",
+       [&] { desktop.ClickTrayIcon(owner, 7, mbRight); },
+       {WM_RBUTTONDOWN, WM_RBUTTONUP}},
+      {"double click",
+       [&] { desktop.DoubleClickTrayIcon(owner, 7); },
        {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP}},
       {"move", [&] { desktop.MoveOverTrayIcon(owner, 7); }, {WM_MOUSEMOVE}},
       {"another icon", [&] { desktop.ClickTrayIcon(owner, 8); }, {}},

@@ -12,7 +12,9 @@ struct Fired {
 };
 std::vector<Fired> fired;
 
-void Record(HWND wnd, UINT msg, UINT_PTR id, DWORD time) { fired.push_back({wnd, msg, id, time}); }
+void Record(HWND wnd, UINT msg, UINT_PTR id, DWORD time) {
+  fired.push_back({wnd, msg, id, time});
+}
 
 class TimerTest : public WindowTest {
  protected:
@@ -92,7 +94,12 @@ TEST_F(TimerTest, KillAndReArm) {
     size_t Expected;
   };
   const Case cases[] = {
-      {"kill before due", [&] { SetTimer(wnd, 1, 100, &Record); KillTimer(wnd, 1); }, 200, 0},
+      {"kill before due",
+       [&] {
+         SetTimer(wnd, 1, 100, &Record);
+         KillTimer(wnd, 1);
+       },
+       200, 0},
       {"re-arm restarts the period",
        [&] {
          SetTimer(wnd, 1, 100, &Record);

@@ -11,12 +11,13 @@ TEST_F(WindowLifeTest, DestroySendsDestroyThenNcDestroyParentBeforeChildren) {
   HWND owned = MakeWindow(Bounds(0, 0, 10, 10), WS_POPUP, 0, parent);
   log.clear();
   ASSERT_TRUE(DestroyWindow(parent));
-  EXPECT_EQ(Only({WM_DESTROY, WM_NCDESTROY}), (std::vector<Received>{{owned, WM_DESTROY, 0, 0},
-                                                                    {owned, WM_NCDESTROY, 0, 0},
-                                                                    {parent, WM_DESTROY, 0, 0},
-                                                                    {child, WM_DESTROY, 0, 0},
-                                                                    {child, WM_NCDESTROY, 0, 0},
-                                                                    {parent, WM_NCDESTROY, 0, 0}}));
+  EXPECT_EQ(Only({WM_DESTROY, WM_NCDESTROY}),
+            (std::vector<Received>{{owned, WM_DESTROY, 0, 0},
+                                   {owned, WM_NCDESTROY, 0, 0},
+                                   {parent, WM_DESTROY, 0, 0},
+                                   {child, WM_DESTROY, 0, 0},
+                                   {child, WM_NCDESTROY, 0, 0},
+                                   {parent, WM_NCDESTROY, 0, 0}}));
   for (HWND wnd : {parent, child, owned}) EXPECT_FALSE(IsWindow(wnd));
   EXPECT_FALSE(DestroyWindow(parent));
   EXPECT_FALSE(headless::Desktop::Current().Window(parent).has_value());
@@ -84,15 +85,23 @@ TEST_F(WindowPosTest, EveryPathThatChangesBoundsSendsPositionChangedOnce) {
     TRect Result;
   };
   const Case cases[] = {
-      {"SetWindowPos move", [&] { SetWindowPos(wnd, nullptr, 11, 21, 0, 0, SWP_NOSIZE | SWP_NOZORDER); },
-       {WM_WINDOWPOSCHANGED, WM_MOVE}, Bounds(11, 21, 30, 40)},
-      {"SetWindowPos size", [&] { SetWindowPos(wnd, nullptr, 0, 0, 31, 41, SWP_NOMOVE | SWP_NOZORDER); },
-       {WM_WINDOWPOSCHANGED, WM_SIZE}, Bounds(11, 21, 31, 41)},
-      {"MoveWindow both", [&] { MoveWindow(wnd, -5, -6, 7, 8, TRUE); },
-       {WM_WINDOWPOSCHANGED, WM_MOVE, WM_SIZE}, Bounds(-5, -6, 7, 8)},
+      {"SetWindowPos move",
+       [&] { SetWindowPos(wnd, nullptr, 11, 21, 0, 0, SWP_NOSIZE | SWP_NOZORDER); },
+       {WM_WINDOWPOSCHANGED, WM_MOVE},
+       Bounds(11, 21, 30, 40)},
+      {"SetWindowPos size",
+       [&] { SetWindowPos(wnd, nullptr, 0, 0, 31, 41, SWP_NOMOVE | SWP_NOZORDER); },
+       {WM_WINDOWPOSCHANGED, WM_SIZE},
+       Bounds(11, 21, 31, 41)},
+      {"MoveWindow both",
+       [&] { MoveWindow(wnd, -5, -6, 7, 8, TRUE); },
+       {WM_WINDOWPOSCHANGED, WM_MOVE, WM_SIZE},
+       Bounds(-5, -6, 7, 8)},
       {"no change", [&] { MoveWindow(wnd, -5, -6, 7, 8, TRUE); }, {}, Bounds(-5, -6, 7, 8)},
-      {"desktop move", [&] { desktop.MoveWindowTo(wnd, Bounds(100, 200, 7, 8)); },
-       {WM_WINDOWPOSCHANGED, WM_MOVE}, Bounds(100, 200, 7, 8)},
+      {"desktop move",
+       [&] { desktop.MoveWindowTo(wnd, Bounds(100, 200, 7, 8)); },
+       {WM_WINDOWPOSCHANGED, WM_MOVE},
+       Bounds(100, 200, 7, 8)},
   };
   for (const Case& c : cases) {
     log.clear();
@@ -134,10 +143,10 @@ TEST_F(WindowPosTest, ShowWindowCommandsChangeVisibilityAndState) {
     bool WasVisible, Visible, Iconic;
   };
   const Case cases[] = {
-      {SW_SHOW, false, true, false},         {SW_HIDE, true, false, false},
-      {SW_SHOWNA, false, true, false},       {SW_MINIMIZE, true, true, true},
-      {SW_RESTORE, true, true, false},       {SW_SHOWMINIMIZED, true, true, true},
-      {SW_SHOWNORMAL, true, true, false},    {SW_HIDE, true, false, false},
+      {SW_SHOW, false, true, false},      {SW_HIDE, true, false, false},
+      {SW_SHOWNA, false, true, false},    {SW_MINIMIZE, true, true, true},
+      {SW_RESTORE, true, true, false},    {SW_SHOWMINIMIZED, true, true, true},
+      {SW_SHOWNORMAL, true, true, false}, {SW_HIDE, true, false, false},
       {SW_HIDE, false, false, false},
   };
   for (const Case& c : cases) {
@@ -206,7 +215,8 @@ TEST_F(WindowDataTest, StylesUserDataAndTextRoundTrip) {
   EXPECT_EQ(static_cast<DWORD>(old), WS_POPUP | WS_VISIBLE | WS_CAPTION);
   // Visibility only changes through ShowWindow.
   EXPECT_EQ(static_cast<DWORD>(GetWindowLongW(wnd, GWL_STYLE)), WS_POPUP | WS_VISIBLE);
-  SetWindowLongW(wnd, GWL_EXSTYLE, GetWindowLongW(wnd, GWL_EXSTYLE) | static_cast<LONG>(WS_EX_LAYERED));
+  SetWindowLongW(wnd, GWL_EXSTYLE,
+                 GetWindowLongW(wnd, GWL_EXSTYLE) | static_cast<LONG>(WS_EX_LAYERED));
   EXPECT_TRUE(GetWindowLongW(wnd, GWL_EXSTYLE) & WS_EX_LAYERED);
   EXPECT_TRUE(desktop.Window(wnd)->Layered);
   SetWindowLongPtrW(wnd, GWL_USERDATA, 0x1234567890);

@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/headless/Desktop.h"
 #include "platform/framework/Unicode.h"
+#include "platform/headless/Desktop.h"
 #include "platform/windows/Windows.h"
 
 namespace vitrel::testing {
