@@ -258,6 +258,7 @@ TComponent* TReader::ReadRootComponent(const TFormObject& Form, TComponent* Root
   FCreated.clear();
   FLoaded.clear();
   FFixups.clear();
+  FItems.clear();
   FCursors.clear();
   FRoot = nullptr;
   FPath = Form.Name.empty() ? Form.ClassName : Form.Name;
@@ -313,6 +314,7 @@ TComponent* TReader::ReadRootComponent(const TFormObject& Form, TComponent* Root
 
 void TReader::Rollback(TComponent* Root, bool RootCreated) {
   FFixups.clear();
+  FItems.clear();
   FCursors.clear();
   // Last created first; each leaves its owner as it goes.
   if (RootCreated && Root) {
@@ -490,7 +492,8 @@ void TReader::ReadValue(TPersistent* Instance, const TPropInfo& Prop, const TFor
       if (Value.Type != vaIdent) wrongType();
       FFixups.push_back(
           {Instance, &Prop, Value.Str,
-           Format("Error reading %s.%s: ", FPath.c_str(), FProperty.c_str()) + "%s" + Where()});
+           Format("Error reading %s.%s: ", FPath.c_str(), FProperty.c_str()) + "%s" + Where(),
+           FItems});
       return;
     case tkMethod: {
       if (Value.Type == vaNil) {
@@ -509,14 +512,23 @@ void TReader::ReadValue(TPersistent* Instance, const TPropInfo& Prop, const TFor
 void TReader::ReadCollection(TCollection* Collection, const TFormValue& Value) {
   Collection->BeginUpdate();
   try {
-    if (!Value.Items.empty()) Collection->Clear();
+    if (!Value.Items.empty()) {
+      std::erase_if(FFixups, [Collection](const Fixup& f) {
+        for (TCollectionItem* item : f.Items)
+          if (item->Collection() == Collection) return true;
+        return false;
+      });
+      Collection->Clear();
+    }
     const std::string outer = FProperty;
     for (size_t i = 0; i < Value.Items.size(); ++i) {
       const TFormItem& item = Value.Items[i];
       FProperty = outer + "[" + std::to_string(i) + "]";
       if (item.Place.Offset || item.Place.Line) FPlace = item.Place;
       TCollectionItem* made = Collection->Add();
+      FItems.push_back(made);
       ReadProperties(made, item.Properties);
+      FItems.pop_back();
     }
     FProperty = outer;
   } catch (...) {

@@ -17,6 +17,7 @@ namespace vitrel {
 
 class TComponent;
 class TCollection;
+class TCollectionItem;
 class TPersistent;
 class TReader;
 class TStream;
@@ -123,6 +124,9 @@ class TReader : public TFiler {
     const TPropInfo* Prop;
     std::string Name;
     std::string Where;  // context for the error
+    // The collection items being read when the reference was met: a later
+    // value for one of their collections frees them, and the fixup goes.
+    std::vector<TCollectionItem*> Items;
   };
   struct Cursor {
     const TFormValue* Values;
@@ -145,6 +149,7 @@ class TReader : public TFiler {
   std::vector<TComponent*> FCreated;
   std::vector<TComponent*> FLoaded;
   std::vector<Fixup> FFixups;
+  std::vector<TCollectionItem*> FItems;
   // Error context: component path, property path, place.
   std::string FPath;
   std::string FProperty;

@@ -442,6 +442,20 @@ TEST_F(FilerTest, AFailingLoadedIsAReadErrorThatFreesTheForm) {
   EXPECT_EQ(LoadedLog(), (std::vector<std::string>{"F", "A"}));
 }
 
+TEST_F(FilerTest, AReferenceInsideItemsThatALaterValueReplacesIsDropped) {
+  // The second Items value frees the items of the first, whose reference
+  // would otherwise be resolved into a freed item.
+  TStringStream s(
+      "object F: TFixForm\n  Items = <\n    item\n      Link = B\n    end>\n"
+      "  Items = <\n    item\n      Caption = 'x'\n    end\n    item\n      Link = B\n"
+      "    end>\n  object B: TFixControl\n  end\nend\n");
+  TFixForm form(nullptr);
+  ReadComponent(s, &form);
+  ASSERT_EQ(form.Items()->Count(), 2);
+  EXPECT_EQ(static_cast<TFixItem*>(form.Items()->Items(0))->Link(), nullptr);
+  EXPECT_EQ(static_cast<TFixItem*>(form.Items()->Items(1))->Link(), form.FindComponent("B"));
+}
+
 TEST_F(FilerTest, NestingDeeperThanTheLimitIsRefused) {
   TFormObject root;
   root.ClassName = "TFixForm";

@@ -57,33 +57,6 @@ class TFixFont : public TPersistent {
   TFixOptions FStyle;
 };
 
-// A collection item with a published value and a binary property of its own.
-class TFixItem : public TCollectionItem {
-  VITREL_CLASS(TFixItem, TCollectionItem)
-  static void Publish(TPublisher<TFixItem>& p) {
-    p.String("Caption", &TFixItem::Caption, &TFixItem::SetCaption)
-        .Int("Value", &TFixItem::Value, &TFixItem::SetValue, 0);
-  }
-  const std::string& Caption() const { return FCaption; }
-  void SetCaption(const std::string& v) { FCaption = v; }
-  int32_t Value() const { return FValue; }
-  void SetValue(int32_t v) { FValue = v; }
-  std::vector<uint8_t> Data;
-
- protected:
-  void DefineProperties(TFiler* Filer) override {
-    inherited::DefineProperties(Filer);
-    Filer->DefineBinaryProperty(
-        "Data", [this](TStream& s) { Data = s.ReadRemaining(); },
-        [this](TStream& s) { s.WriteBuffer(Data.data(), static_cast<int64_t>(Data.size())); },
-        !Data.empty());
-  }
-
- private:
-  std::string FCaption;
-  int32_t FValue = 0;
-};
-
 class TFixControl : public TComponent {
   VITREL_CLASS(TFixControl, TComponent)
   using TComponent::TComponent;
@@ -116,6 +89,37 @@ class TFixControl : public TComponent {
   int32_t FLeft = 0;
   TFixControl* FBuddy = nullptr;
   TComponent* FParent = nullptr;
+};
+
+// A collection item with a published value and a binary property of its own.
+class TFixItem : public TCollectionItem {
+  VITREL_CLASS(TFixItem, TCollectionItem)
+  static void Publish(TPublisher<TFixItem>& p) {
+    p.String("Caption", &TFixItem::Caption, &TFixItem::SetCaption)
+        .Int("Value", &TFixItem::Value, &TFixItem::SetValue, 0)
+        .Component("Link", &TFixItem::Link, &TFixItem::SetLink);
+  }
+  TFixControl* Link() const { return FLink; }
+  void SetLink(TFixControl* v) { FLink = v; }
+  const std::string& Caption() const { return FCaption; }
+  void SetCaption(const std::string& v) { FCaption = v; }
+  int32_t Value() const { return FValue; }
+  void SetValue(int32_t v) { FValue = v; }
+  std::vector<uint8_t> Data;
+
+ protected:
+  void DefineProperties(TFiler* Filer) override {
+    inherited::DefineProperties(Filer);
+    Filer->DefineBinaryProperty(
+        "Data", [this](TStream& s) { Data = s.ReadRemaining(); },
+        [this](TStream& s) { s.WriteBuffer(Data.data(), static_cast<int64_t>(Data.size())); },
+        !Data.empty());
+  }
+
+ private:
+  std::string FCaption;
+  int32_t FValue = 0;
+  TFixControl* FLink = nullptr;
 };
 
 class TFixForm : public TComponent {
