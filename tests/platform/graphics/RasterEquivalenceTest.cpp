@@ -417,6 +417,12 @@ TEST(RasterEquivalence, SpanKernelsMatchThePixelFunctionsOnEveryAlphaPair) {
     src[4 * i + 3] = uint8_t(i & 255);
     dst[4 * i + 3] = uint8_t(i >> 8);
   }
+  // Half of the destination shuffled, so that vectors mix opaque,
+  // transparent and partial destination pixels.
+  for (int i = 32768; i < 65536; ++i) {
+    const int j = 32768 + int(rng() % 32768);
+    for (int c = 0; c < 4; ++c) std::swap(dst[4 * i + c], dst[4 * j + c]);
+  }
   std::vector<const raster::TSpanKernels*> levels = {raster::SpanKernelsFor(raster::slSse2)};
   if (raster::SpanKernelsFor(raster::slAvx2))
     levels.push_back(raster::SpanKernelsFor(raster::slAvx2));

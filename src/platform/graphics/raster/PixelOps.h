@@ -29,10 +29,23 @@ inline uint32_t ScaleAlpha(uint32_t a, uint32_t scale) {
   return Div255(a * scale);
 }
 
+// The source's share of a straight over result, in 1/32768: as / ao with
+// ao = as + ad (1 - as), from den = 255 * 255 * ao. Capped at 32767, which
+// still reproduces the source exactly when the share is 1.
+inline int32_t SourceShare(uint32_t as, uint32_t den) {
+  const int32_t f = RoundToInt(float(as * 255) * 32768.0f / float(den));
+  return f < 32767 ? f : 32767;
+}
+
+// cd + round((cs - cd) * share / 32768), as the vector code computes it.
+inline uint8_t Mix(uint8_t cs, uint8_t cd, int32_t share) {
+  return uint8_t(cd + (((int32_t(cs) - int32_t(cd)) * share + 16384) >> 15));
+}
+
 // Straight-alpha Porter-Duff over: s (B, G, R, A straight) onto d (straight).
-// Result alpha round(as + ad (1 - as)); colour (cs as + cd ad (1 - as)) / ao,
-// rounded. All intermediate values are integers below 2^24, so the single
-// precision products are exact and vector code reproduces them bit for bit.
+// Result alpha round(as + ad (1 - as)); each colour cd + (cs - cd) as / ao,
+// rounded (over an opaque pixel the plain rounded blend): within 1 of the
+// real-number result, exactly d for as = 0 and exactly s for as = 1.
 inline void StraightOver(uint8_t* d, const uint8_t* s) {
   const uint32_t as = s[3];
   if (as == 0) return;
@@ -41,12 +54,13 @@ inline void StraightOver(uint8_t* d, const uint8_t* s) {
     return;
   }
   const uint32_t ad = d[3];
-  const uint32_t t = ad * (255 - as);
-  const uint32_t den = as * 255 + t;
-  const float r = 1.0f / float(den);
-  const float ws = float(as * 255);
-  const float wd = float(t);
-  for (int c = 0; c < 3; ++c) d[c] = uint8_t(RoundToInt((float(s[c]) * ws + float(d[c]) * wd) * r));
+  if (ad == 255) {  // over an opaque pixel: the exact integer blend
+    for (int c = 0; c < 3; ++c) d[c] = uint8_t(Div255(s[c] * as + d[c] * (255 - as)));
+    return;
+  }
+  const uint32_t den = as * 255 + ad * (255 - as);
+  const int32_t share = SourceShare(as, den);
+  for (int c = 0; c < 3; ++c) d[c] = Mix(s[c], d[c], share);
   d[3] = uint8_t(Div255(den));
 }
 

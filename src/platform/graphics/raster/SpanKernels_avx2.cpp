@@ -26,16 +26,13 @@ inline __m256i Div255x32(__m256i x) {
   return _mm256_srli_epi32(_mm256_add_epi32(t, _mm256_srli_epi32(t, 8)), 8);
 }
 
-inline __m256 Channel(__m256i p, int shift) {
-  return _mm256_cvtepi32_ps(
-      _mm256_and_si256(_mm256_srlv_epi32(p, _mm256_set1_epi32(shift)), _mm256_set1_epi32(0xff)));
-}
-
 void StraightOverAvx2(uint8_t* dst, const uint8_t* src, int32_t n, uint32_t scale) {
   const __m256i zero = _mm256_setzero_si256();
   const __m256i full = _mm256_set1_epi32(255);
-  const __m256 f255 = _mm256_set1_ps(255.0f), one = _mm256_set1_ps(1.0f);
+  const __m256i colourMask = _mm256_set1_epi32(0x00ffffff);
+  const __m256 f255 = _mm256_set1_ps(255.0f), f32768 = _mm256_set1_ps(32768.0f);
   const __m256i vscale = _mm256_set1_epi32(int32_t(scale));
+  const __m256i cap = _mm256_set1_epi32(32767);
   int32_t i = 0;
   for (; i + 8 <= n; i += 8) {
     const __m256i s = Load(src + 4 * i);
@@ -48,20 +45,55 @@ void StraightOverAvx2(uint8_t* dst, const uint8_t* src, int32_t n, uint32_t scal
       continue;
     }
     const __m256i d = Load(dst + 4 * i);
-    const __m256 fsa = _mm256_cvtepi32_ps(sa);
-    const __m256 fda = _mm256_cvtepi32_ps(_mm256_srli_epi32(d, 24));
-    const __m256 wd = _mm256_mul_ps(fda, _mm256_sub_ps(f255, fsa));
-    const __m256 ws = _mm256_mul_ps(fsa, f255);
-    const __m256 den = _mm256_add_ps(ws, wd);
-    const __m256 r = _mm256_div_ps(one, den);
-    __m256i out = _mm256_slli_epi32(Div255x32(_mm256_cvtps_epi32(den)), 24);
-    for (int c = 0; c < 3; ++c) {
-      const __m256 cs = _mm256_mul_ps(Channel(s, 8 * c), ws);
-      const __m256 cd = _mm256_mul_ps(Channel(d, 8 * c), wd);
-      const __m256 v = _mm256_add_ps(cs, cd);
-      out = _mm256_or_si256(out, _mm256_sllv_epi32(_mm256_cvtps_epi32(_mm256_mul_ps(v, r)),
-                                                   _mm256_set1_epi32(8 * c)));
+    const __m256i da = _mm256_srli_epi32(d, 24);
+    const __m256i opaque = _mm256_cmpeq_epi32(da, full);
+    const int opaqueMask = _mm256_movemask_epi8(opaque);
+    // Over opaque pixels: d + (s - d) as, rounded, in 16-bit lanes.
+    __m256i blended = zero;
+    if (opaqueMask != 0) {
+      const __m256i sa16 = _mm256_or_si256(sa, _mm256_slli_epi32(sa, 16));
+      const __m256i s1 = _mm256_or_si256(s, _mm256_set1_epi32(int32_t(0xff000000u)));
+      const __m256i alo = _mm256_unpacklo_epi32(sa16, sa16),
+                    ahi = _mm256_unpackhi_epi32(sa16, sa16);
+      const __m256i v255 = _mm256_set1_epi16(255);
+      const __m256i lo = Div255x16(_mm256_add_epi16(
+          _mm256_mullo_epi16(_mm256_unpacklo_epi8(s1, zero), alo),
+          _mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), _mm256_sub_epi16(v255, alo))));
+      const __m256i hi = Div255x16(_mm256_add_epi16(
+          _mm256_mullo_epi16(_mm256_unpackhi_epi8(s1, zero), ahi),
+          _mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), _mm256_sub_epi16(v255, ahi))));
+      blended = _mm256_packus_epi16(lo, hi);
+      if (opaqueMask == -1) {
+        Store(dst + 4 * i, _mm256_blendv_epi8(blended, d, transparent));
+        continue;
+      }
     }
+    // Over transparent pixels: the source with its alpha.
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(da, zero)) == -1) {
+      const __m256i out =
+          _mm256_or_si256(_mm256_and_si256(s, colourMask), _mm256_slli_epi32(sa, 24));
+      Store(dst + 4 * i, _mm256_blendv_epi8(out, d, transparent));
+      continue;
+    }
+    const __m256 fsa = _mm256_cvtepi32_ps(sa);
+    const __m256 fda = _mm256_cvtepi32_ps(da);
+    const __m256 ws = _mm256_mul_ps(fsa, f255);
+    const __m256 wd = _mm256_mul_ps(fda, _mm256_sub_ps(f255, fsa));
+    const __m256 den = _mm256_add_ps(ws, wd);
+    const __m256 ratio = _mm256_div_ps(_mm256_mul_ps(ws, f32768), den);
+    // NaN lanes (0 / 0) become INT_MIN and belong to transparent pixels.
+    __m256i share = _mm256_min_epi32(_mm256_cvtps_epi32(ratio), cap);
+    share = _mm256_or_si256(share, _mm256_slli_epi32(share, 16));  // the share in both halves
+    const __m256i alpha = _mm256_slli_epi32(Div255x32(_mm256_cvtps_epi32(den)), 24);
+    // (s - d) * share / 32768 rounded, per channel in 16-bit lanes.
+    const __m256i slo = _mm256_unpacklo_epi8(s, zero), shi = _mm256_unpackhi_epi8(s, zero);
+    const __m256i dlo = _mm256_unpacklo_epi8(d, zero), dhi = _mm256_unpackhi_epi8(d, zero);
+    const __m256i flo = _mm256_unpacklo_epi32(share, share);
+    const __m256i fhi = _mm256_unpackhi_epi32(share, share);
+    const __m256i clo = _mm256_add_epi16(dlo, _mm256_mulhrs_epi16(_mm256_sub_epi16(slo, dlo), flo));
+    const __m256i chi = _mm256_add_epi16(dhi, _mm256_mulhrs_epi16(_mm256_sub_epi16(shi, dhi), fhi));
+    const __m256i colour = _mm256_and_si256(_mm256_packus_epi16(clo, chi), colourMask);
+    const __m256i out = _mm256_blendv_epi8(_mm256_or_si256(colour, alpha), blended, opaque);
     Store(dst + 4 * i, _mm256_blendv_epi8(out, d, transparent));
   }
   if (i < n) SpanKernelsSse2().StraightOver(dst + 4 * i, src + 4 * i, n - i, scale);
@@ -109,6 +141,16 @@ void PremultiplyAvx2(uint8_t* dst, const uint8_t* src, int32_t n) {
   int32_t i = 0;
   for (; i + 8 <= n; i += 8) {
     const __m256i s = Load(src + 4 * i);
+    // Opaque and transparent runs, common in skins, need no arithmetic.
+    const __m256i sa = _mm256_and_si256(s, alphaByte);
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(sa, alphaByte)) == -1) {
+      Store(dst + 4 * i, s);
+      continue;
+    }
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(sa, zero)) == -1) {
+      Store(dst + 4 * i, zero);
+      continue;
+    }
     const __m256i s1 = _mm256_or_si256(s, alphaByte);
     const __m256i lo = Div255x16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(s1, zero),
                                                     AlphaLanes(_mm256_unpacklo_epi8(s, zero))));
