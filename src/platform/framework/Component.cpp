@@ -71,6 +71,7 @@ void TComponent::SetName(const std::string& NewName) {
     FOwner->ValidateRename(this, FName, NewName);
   else
     ValidateRename(nullptr, FName, NewName);
+  CheckReference(FOwner, NewName);
   SetReference(false);
   FName = NewName;
   SetReference(true);
@@ -94,6 +95,7 @@ void TComponent::SetComponentState(TComponentStateItem Item, bool Value) {
 void TComponent::InsertComponent(TComponent* AComponent) {
   if (!AComponent || AComponent->FOwner == this) return;
   ValidateRename(AComponent, std::string(), AComponent->FName);
+  AComponent->CheckReference(this, AComponent->FName);
   if (AComponent->FOwner) AComponent->FOwner->RemoveComponent(AComponent);
   Insert(AComponent);
   AComponent->SetReference(true);
@@ -119,13 +121,18 @@ void TComponent::Remove(TComponent* AComponent) {
   AComponent->FOwner = nullptr;
 }
 
+void TComponent::CheckReference(const TComponent* AOwner, const std::string& AName) const {
+  if (!AOwner || AName.empty()) return;
+  const TFieldInfo* field = PublishedProperties(AOwner).FindField(AName);
+  if (field && !InheritsFrom(field->ClassType))
+    throw EComponentError(Format("Field %s.%s is not of class %s", AOwner->ClassName().c_str(),
+                                 AName.c_str(), ClassName().c_str()));
+}
+
 void TComponent::SetReference(bool Enable) {
   if (!FOwner || FName.empty()) return;
-  const TFieldInfo* field = PublishedProperties(FOwner).FindField(FName);
-  if (!field) return;
-  if (!field->Set(FOwner, Enable ? this : nullptr))
-    throw EComponentError(Format("Field %s.%s is not of class %s", FOwner->ClassName().c_str(),
-                                 FName.c_str(), ClassName().c_str()));
+  if (const TFieldInfo* field = PublishedProperties(FOwner).FindField(FName))
+    field->Set(FOwner, Enable ? this : nullptr);
 }
 
 void TComponent::FreeNotification(TComponent* AComponent) {

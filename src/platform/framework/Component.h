@@ -116,6 +116,9 @@ class TComponent : public TPersistent {
   // Points (or stops pointing) the owner's published field of this name at
   // this component.
   void SetReference(bool Enable);
+  // Raises EComponentError when AOwner has a field named AName of a class
+  // this component is not.
+  void CheckReference(const TComponent* AOwner, const std::string& AName) const;
   void RemoveFreeNotifications();
 
   TComponent* FOwner = nullptr;

@@ -196,7 +196,14 @@ TEST_F(ComponentTest, PublishedFieldsFollowTheComponentOfTheirName) {
   delete p;
   EXPECT_EQ(form.Probe1, nullptr);
   auto* wrong = new TFieldForm(&form);
-  EXPECT_THROW(wrong->SetName("Probe1"), EComponentError);
+  try {
+    wrong->SetName("Probe1");
+    ADD_FAILURE();
+  } catch (const EComponentError& e) {
+    EXPECT_EQ(e.Message(), "Field TFieldForm.Probe1 is not of class TFieldForm");
+  }
+  EXPECT_EQ(wrong->Name(), "");
+  EXPECT_EQ(form.Probe1, nullptr);
 }
 
 TEST(ObjectTest, ClassInfoNamesParentsAndCreates) {
