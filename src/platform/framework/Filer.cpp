@@ -510,6 +510,8 @@ void TReader::ReadValue(TPersistent* Instance, const TPropInfo& Prop, const TFor
 }
 
 void TReader::ReadCollection(TCollection* Collection, const TFormValue& Value) {
+  if (FItems.size() >= static_cast<size_t>(MaxDepth))
+    Fail(Format("Collections nested deeper than %d levels", MaxDepth));
   Collection->BeginUpdate();
   try {
     if (!Value.Items.empty()) {
