@@ -13,7 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "imaging/BitmapImages32.h"
+#include "imaging/Bitmap32.h"
+#include "imaging/Log.h"
 #include "platform/framework/Component.h"
 #include "platform/framework/PropInfo.h"
 
