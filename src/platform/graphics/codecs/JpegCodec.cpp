@@ -1,6 +1,6 @@
 // JPEG through libjpeg-turbo. Errors leave through longjmp to the phase that
 // started the libjpeg calls; warnings are swallowed except a premature end of
-// data, which makes the decode fail instead of returning a grey-filled image.
+// data, which fails the decode instead of giving a grey-filled image.
 #include <cstdio>  // jpeglib.h needs FILE and size_t first
 
 #include <jerror.h>
@@ -31,7 +31,6 @@ bool SniffJpeg(const uint8_t* data, size_t size) {
 struct TJpegError {
   jpeg_error_mgr Mgr;  // first, so the library's pointer is also ours
   std::jmp_buf Jump;
-  bool Truncated;
 };
 
 TJpegError& ErrorOf(j_common_ptr c) {
@@ -41,8 +40,11 @@ TJpegError& ErrorOf(j_common_ptr c) {
 [[noreturn]] void OnJpegError(j_common_ptr c) {
   std::longjmp(ErrorOf(c).Jump, 1);
 }
+// The library would go on and fill the rest of the image with grey; the
+// result is an error anyway, so stop at once.
 void OnJpegMessage(j_common_ptr c, int level) {
-  if (level < 0 && c->err->msg_code == JWRN_JPEG_EOF) ErrorOf(c).Truncated = true;
+  if (level >= 0 || c->err->msg_code != JWRN_JPEG_EOF) return;
+  OnJpegError(c);
 }
 void OnJpegOutput(j_common_ptr) {}
 
@@ -56,7 +58,6 @@ void InstallErrorManager(TJpegError& err) {
   err.Mgr.error_exit = OnJpegError;
   err.Mgr.emit_message = OnJpegMessage;
   err.Mgr.output_message = OnJpegOutput;
-  err.Truncated = false;
 }
 
 uint8_t MulDiv255(unsigned a, unsigned b) {
@@ -139,8 +140,7 @@ Status DecodeJpeg(const uint8_t* data, size_t size, TDecodedImage& out, uint64_t
 
   std::vector<uint8_t> cmykRow;
   if (cmyk) cmykRow.resize(size_t(out.Width) * 4);
-  if (!ReadRows(r, out, cmyk ? cmykRow.data() : nullptr)) return GenericError;
-  return r.Error.Truncated ? GenericError : Ok;
+  return ReadRows(r, out, cmyk ? cmykRow.data() : nullptr) ? Ok : GenericError;
 }
 
 // ---- writing -------------------------------------------------------------
