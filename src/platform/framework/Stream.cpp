@@ -123,7 +123,7 @@ void TMemoryStream::SaveToFile(const std::string& FileName) const {
 // TFileStream
 
 TFileStream::TFileStream(const std::string& AFileName, uint16_t Mode) : FFileName(AFileName) {
-  if (Mode == fmCreate) {
+  if ((Mode & fmCreate) == fmCreate) {
     FHandle = ::open(AFileName.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (FHandle < 0)
       throw EFCreateError(

@@ -65,7 +65,7 @@ TEST(StreamTest, FileStreamsNameTheFileInTheirErrors) {
   }
   const std::string path = TempPath("vitrel-f1-stream.bin");
   {
-    TFileStream f(path, fmCreate);
+    TFileStream f(path, fmCreate | fmShareExclusive);
     f.WriteBuffer("hello", 5);
   }
   TFileStream f(path, fmOpenRead);
