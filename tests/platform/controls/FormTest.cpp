@@ -295,5 +295,33 @@ TEST_F(FormTest, BorderStyleNoneTakesTheCaptionBitsOffTheLiveWindow) {
   EXPECT_NE(style & WS_VISIBLE, 0u);
 }
 
+TEST_F(FormTest, WindowedChildControlsGetAWindowOfTheirOwnInsideTheForm) {
+  std::unique_ptr<TForm> form(MakeForm(100, 100, 200, 150));
+  auto* child = new TWinControl(form.get());
+  child->SetBounds(20, 30, 40, 50);
+  child->SetParent(form.get());
+  EXPECT_FALSE(child->HandleAllocated());  // made with its parent's
+  form->Show();
+  ASSERT_TRUE(child->HandleAllocated());
+  EXPECT_EQ(GetParent(child->Handle()), form->Handle());
+  EXPECT_TRUE(IsWindowVisible(child->Handle()));
+  RECT r;
+  GetWindowRect(child->Handle(), &r);
+  EXPECT_EQ(r, Bounds(120, 130, 40, 50));
+  child->SetBounds(25, 35, 40, 50);
+  GetWindowRect(child->Handle(), &r);
+  EXPECT_EQ(r, Bounds(125, 135, 40, 50));
+  EXPECT_EQ(child->ClientOrigin(), Point(125, 135));
+  // The peer can be made again from the control's state.
+  const HWND first = child->Handle();
+  child->RecreateWnd();
+  EXPECT_NE(child->Handle(), first);
+  EXPECT_FALSE(IsWindow(first));
+  GetWindowRect(child->Handle(), &r);
+  EXPECT_EQ(r, Bounds(125, 135, 40, 50));
+  child->Hide();
+  EXPECT_FALSE(IsWindowVisible(child->Handle()));
+}
+
 }  // namespace
 }  // namespace vitrel::testing
