@@ -109,6 +109,8 @@ void Desktop::Reset() {
   std::lock_guard guard(FLock);
   FCursor = {};
   FTray.clear();
+  FPopupScript = nullptr;
+  FLastPopup = {};
   FIdleAdvance = false;
   FIdleHandler = nullptr;
 }
@@ -349,21 +351,45 @@ Picture Desktop::Screenshot(uint32_t background, const TRect& area) const {
 
   for (auto it = FStacking.rbegin(); it != FStacking.rend(); ++it) {
     const PeerRecord* record = Find(*it);
-    if (!record || record->State.Kind != pkTopLevel) continue;
-    const WindowState& s = record->State;
-    if (!s.Visible || s.Minimized || (s.Layered && !s.HasPicture)) continue;
-    TRect visible;
-    if (!IntersectRect(visible, s.Bounds, area)) continue;
+    if (record && record->State.Kind == pkTopLevel) Compose(*record, {0, 0}, area, area, shot);
+  }
+  for (size_t i = 0; i < shot.Pixels.size(); i += 4)
+    for (int c = 0; c < 3; ++c)
+      shot.Pixels[i + c] = Unpremultiply(shot.Pixels[i + c], shot.Pixels[i + 3]);
+  return shot;
+}
+
+void Desktop::SetPopupScript(PopupScript script) {
+  FPopupScript = std::move(script);
+}
+
+uint32_t Desktop::TrackPopupMenu(const std::vector<TPopupMenuItem>& items, TPoint screen,
+                                 TPeerKey owner) {
+  FLastPopup.Items = items;
+  FLastPopup.At = screen;
+  FLastPopup.Owner = owner;
+  ++FLastPopup.Count;
+  return FPopupScript ? FPopupScript(items, screen) : 0;
+}
+
+void Desktop::Compose(const PeerRecord& record, TPoint origin, const TRect& clip, const TRect& area,
+                      Picture& shot) const {
+  const WindowState& s = record.State;
+  if (!s.Visible || s.Minimized) return;
+  TRect bounds = s.Bounds;
+  OffsetRect(bounds, origin.X, origin.Y);
+  TRect visible;
+  if (!IntersectRect(visible, bounds, clip)) return;
+  const Picture& pushed = record.Pushed;
+  if (!s.Layered || s.HasPicture) {
     for (int32_t y = visible.Top; y < visible.Bottom; ++y) {
       for (int32_t x = visible.Left; x < visible.Right; ++x) {
         uint8_t* d =
             &shot.Pixels[(static_cast<size_t>(y - area.Top) * shot.Width + (x - area.Left)) * 4];
-        const int32_t px = x - s.Bounds.Left, py = y - s.Bounds.Top;
-        const bool inside = px < record->Pushed.Width && py < record->Pushed.Height;
-        const uint8_t* p =
-            inside
-                ? &record->Pushed.Pixels[(static_cast<size_t>(py) * record->Pushed.Width + px) * 4]
-                : nullptr;
+        const int32_t px = x - bounds.Left, py = y - bounds.Top;
+        const uint8_t* p = px < pushed.Width && py < pushed.Height
+                               ? &pushed.Pixels[(static_cast<size_t>(py) * pushed.Width + px) * 4]
+                               : nullptr;
         if (!s.Layered) {
           // Ordinary windows are opaque; an unpainted one shows white.
           d[0] = p ? p[0] : 255;
@@ -379,10 +405,10 @@ Picture Desktop::Screenshot(uint32_t background, const TRect& area) const {
       }
     }
   }
-  for (size_t i = 0; i < shot.Pixels.size(); i += 4)
-    for (int c = 0; c < 3; ++c)
-      shot.Pixels[i + c] = Unpremultiply(shot.Pixels[i + c], shot.Pixels[i + 3]);
-  return shot;
+  // Children lie inside their parent, the latest created on top.
+  for (auto& [key, child] : FPeers)
+    if (child->State.Kind == pkChild && child->Parent == s.Key)
+      Compose(*child, {bounds.Left, bounds.Top}, visible, area, shot);
 }
 
 std::vector<TrayIcon> Desktop::TrayIcons() const {

@@ -71,7 +71,7 @@ class Desktop final : public TWidgetset {
 
   // Back to one 1920 x 1080 screen with a 40-pixel task bar at the bottom, the
   // cursor at (0, 0), the default double-click settings, no tray icons, both
-  // capabilities, no idle handler. The clock keeps running forward.
+  // capabilities, no idle handler, no popup script. The clock keeps running forward.
   void Reset();
 
   // Screens and settings.
@@ -116,6 +116,19 @@ class Desktop final : public TWidgetset {
   Picture Screenshot(uint32_t background) const;
   Picture Screenshot(uint32_t background, const TRect& area) const;
 
+  // Popup menus are answered by a script: it receives each menu as shown and
+  // returns the command to choose (0 dismisses). Without one every menu is
+  // dismissed. The last menu shown stays readable.
+  using PopupScript = std::function<uint32_t(const std::vector<TPopupMenuItem>&, TPoint)>;
+  void SetPopupScript(PopupScript script);
+  struct ShownPopup {
+    std::vector<TPopupMenuItem> Items;
+    TPoint At;
+    TPeerKey Owner = 0;
+    int32_t Count = 0;  // menus shown since the last Reset
+  };
+  const ShownPopup& LastPopupMenu() const { return FLastPopup; }
+
   // The notification area.
   std::vector<TrayIcon> TrayIcons() const;
   std::optional<TrayIcon> TrayIconOf(HWND wnd, uint32_t id) const;
@@ -137,6 +150,8 @@ class Desktop final : public TWidgetset {
   std::vector<TScreenInfo> Screens() const override;
   uint32_t DoubleClickTime() const override;
   TSize DoubleClickSize() const override;
+  uint32_t TrackPopupMenu(const std::vector<TPopupMenuItem>& items, TPoint screen,
+                          TPeerKey owner) override;
   bool AddTrayIcon(const TTrayIconData& icon) override;
   bool ModifyTrayIcon(const TTrayIconData& icon) override;
   bool DeleteTrayIcon(const TTrayKey& key) override;
@@ -149,6 +164,8 @@ class Desktop final : public TWidgetset {
   struct PeerRecord;
   Desktop();
   const PeerRecord* Find(TPeerKey key) const;
+  void Compose(const PeerRecord& record, TPoint origin, const TRect& clip, const TRect& area,
+               Picture& shot) const;
   void Inject(TMouseInputKind kind, TMouseButton button, TPoint at, uint32_t modifiers,
               int32_t delta);
   void TrayMouse(HWND wnd, uint32_t id, std::initializer_list<uint32_t> messages);
@@ -169,6 +186,8 @@ class Desktop final : public TWidgetset {
   std::map<TPeerKey, PeerRecord*> FPeers;  // records are owned by their peers
   std::vector<TPeerKey> FStacking;
   std::vector<TrayIcon> FTray;
+  PopupScript FPopupScript;
+  ShownPopup FLastPopup;
 };
 
 }  // namespace vitrel::headless

@@ -109,6 +109,16 @@ struct TTrayIconData {
   uint32_t BalloonTimeout = 0;  // milliseconds asked for; a backend may use its own
 };
 
+// One entry of a popup menu as a backend shows it.
+struct TPopupMenuItem {
+  uint32_t Command = 0;  // what choosing it answers; 0 for separators and submenus
+  std::string Text;      // UTF-8
+  bool Separator = false;
+  bool Enabled = true;
+  bool Checked = false;
+  std::vector<TPopupMenuItem> Items;  // a submenu when not empty
+};
+
 // What a backend can offer; the module probe exports functions accordingly.
 constexpr uint32_t wcLayeredWindows = 1;  // per-pixel-alpha windows
 constexpr uint32_t wcMonitors = 2;        // per-monitor queries
@@ -153,6 +163,11 @@ class TWidgetset {
   virtual std::vector<TScreenInfo> Screens() const = 0;
   virtual uint32_t DoubleClickTime() const = 0;  // milliseconds
   virtual TSize DoubleClickSize() const = 0;     // the rectangle a second press must fall in
+
+  // Shows a popup menu at a screen point for a window and returns the command
+  // of the item chosen, 0 when the menu was dismissed.
+  virtual uint32_t TrackPopupMenu(const std::vector<TPopupMenuItem>& items, TPoint screen,
+                                  TPeerKey owner) = 0;
 
   virtual bool AddTrayIcon(const TTrayIconData& icon) = 0;
   virtual bool ModifyTrayIcon(const TTrayIconData& icon) = 0;

@@ -49,6 +49,10 @@ void TWindowManager::MouseInput(const TMouseInput& input) {
     target = ChildAt(HandleFromValue(input.Target), input.Screen);
   }
   TWindowRef window = target ? Find(target) : nullptr;
+  if (LeaveTracked && LeaveTracked != (window ? target : nullptr)) {
+    PostMessageW(LeaveTracked, WM_MOUSELEAVE, 0, 0);
+    LeaveTracked = nullptr;
+  }
   if (!window || !IsWindowEnabled(target)) {
     if (input.Kind == miPress) LastClick = {};
     return;
@@ -120,6 +124,29 @@ HWND GetCapture() {
 
 UINT GetDoubleClickTime() {
   return WM().Widgetset().DoubleClickTime();
+}
+
+BOOL TrackMouseEvent(TRACKMOUSEEVENT* track) {
+  if (!track || track->cbSize != sizeof(TRACKMOUSEEVENT) ||
+      (track->dwFlags & ~(TME_LEAVE | TME_CANCEL))) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  TWindowManager& manager = WM();
+  if (!manager.FindOnThisThread(track->hwndTrack)) return FALSE;
+  if (!(track->dwFlags & TME_LEAVE)) return TRUE;
+  if (track->dwFlags & TME_CANCEL) {
+    if (manager.LeaveTracked == track->hwndTrack) manager.LeaveTracked = nullptr;
+    return TRUE;
+  }
+  POINT cursor;
+  GetCursorPos(&cursor);
+  if (WindowFromPoint(cursor) != track->hwndTrack) {
+    PostMessageW(track->hwndTrack, WM_MOUSELEAVE, 0, 0);
+    return TRUE;
+  }
+  manager.LeaveTracked = track->hwndTrack;
+  return TRUE;
 }
 
 }  // namespace vitrel

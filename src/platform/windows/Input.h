@@ -22,4 +22,19 @@ HWND GetCapture();
 
 UINT GetDoubleClickTime();
 
+constexpr DWORD TME_LEAVE = 0x00000002;
+constexpr DWORD TME_CANCEL = 0x80000000;
+
+struct TRACKMOUSEEVENT {
+  DWORD cbSize = sizeof(TRACKMOUSEEVENT);
+  DWORD dwFlags = 0;
+  HWND hwndTrack = nullptr;
+  DWORD dwHoverTime = 0;
+};
+
+// TME_LEAVE: WM_MOUSELEAVE is posted once when the mouse next goes to another
+// window or off every window (at once when it is not over the window now).
+// Hover tracking is not offered.
+BOOL TrackMouseEvent(TRACKMOUSEEVENT* track);
+
 }  // namespace vitrel

@@ -173,4 +173,18 @@ BOOL GetMonitorInfoW(HMONITOR monitor, MONITORINFO* info) {
   return TRUE;
 }
 
+BOOL EnumDisplayMonitors(HDC dc, const RECT* clip, MONITORENUMPROC proc, LPARAM data) {
+  if (dc || !proc) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  const auto screens = Screens();
+  for (size_t i = 0; i < screens.size(); ++i) {
+    RECT area = screens[i].Bounds;
+    if (clip && !IntersectRect(area, *clip, screens[i].Bounds)) continue;
+    if (!proc(MonitorHandle(i), nullptr, &area, data)) break;
+  }
+  return TRUE;
+}
+
 }  // namespace vitrel

@@ -57,4 +57,9 @@ HMONITOR MonitorFromRect(const RECT* rect, DWORD flags);
 // cbSize must be 40 (MONITORINFO) or sizeof(MONITORINFOEXW).
 BOOL GetMonitorInfoW(HMONITOR monitor, MONITORINFO* info);
 
+using MONITORENUMPROC = BOOL (*)(HMONITOR monitor, HDC dc, RECT* area, LPARAM data);
+// Calls proc for every monitor (that meets clip, with the common part) in
+// order, primary or not, until it returns FALSE. dc must be null.
+BOOL EnumDisplayMonitors(HDC dc, const RECT* clip, MONITORENUMPROC proc, LPARAM data);
+
 }  // namespace vitrel

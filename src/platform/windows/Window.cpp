@@ -167,6 +167,31 @@ void FillOpaqueWhite(HDC dc, const TRect& area) {
     std::memset(surface.Row(y) + r.Left * 4, 0xFF, static_cast<size_t>(r.Width()) * 4);
 }
 
+// The back buffer of the window's current size, made or remade on demand.
+HDC BackBufferOf(TWindowRecord& window) {
+  const int32_t w = window.Bounds.Width();
+  const int32_t h = window.Bounds.Height();
+  TGPSurface surface;
+  if (window.BackDC && GetDCSurface(window.BackDC, surface) && surface.Width == w &&
+      surface.Height == h)
+    return window.BackDC;
+  ReleaseBackBuffer(window);
+  window.BackDC = CreateCompatibleDC(nullptr);
+  BITMAPINFO info;
+  info.bmiHeader.biWidth = w;
+  info.bmiHeader.biHeight = -h;
+  void* bits = nullptr;
+  window.BackBitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (window.BackBitmap) window.StockBitmap = SelectObject(window.BackDC, window.BackBitmap);
+  return window.BackDC;
+}
+
+void ShowBackBuffer(TWindowRecord& window) {
+  TGPSurface surface;
+  if (window.Peer && window.BackDC && GetDCSurface(window.BackDC, surface))
+    window.Peer->PresentBuffer({surface.Bits, surface.Width, surface.Height, surface.Stride});
+}
+
 std::map<std::u16string, UINT>& RegisteredMessages() {
   static std::map<std::u16string, UINT> messages;
   return messages;
@@ -302,6 +327,7 @@ BOOL DestroyWindow(HWND wnd) {
     ApplyWindowPos(window, nullptr, {},
                    SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   if (manager.Capture == wnd) manager.Capture = nullptr;
+  if (manager.LeaveTracked == wnd) manager.LeaveTracked = nullptr;
   Deliver(window, WM_DESTROY, 0, 0);
   for (auto& child : manager.ChildrenOf(wnd)) DestroyWindow(child->Handle);
   Deliver(window, WM_NCDESTROY, 0, 0);
@@ -740,22 +766,7 @@ BOOL UpdateWindow(HWND wnd) {
 HDC BeginPaint(HWND wnd, PAINTSTRUCT* paint) {
   TWindowRef window = WM().FindOnThisThread(wnd);
   if (!window || !paint) return nullptr;
-  const int32_t w = window->Bounds.Width();
-  const int32_t h = window->Bounds.Height();
-  TGPSurface surface;
-  const bool fits = window->BackDC && GetDCSurface(window->BackDC, surface) && surface.Width == w &&
-                    surface.Height == h;
-  if (!fits) {
-    ReleaseBackBuffer(*window);
-    window->BackDC = CreateCompatibleDC(nullptr);
-    BITMAPINFO info;
-    info.bmiHeader.biWidth = w;
-    info.bmiHeader.biHeight = -h;
-    void* bits = nullptr;
-    window->BackBitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (window->BackBitmap) window->StockBitmap = SelectObject(window->BackDC, window->BackBitmap);
-  }
-  paint->hdc = window->BackDC;
+  paint->hdc = BackBufferOf(*window);
   paint->rcPaint = window->HasUpdate ? window->Update : TRect{};
   paint->fErase = FALSE;
   if (window->HasUpdate && window->EraseUpdate)
@@ -770,10 +781,20 @@ HDC BeginPaint(HWND wnd, PAINTSTRUCT* paint) {
 BOOL EndPaint(HWND wnd, const PAINTSTRUCT*) {
   TWindowRef window = WM().FindOnThisThread(wnd);
   if (!window) return FALSE;
-  TGPSurface surface;
-  if (window->Peer && window->BackDC && GetDCSurface(window->BackDC, surface))
-    window->Peer->PresentBuffer({surface.Bits, surface.Width, surface.Height, surface.Stride});
+  ShowBackBuffer(*window);
   return TRUE;
+}
+
+HDC GetDC(HWND wnd) {
+  TWindowRef window = wnd ? WM().FindOnThisThread(wnd) : nullptr;
+  return window ? BackBufferOf(*window) : nullptr;
+}
+
+int ReleaseDC(HWND wnd, HDC dc) {
+  TWindowRef window = WM().FindOnThisThread(wnd);
+  if (!window || !dc || dc != window->BackDC) return 0;
+  ShowBackBuffer(*window);
+  return 1;
 }
 
 HWND AllocateHWnd(TWndMethod method) {

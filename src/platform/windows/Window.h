@@ -190,6 +190,10 @@ BOOL GetUpdateRect(HWND wnd, RECT* rect, BOOL erase);
 BOOL UpdateWindow(HWND wnd);
 HDC BeginPaint(HWND wnd, PAINTSTRUCT* paint);
 BOOL EndPaint(HWND wnd, const PAINTSTRUCT* paint);
+// Drawing outside WM_PAINT: the same back buffer, shown by ReleaseDC. There is
+// no screen device context (GetDC(nullptr) gives null).
+HDC GetDC(HWND wnd);
+int ReleaseDC(HWND wnd, HDC dc);
 
 // A hidden top-level window whose messages go to the method; it receives
 // broadcasts but is never shown.

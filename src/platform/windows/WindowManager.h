@@ -125,6 +125,7 @@ class TWindowManager final : public TWidgetsetSink {
 
   std::map<std::pair<uintptr_t, UINT>, TTrayRecord> Tray;
   HWND Capture = nullptr;
+  HWND LeaveTracked = nullptr;  // the window waiting for WM_MOUSELEAVE
   TClickState LastClick;
   uint32_t Buttons = 0;  // MK_ button flags held now
 

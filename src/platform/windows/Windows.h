@@ -5,6 +5,7 @@
 #include "platform/windows/Icon.h"
 #include "platform/windows/Input.h"
 #include "platform/windows/LayeredWindow.h"
+#include "platform/windows/Menu.h"
 #include "platform/windows/MessageQueue.h"
 #include "platform/windows/Messages.h"
 #include "platform/windows/Module.h"

@@ -55,6 +55,33 @@ TEST_F(DesktopTest, TheScreenshotCoversThePrimaryScreen) {
   EXPECT_EQ(shot.Pixel(10, 0), 0xFF000000u);
 }
 
+TEST_F(DesktopTest, ChildWindowsShowInsideTheirParentAndTakeTheirInput) {
+  HWND parent = MakeWindow(Bounds(10, 10, 20, 20));
+  HWND child = MakeWindow(Bounds(15, 5, 10, 5), WS_CHILD | WS_VISIBLE, 0, parent);
+  auto paint = [](HWND wnd, uint32_t color) {
+    HDC dc = GetDC(wnd);
+    TGPSurface surface;
+    ASSERT_TRUE(GetDCSurface(dc, surface));
+    for (int y = 0; y < surface.Height; ++y)
+      for (int x = 0; x < surface.Width; ++x) std::memcpy(surface.Row(y) + x * 4, &color, 4);
+    EXPECT_EQ(ReleaseDC(wnd, dc), 1);
+  };
+  Pump();
+  paint(parent, 0xFF000080);
+  paint(child, 0xFF800000);
+  const auto shot = desktop.Screenshot(0xFF000000, Bounds(0, 0, 40, 40));
+  EXPECT_EQ(shot.Pixel(12, 12), 0xFF000080u);
+  EXPECT_EQ(shot.Pixel(25, 15), 0xFF800000u);
+  EXPECT_EQ(shot.Pixel(29, 19), 0xFF800000u);
+  EXPECT_EQ(shot.Pixel(30, 15), 0xFF000000u);  // clipped by the parent
+  EXPECT_EQ(WindowFromPoint({26, 16}), child);
+  desktop.Click(26, 16);
+  log.clear();
+  Pump();
+  EXPECT_EQ(Only({WM_LBUTTONDOWN}),
+            (std::vector<Received>{{child, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 1)}}));
+}
+
 TEST_F(DesktopTest, WindowStateMirrorsTheWindowManager) {
   HWND wnd = MakeWindow(Bounds(1, 2, 3, 4), WS_POPUP, WS_EX_LAYERED | WS_EX_TOOLWINDOW);
   SetWindowTextW(wnd, u"Skin");

@@ -170,5 +170,34 @@ TEST_F(InputTest, DisabledWindowsAndTheBareDesktopReceiveNothing) {
   EXPECT_EQ(Buttons().size(), 2u);
 }
 
+TEST_F(InputTest, MouseLeaveIsPostedOnceWhenTheMouseGoesElsewhere) {
+  HWND a = MakeWindow(Bounds(0, 0, 100, 100));
+  HWND b = MakeWindow(Bounds(200, 0, 100, 100));
+  desktop.MoveMouse(10, 10);
+  TRACKMOUSEEVENT track;
+  track.dwFlags = TME_LEAVE;
+  track.hwndTrack = a;
+  ASSERT_TRUE(TrackMouseEvent(&track));
+  desktop.MoveMouse(20, 20);  // still inside
+  desktop.MoveMouse(250, 20);
+  desktop.MoveMouse(900, 900);
+  log.clear();
+  Pump();
+  EXPECT_EQ(Only({WM_MOUSELEAVE}), (std::vector<Received>{{a, WM_MOUSELEAVE, 0, 0}}));
+  // Asked for while the mouse is elsewhere: at once. Cancelled: never.
+  ASSERT_TRUE(TrackMouseEvent(&track));
+  track.hwndTrack = b;
+  desktop.MoveMouse(250, 20);
+  ASSERT_TRUE(TrackMouseEvent(&track));
+  track.dwFlags = TME_LEAVE | TME_CANCEL;
+  ASSERT_TRUE(TrackMouseEvent(&track));
+  desktop.MoveMouse(20, 20);
+  log.clear();
+  Pump();
+  EXPECT_EQ(Only({WM_MOUSELEAVE}), (std::vector<Received>{{a, WM_MOUSELEAVE, 0, 0}}));
+  track.dwFlags = 1;  // hover is not offered
+  EXPECT_FALSE(TrackMouseEvent(&track));
+}
+
 }  // namespace
 }  // namespace vitrel::testing

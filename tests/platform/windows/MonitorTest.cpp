@@ -108,5 +108,35 @@ TEST_F(MonitorTest, MonitorInfoNeedsItsSizeAndMarksThePrimary) {
   EXPECT_EQ(MonitorFromPoint({-1, -1}, MONITOR_DEFAULTTONULL), nullptr);
 }
 
+TEST_F(MonitorTest, EnumerationVisitsTheMonitorsThatMeetTheClip) {
+  struct Visit {
+    std::vector<TRect> Areas;
+    size_t StopAfter;
+  };
+  auto proc = [](HMONITOR, HDC, RECT* area, LPARAM data) -> BOOL {
+    auto* visit = reinterpret_cast<Visit*>(data);
+    visit->Areas.push_back(*area);
+    return visit->Areas.size() < visit->StopAfter;
+  };
+  struct Case {
+    const RECT* Clip;
+    size_t StopAfter;
+    std::vector<TRect> Expected;
+  };
+  const RECT across = Rect(1900, 10, 1950, 20);
+  const RECT left = Rect(-50, 0, 10, 10);
+  const Case cases[] = {
+      {nullptr, 9, {kTwoScreens[0].Bounds, kTwoScreens[1].Bounds}},
+      {nullptr, 1, {kTwoScreens[0].Bounds}},
+      {&across, 9, {Rect(1900, 10, 1920, 20), Rect(1920, 10, 1950, 20)}},
+      {&left, 9, {Rect(0, 0, 10, 10)}},
+  };
+  for (const Case& c : cases) {
+    Visit visit{{}, c.StopAfter};
+    ASSERT_TRUE(EnumDisplayMonitors(nullptr, c.Clip, proc, reinterpret_cast<LPARAM>(&visit)));
+    EXPECT_EQ(visit.Areas, c.Expected);
+  }
+}
+
 }  // namespace
 }  // namespace vitrel::testing
