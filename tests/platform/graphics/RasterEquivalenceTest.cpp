@@ -382,7 +382,7 @@ TEST(RasterEquivalence, SeededRandomDrawsHaveOneChecksum) {
     d.Alpha = pick(3) == 0 ? -1 : pick(256);
     d.MatrixKind = pick(5) < 3 ? 1 : pick(5);
     for (int k = 0; k < 6; ++k) d.Transform[k] = Identity[k];
-    switch (pick(4)) {
+    switch (pick(5)) {
       case 0:
         d.Transform[0] = uni(0.2f, 3) * (pick(2) ? 1 : -1);
         d.Transform[3] = uni(0.2f, 3) * (pick(2) ? 1 : -1);
@@ -391,6 +391,15 @@ TEST(RasterEquivalence, SeededRandomDrawsHaveOneChecksum) {
       case 1:
         d.Transform[4] = float(pick(20) - 10), d.Transform[5] = float(pick(20) - 10);
         break;
+      case 2: {  // turned, sheared and scaled
+        TGPMatrix t;
+        t.Translate(uni(-10, 30), uni(-10, 30));
+        t.Rotate(float(pick(4)) * 90 + (pick(2) ? uni(-60, 60) : 0));
+        t.Shear(uni(-0.5f, 0.5f), uni(-0.5f, 0.5f));
+        t.Scale(uni(0.2f, 2.5f), uni(0.2f, 2.5f));
+        t.GetElements(d.Transform);
+        break;
+      }
       default:
         break;
     }

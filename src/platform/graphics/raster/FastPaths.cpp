@@ -25,7 +25,9 @@ bool FastPathsEnabled() {
 
 void DrawImage(const TImageDraw& draw) {
   if (draw.Clip[0] >= draw.Clip[2] || draw.Clip[1] >= draw.Clip[3]) return;
-  if (FastPathsEnabled() && (DrawTranslated(draw) || DrawAxisAligned(draw))) return;
+  if (FastPathsEnabled() &&
+      (DrawTranslated(draw) || DrawAxisAligned(draw) || DrawTransformed(draw)))
+    return;
   DrawImageGeneral(draw);
 }
 
@@ -315,6 +317,60 @@ bool DrawAxisAligned(const TImageDraw& d) {
       out[size_t(i)] = ResolvePixel(sum);
     }
     composer.Run(d.Target.Row(y) + bpp * x0, reinterpret_cast<const uint8_t*>(out.data()), width);
+  }
+  return true;
+}
+
+bool DrawTransformed(const TImageDraw& d) {
+  const double* m = d.Inverse;
+  for (int i = 0; i < 6; ++i)
+    if (!std::isfinite(m[i])) return false;
+  TPixelRange rx, ry;
+  if (!SourceRanges(d, rx, ry)) return true;
+  const TTapper tapsX(d.Resampling, Footprint(d.Resampling, m[0], m[2]), rx.Lo, rx.Hi);
+  const TTapper tapsY(d.Resampling, Footprint(d.Resampling, m[1], m[3]), ry.Lo, ry.Hi);
+  std::vector<float> wx(static_cast<size_t>(tapsX.MaxTaps()));
+  std::vector<float> wy(static_cast<size_t>(tapsY.MaxTaps()));
+  const TComposer composer(d);
+  const int bpp = d.Target.BytesPerPixel();
+  const int32_t width = d.Clip[2] - d.Clip[0];
+  std::vector<uint32_t> out(static_cast<size_t>(width));
+  const double sL = d.Region[0], sT = d.Region[1], sR = d.Region[2], sB = d.Region[3];
+
+  for (int32_t y = d.Clip[1]; y < d.Clip[3]; ++y) {
+    uint8_t* row = d.Target.Row(y);
+    int32_t runStart = 0, runLength = 0;
+    auto flush = [&]() {
+      if (runLength)
+        composer.Run(row + bpp * runStart, reinterpret_cast<const uint8_t*>(out.data()), runLength);
+      runLength = 0;
+    };
+    for (int32_t x = d.Clip[0]; x < d.Clip[2]; ++x) {
+      const double u = MapU(m, x, y), v = MapV(m, x, y);
+      if (!(u >= sL && u < sR && v >= sT && v < sB)) {
+        flush();
+        continue;
+      }
+      if (runLength == 0) runStart = x;
+      int32_t fx, fy;
+      const int32_t nx = tapsX.Taps(u, &fx, wx.data());
+      const int32_t ny = tapsY.Taps(v, &fy, wy.data());
+      uint32_t& pixel = out[static_cast<size_t>(runLength++)];
+      if (nx == 1 && ny == 1) {
+        std::memcpy(&pixel, d.Source.Row(fy) + 4 * fx, 4);
+        continue;
+      }
+      __m128 sum = _mm_setzero_ps();
+      for (int32_t j = 0; j < ny; ++j) {
+        const uint8_t* srow = d.Source.Row(fy + j) + 4 * fx;
+        __m128 h = _mm_setzero_ps();
+        for (int32_t i = 0; i < nx; ++i)
+          h = _mm_add_ps(h, _mm_mul_ps(_mm_set1_ps(wx[size_t(i)]), PremultiplyPixel(srow + 4 * i)));
+        sum = _mm_add_ps(sum, _mm_mul_ps(_mm_set1_ps(wy[size_t(j)]), h));
+      }
+      pixel = ResolvePixel(sum);
+    }
+    flush();
   }
   return true;
 }

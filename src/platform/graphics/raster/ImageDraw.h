@@ -41,5 +41,7 @@ bool FastPathsEnabled();
 // apply to the draw.
 bool DrawTranslated(const TImageDraw& draw);
 bool DrawAxisAligned(const TImageDraw& draw);
+// Any invertible map, pixel by pixel, composed a run at a time.
+bool DrawTransformed(const TImageDraw& draw);
 
 }  // namespace vitrel::raster

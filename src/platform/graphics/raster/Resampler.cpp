@@ -77,6 +77,7 @@ int32_t TTapper::Taps(double c, int32_t* first, float* weights) const {
     return 1;
   }
   const double t0 = c - 0.5;  // continuous pixel index of the sample
+  if (FFilter == fiBilinear && FScale == 1) return BilinearTaps(t0, first, weights);
   const double start = std::ceil(t0 - FRadius), end = std::floor(t0 + FRadius);
   const int32_t a = start < FLo ? FLo : start > FHi ? FHi : int32_t(start);
   const int32_t b = end < FLo ? FLo : end > FHi ? FHi : int32_t(end);
@@ -102,6 +103,33 @@ int32_t TTapper::Taps(double c, int32_t* first, float* weights) const {
   *first = a + lo;
   for (int32_t i = lo; i <= hi; ++i) weights[i - lo] = float(FAcc[i] / sum);
   return hi - lo + 1;
+}
+
+// The general loop below for the unscaled tent, step by step: the same double
+// operations on the (at most) two taps, the same sum, the same folding at the
+// edges. Most samples of bilinear draws come here.
+int32_t TTapper::BilinearTaps(double t0, int32_t* first, float* weights) const {
+  const double f = std::floor(t0);
+  auto clamp = [this](double i) { return i < FLo ? FLo : i > FHi ? FHi : int32_t(i); };
+  if (f == t0) {  // on a pixel centre: the neighbours weigh exactly 0
+    *first = clamp(f);
+    weights[0] = 1;
+    return 1;
+  }
+  const double w0 = 1 - std::fabs((f - t0) / FScale);
+  const double w1 = 1 - std::fabs((f + 1 - t0) / FScale);
+  const int32_t k0 = clamp(f), k1 = clamp(f + 1);
+  // Folded onto one edge pixel, or a weight rounded to 0 and trimmed.
+  if (k0 == k1 || w0 == 0 || w1 == 0) {
+    *first = w0 == 0 ? k1 : k0;
+    weights[0] = 1;
+    return 1;
+  }
+  *first = k0;
+  const double sum = (0 + w0) + w1;
+  weights[0] = float(w0 / sum);
+  weights[1] = float(w1 / sum);
+  return 2;
 }
 
 void Resolve(const float sum[4], uint8_t out[4]) {

@@ -42,6 +42,8 @@ class TTapper {
   int32_t Taps(double c, int32_t* first, float* weights) const;
 
  private:
+  int32_t BilinearTaps(double t0, int32_t* first, float* weights) const;
+
   TFilter FFilter;
   double FScale;
   double FRadius;
