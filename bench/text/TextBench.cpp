@@ -94,9 +94,14 @@ std::vector<uint8_t> CaptionMask() {
 
 void BM_BlendOnly(benchmark::State& state) {
   static const std::vector<uint8_t> mask = CaptionMask();
-  const TCoverageBlendRow kernels[] = {BlendCoverageStraightScalar, BlendCoverageStraightSse2,
-                                       BlendCoveragePremultipliedScalar,
-                                       BlendCoveragePremultipliedSse2};
+  const TCoverageBlendRow kernels[] = {
+      BlendCoverageStraightScalar,    BlendCoverageStraightSse2,
+      BlendCoverageStraightAvx2,      BlendCoveragePremultipliedScalar,
+      BlendCoveragePremultipliedSse2, BlendCoveragePremultipliedAvx2};
+  if ((state.range(0) % 3) == 2 && !HasAvx2()) {
+    state.SkipWithError("no AVX2");
+    return;
+  }
   const TCoverageBlendRow blend = kernels[state.range(0)];
   std::vector<uint8_t> pixels(kWidth * kHeight * 4, 0x40);
   for (auto _ : state) {
@@ -106,7 +111,8 @@ void BM_BlendOnly(benchmark::State& state) {
   }
   Counters(state, int64_t(kWidth) * kHeight * 4);
 }
-BENCHMARK(BM_BlendOnly)->DenseRange(0, 3)->ArgNames({"kernel"});
+// 0 to 2: straight scalar, SSE2, AVX2; 3 to 5: premultiplied.
+BENCHMARK(BM_BlendOnly)->DenseRange(0, 5)->ArgNames({"kernel"});
 
 void BM_MemcpySameBytes(benchmark::State& state) {
   std::vector<uint8_t> a(kWidth * kHeight * 4, 1), b(a.size());

@@ -156,13 +156,23 @@ void BlendCoverageBgr24Scalar(uint8_t* dst, const uint8_t* coverage, int32_t cou
   }
 }
 
+bool HasAvx2() {
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  return avx2;
+}
+
 TCoverageBlendRow CoverageBlendFor(TSurfaceFormat format) {
   const bool simd = !SimdDisabled();
+  const bool avx2 = simd && HasAvx2();
   switch (format) {
     case sfStraightARGB:
-      return simd ? BlendCoverageStraightSse2 : BlendCoverageStraightScalar;
+      return avx2   ? BlendCoverageStraightAvx2
+             : simd ? BlendCoverageStraightSse2
+                    : BlendCoverageStraightScalar;
     case sfPremultipliedBGRA:
-      return simd ? BlendCoveragePremultipliedSse2 : BlendCoveragePremultipliedScalar;
+      return avx2   ? BlendCoveragePremultipliedAvx2
+             : simd ? BlendCoveragePremultipliedSse2
+                    : BlendCoveragePremultipliedScalar;
     case sfBGR24:
       break;
   }
