@@ -1,13 +1,17 @@
 // The imaging unit's operations against the graphics-layer call each of them
-// makes, in the same run. The summary prints each pair's ratio (kernel time /
-// imaging time; 1.0 means no overhead, the goal is at least 0.9) and the scan
-// of GetFillingRect against a plain read of the same buffer (goal at least
-// 0.5).
+// makes, in the same run. Each pair runs interleaved: one call of the imaging
+// operation and one of its kernel per iteration, in alternating order, so that
+// load from elsewhere hits both alike. The "ratio" counter (and the summary
+// at the end) is kernel time / imaging time: 1.0 means no overhead, the goal
+// is at least 0.9; for GetFillingRect the reference is a plain read of the
+// same buffer and the goal at least 0.5. The time column is that of both
+// calls together.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <map>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,11 +19,9 @@
 #include "imaging/Bitmap32.h"
 #include "imaging/Compositing.h"
 #include "imaging/CopyStretch.h"
-#include "imaging/FixedStreamAdapter.h"
 #include "platform/framework/Component.h"
 #include "platform/framework/Filer.h"
 #include "platform/framework/PropInfo.h"
-#include "platform/framework/Stream.h"
 #include "platform/graphics/GPGraphics.h"
 #include "platform/graphics/canvas/Bitmap.h"
 #include "platform/graphics/codecs/Codec.h"
@@ -29,10 +31,12 @@ namespace {
 
 using namespace vitrel;
 
-// A skin-like picture: a transparent border, a soft-edged opaque panel with
-// a gradient, and semi-transparent shading.
-std::unique_ptr<TBitmap32> Skin(int32_t w, int32_t h) {
-  auto b = std::make_unique<TBitmap32>();
+constexpr int32_t FullW = 1920, FullH = 1080;
+
+// A skin-like picture: a transparent border, a soft edge, an opaque panel
+// with gradients and semi-transparent shading.
+std::shared_ptr<TBitmap32> Skin(int32_t w, int32_t h) {
+  auto b = std::make_shared<TBitmap32>();
   b->SetSize(w, h);
   TBitmapData d;
   b->Bitmap()->LockBits(nullptr, ImageLockModeWrite, PixelFormat32bppARGB, &d);
@@ -52,227 +56,25 @@ std::unique_ptr<TBitmap32> Skin(int32_t w, int32_t h) {
   return b;
 }
 
-void Pixels(benchmark::State& state, int64_t n) {
-  state.SetItemsProcessed(state.iterations() * n);
-  state.SetBytesProcessed(state.iterations() * n * 4);
-}
-
-constexpr int32_t FullW = 1920, FullH = 1080;
-
-// ---- FillColorA32 clear ----
-void BM_FillColorA32Clear_Imaging(benchmark::State& state) {
-  TBitmap32 b;
-  b.SetSize(FullW, FullH);
-  for (auto _ : state) benchmark::DoNotOptimize(FillColorA32(&b, 0, 0));
-  Pixels(state, int64_t(FullW) * FullH);
-}
-void BM_FillColorA32Clear_Kernel(benchmark::State& state) {
-  TGPBitmap b(FullW, FullH);
-  for (auto _ : state) {
-    TBitmapData d;
-    b.LockBits(nullptr, ImageLockModeWrite, PixelFormat32bppARGB, &d);
-    raster::ClearRows(static_cast<uint8_t*>(d.Scan0), d.Stride, 4 * FullW, FullH);
-    b.UnlockBits(&d);
-    benchmark::ClobberMemory();
+// The locked pixels of a bitmap for the duration of one kernel call.
+struct TLocked {
+  TGPBitmap& Bitmap;
+  TBitmapData Data;
+  TLocked(TGPBitmap& b, uint32_t mode) : Bitmap(b) {
+    b.LockBits(nullptr, mode, PixelFormat32bppARGB, &Data);
   }
-  Pixels(state, int64_t(FullW) * FullH);
-}
-BENCHMARK(BM_FillColorA32Clear_Imaging);
-BENCHMARK(BM_FillColorA32Clear_Kernel);
-
-// ---- DrawAlphaBlend32: 1:1 without and with Alpha, and scaled ----
-struct TBlendCase {
-  int32_t DestW, DestH;
-  uint8_t Alpha;
-  bool WithAlpha;
+  ~TLocked() { Bitmap.UnlockBits(&Data); }
+  uint8_t* Bits() const { return static_cast<uint8_t*>(Data.Scan0); }
 };
-const TBlendCase BlendCases[] = {{512, 512, 255, false}, {512, 512, 128, true}, {768, 640, 255, false}};
 
-void BM_DrawAlphaBlend32_Imaging(benchmark::State& state) {
-  const TBlendCase& c = BlendCases[state.range(0)];
-  auto s = Skin(512, 512);
-  auto d = Skin(c.DestW, c.DestH);
-  const TRect sr = Rect(0, 0, 512, 512), dr = Rect(0, 0, c.DestW, c.DestH);
-  for (auto _ : state)
-    benchmark::DoNotOptimize(c.WithAlpha ? DrawAlphaBlend32(s.get(), d.get(), sr, dr, c.Alpha)
-                                         : DrawAlphaBlend32(s.get(), d.get(), sr, dr));
-  Pixels(state, int64_t(c.DestW) * c.DestH);
-}
-void BM_DrawAlphaBlend32_Kernel(benchmark::State& state) {
-  const TBlendCase& c = BlendCases[state.range(0)];
-  auto s = Skin(512, 512);
-  auto d = Skin(c.DestW, c.DestH);
-  for (auto _ : state) {
-    TGPGraphics g(d->Bitmap());
-    TGPImageAttributes attributes;
-    ColorMatrix m;
-    if (c.WithAlpha) {
-      SetColorMatrix(m, 255, 255, 255, c.Alpha);
-      attributes.SetColorMatrix(&m);
-    }
-    benchmark::DoNotOptimize(g.DrawImage(s->Bitmap(), TGPRect{0, 0, c.DestW, c.DestH}, 0, 0, 512,
-                                         512, UnitPixel, c.WithAlpha ? &attributes : nullptr));
-  }
-  Pixels(state, int64_t(c.DestW) * c.DestH);
-}
-BENCHMARK(BM_DrawAlphaBlend32_Imaging)->DenseRange(0, 2);
-BENCHMARK(BM_DrawAlphaBlend32_Kernel)->DenseRange(0, 2);
+struct TPair {
+  std::string Name;
+  int64_t Pixels;
+  double Goal;
+  std::function<void()> Imaging;
+  std::function<void()> Kernel;
+};
 
-// ---- Clone: the premultiplied copy every push makes ----
-void BM_Clone_Imaging(benchmark::State& state) {
-  auto s = Skin(FullW, FullH);
-  TBitmap d;
-  for (auto _ : state) benchmark::DoNotOptimize(Clone(s.get(), &d));
-  Pixels(state, int64_t(FullW) * FullH);
-}
-void BM_Clone_Kernel(benchmark::State& state) {
-  auto s = Skin(FullW, FullH);
-  TBitmap d;
-  d.SetPixelFormat(pf32bit);
-  d.SetSize(FullW, FullH);
-  TGPSurface target;
-  d.Canvas()->GetSurface(target);
-  for (auto _ : state) {
-    TBitmapData data;
-    s->Bitmap()->LockBits(nullptr, ImageLockModeRead, PixelFormat32bppARGB, &data);
-    raster::StraightToPremultiplied(static_cast<uint8_t*>(data.Scan0), data.Stride, target.Bits,
-                                    target.Stride, FullW, FullH);
-    s->Bitmap()->UnlockBits(&data);
-    benchmark::ClobberMemory();
-  }
-  Pixels(state, int64_t(FullW) * FullH);
-}
-BENCHMARK(BM_Clone_Imaging);
-BENCHMARK(BM_Clone_Kernel);
-
-// ---- GetFillingRect: nothing visible (every pixel read) and a skin ----
-std::unique_ptr<TBitmap32> ScanInput(int64_t kind) {
-  if (kind == 1) return Skin(FullW, FullH);
-  auto b = std::make_unique<TBitmap32>();
-  b->SetSize(FullW, FullH);
-  FillColorA32(b.get(), 0x00FFFFFF, 0);
-  return b;
-}
-void BM_GetFillingRect_Imaging(benchmark::State& state) {
-  auto b = ScanInput(state.range(0));
-  for (auto _ : state) benchmark::DoNotOptimize(b->GetFillingRect());
-  Pixels(state, int64_t(FullW) * FullH);
-}
-void BM_GetFillingRect_PlainRead(benchmark::State& state) {
-  auto b = ScanInput(state.range(0));
-  for (auto _ : state) {
-    TBitmapData d;
-    b->Bitmap()->LockBits(nullptr, ImageLockModeRead, PixelFormat32bppARGB, &d);
-    uint64_t acc = 0;
-    for (int32_t y = 0; y < FullH; ++y) {
-      const auto* row = reinterpret_cast<const uint64_t*>(static_cast<uint8_t*>(d.Scan0) +
-                                                          y * d.Stride);
-      for (int32_t i = 0; i < FullW / 2; ++i) acc += row[i];
-    }
-    b->Bitmap()->UnlockBits(&d);
-    benchmark::DoNotOptimize(acc);
-  }
-  Pixels(state, int64_t(FullW) * FullH);
-}
-BENCHMARK(BM_GetFillingRect_Imaging)->Arg(0)->Arg(1);
-BENCHMARK(BM_GetFillingRect_PlainRead)->Arg(0)->Arg(1);
-
-// ---- Trim32: one scan plus one exact copy ----
-void BM_Trim32_Imaging(benchmark::State& state) {
-  auto s = Skin(1024, 1024);
-  TBitmap32 d;
-  for (auto _ : state) benchmark::DoNotOptimize(Trim32(s.get(), &d));
-  Pixels(state, 1024 * 1024);
-}
-void BM_Trim32_Kernel(benchmark::State& state) {
-  auto s = Skin(1024, 1024);
-  const TRect r = s->GetFillingRect();
-  TGPBitmap d(r.Width(), r.Height());
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(s->GetFillingRect());
-    TGPGraphics g(&d);
-    g.SetCompositingMode(CompositingModeSourceCopy);
-    benchmark::DoNotOptimize(g.DrawImage(s->Bitmap(), TGPRect{0, 0, r.Width(), r.Height()},
-                                         r.Left, r.Top, r.Width(), r.Height(), UnitPixel));
-  }
-  Pixels(state, 1024 * 1024);
-}
-BENCHMARK(BM_Trim32_Imaging);
-BENCHMARK(BM_Trim32_Kernel);
-
-// ---- StretchBitmap32 for each interpolation style, 512 -> 768 ----
-void BM_StretchBitmap32_Imaging(benchmark::State& state) {
-  auto s = Skin(512, 512);
-  TBitmap32 d;
-  d.SetSize(768, 768);
-  for (auto _ : state)
-    benchmark::DoNotOptimize(
-        StretchBitmap32(s.get(), &d, 768, 768, TInterpolationStyle(state.range(0))));
-  Pixels(state, 768 * 768);
-}
-void BM_StretchBitmap32_Kernel(benchmark::State& state) {
-  auto s = Skin(512, 512);
-  TGPBitmap d(768, 768);
-  for (auto _ : state) {
-    TGPGraphics g(&d);
-    g.SetInterpolationMode(InterpolationMode(state.range(0) - 1));
-    benchmark::DoNotOptimize(
-        g.DrawImage(s->Bitmap(), TGPRect{0, 0, 768, 768}, 0, 0, 512, 512, UnitPixel));
-  }
-  Pixels(state, 768 * 768);
-}
-BENCHMARK(BM_StretchBitmap32_Imaging)->DenseRange(0, 8);
-BENCHMARK(BM_StretchBitmap32_Kernel)->DenseRange(0, 8);
-
-// ---- Mirrow32 into a new bitmap (the copy kernel) and over a sized one ----
-void BM_Mirrow32New_Imaging(benchmark::State& state) {
-  auto s = Skin(FullW, FullH);
-  for (auto _ : state) {
-    TBitmap32 d;
-    benchmark::DoNotOptimize(Mirrow32(s.get(), &d, msBoth));
-  }
-  Pixels(state, int64_t(FullW) * FullH);
-}
-void BM_Mirrow32New_Kernel(benchmark::State& state) {
-  auto s = Skin(FullW, FullH);
-  for (auto _ : state) {
-    TGPBitmap d(FullW, FullH);
-    TBitmapData from, to;
-    s->Bitmap()->LockBits(nullptr, ImageLockModeRead, PixelFormat32bppARGB, &from);
-    d.LockBits(nullptr, ImageLockModeWrite, PixelFormat32bppARGB, &to);
-    raster::CopyFlipped(static_cast<uint8_t*>(from.Scan0), from.Stride,
-                        static_cast<uint8_t*>(to.Scan0), to.Stride, FullW, FullH, true, true);
-    d.UnlockBits(&to);
-    s->Bitmap()->UnlockBits(&from);
-    benchmark::ClobberMemory();
-  }
-  Pixels(state, int64_t(FullW) * FullH);
-}
-void BM_Mirrow32Over_Imaging(benchmark::State& state) {
-  auto s = Skin(512, 512);
-  TBitmap32 d;
-  d.SetSize(512, 512);
-  for (auto _ : state) benchmark::DoNotOptimize(Mirrow32(s.get(), &d, msBoth));
-  Pixels(state, 512 * 512);
-}
-void BM_Mirrow32Over_Kernel(benchmark::State& state) {
-  auto s = Skin(512, 512);
-  TGPBitmap d(512, 512);
-  for (auto _ : state) {
-    TGPMatrix m(-1, 0, 0, -1, 512, 512);
-    TGPGraphics g(&d);
-    g.SetTransform(&m);
-    benchmark::DoNotOptimize(
-        g.DrawImage(s->Bitmap(), TGPRect{0, 0, 512, 512}, 0, 0, 512, 512, UnitPixel));
-  }
-  Pixels(state, 512 * 512);
-}
-BENCHMARK(BM_Mirrow32New_Imaging);
-BENCHMARK(BM_Mirrow32New_Kernel);
-BENCHMARK(BM_Mirrow32Over_Imaging);
-BENCHMARK(BM_Mirrow32Over_Kernel);
-
-// ---- PNG store and load of a 512 x 512 bitmap through the form writer ----
 class TBenchHolder : public TComponent {
   VITREL_CLASS(TBenchHolder, TComponent)
   explicit TBenchHolder(TComponent* AOwner) : TComponent(AOwner) {}
@@ -283,91 +85,248 @@ class TBenchHolder : public TComponent {
   std::unique_ptr<TBitmap32> FPicture = std::make_unique<TBitmap32>();
 };
 
-void BM_PngStore_Imaging(benchmark::State& state) {
-  TBenchHolder holder(nullptr);
-  holder.Picture()->Assign(Skin(512, 512).get());
-  for (auto _ : state) {
-    TWriter writer;
-    benchmark::DoNotOptimize(writer.WriteRootComponent(&holder));
-  }
-  Pixels(state, 512 * 512);
+TPair FillClear() {
+  auto b = std::make_shared<TBitmap32>();
+  b->SetSize(FullW, FullH);
+  return {"FillColorA32 clear 1920x1080", int64_t(FullW) * FullH, 0.9,
+          [b] { benchmark::DoNotOptimize(FillColorA32(b.get(), 0, 0)); },
+          [b] {
+            TLocked l(*b->Bitmap(), ImageLockModeWrite);
+            raster::ClearRows(l.Bits(), l.Data.Stride, 4 * FullW, FullH);
+            benchmark::ClobberMemory();
+          }};
 }
-void BM_PngStore_Kernel(benchmark::State& state) {
+
+TPair Blend(const char* name, int32_t dw, int32_t dh, int alpha) {
   auto s = Skin(512, 512);
+  auto d1 = Skin(dw, dh);
+  auto d2 = Skin(dw, dh);
+  return {name, int64_t(dw) * dh, 0.9,
+          [=] {
+            const TRect sr = Rect(0, 0, 512, 512), dr = Rect(0, 0, dw, dh);
+            benchmark::DoNotOptimize(
+                alpha < 0 ? DrawAlphaBlend32(s.get(), d1.get(), sr, dr)
+                          : DrawAlphaBlend32(s.get(), d1.get(), sr, dr, uint8_t(alpha)));
+          },
+          [=] {
+            TGPGraphics g(d2->Bitmap());
+            TGPImageAttributes attributes;
+            ColorMatrix m;
+            if (alpha >= 0 && alpha != 255) {
+              SetColorMatrix(m, 255, 255, 255, uint8_t(alpha));
+              attributes.SetColorMatrix(&m);
+            }
+            benchmark::DoNotOptimize(
+                g.DrawImage(s->Bitmap(), TGPRect{0, 0, dw, dh}, 0, 0, 512, 512, UnitPixel,
+                            alpha >= 0 && alpha != 255 ? &attributes : nullptr));
+          }};
+}
+
+TPair ClonePush() {
+  auto s = Skin(FullW, FullH);
+  auto d1 = std::make_shared<TBitmap>();
+  auto d2 = std::make_shared<TBitmap>();
+  d2->SetPixelFormat(pf32bit);
+  d2->SetSize(FullW, FullH);
+  return {"Clone (premultiplied push copy) 1920x1080", int64_t(FullW) * FullH, 0.9,
+          [=] { benchmark::DoNotOptimize(Clone(s.get(), d1.get())); },
+          [=] {
+            TGPSurface target;
+            d2->Canvas()->GetSurface(target);
+            TLocked l(*s->Bitmap(), ImageLockModeRead);
+            raster::StraightToPremultiplied(l.Bits(), l.Data.Stride, target.Bits, target.Stride,
+                                            FullW, FullH);
+            benchmark::ClobberMemory();
+          }};
+}
+
+TPair FillingRect(const char* name, bool skin) {
+  std::shared_ptr<TBitmap32> b = skin ? Skin(FullW, FullH) : std::make_shared<TBitmap32>();
+  if (!skin) {
+    b->SetSize(FullW, FullH);
+    FillColorA32(b.get(), 0x00FFFFFF, 0);  // colour everywhere, nothing visible
+  }
+  return {name, int64_t(FullW) * FullH, 0.5, [b] { benchmark::DoNotOptimize(b->GetFillingRect()); },
+          [b] {
+            TLocked l(*b->Bitmap(), ImageLockModeRead);
+            uint64_t acc = 0;
+            for (int32_t y = 0; y < FullH; ++y) {
+              const uint8_t* row = l.Bits() + y * l.Data.Stride;
+              for (int32_t i = 0; i < FullW / 2; ++i) {
+                uint64_t w;
+                std::memcpy(&w, row + 8 * i, 8);
+                acc += w;
+              }
+            }
+            benchmark::DoNotOptimize(acc);
+          }};
+}
+
+TPair Trim() {
+  auto s = Skin(1024, 1024);
+  auto d = std::make_shared<TBitmap32>();
+  const TRect r = s->GetFillingRect();
+  auto k = std::make_shared<TGPBitmap>(r.Width(), r.Height());
+  return {"Trim32 1024x1024", 1024 * 1024, 0.9,
+          [=] { benchmark::DoNotOptimize(Trim32(s.get(), d.get())); },
+          [=] {
+            const TRect f = s->GetFillingRect();
+            TGPGraphics g(k.get());
+            g.SetCompositingMode(CompositingModeSourceCopy);
+            benchmark::DoNotOptimize(g.DrawImage(s->Bitmap(), TGPRect{0, 0, f.Width(), f.Height()},
+                                                 f.Left, f.Top, f.Width(), f.Height(), UnitPixel));
+          }};
+}
+
+TPair Stretch(int style) {
+  static const char* names[] = {
+      "Invalid", "Default",         "LowQuality",          "HighQuality",       "Bilinear",
+      "Bicubic", "NearestNeighbor", "HighQualityBilinear", "HighQualityBicubic"};
+  auto s = Skin(512, 512);
+  auto d1 = std::make_shared<TBitmap32>();
+  d1->SetSize(768, 768);
+  auto d2 = std::make_shared<TGPBitmap>(768, 768);
+  return {std::string("StretchBitmap32 512->768 ") + names[style], 768 * 768, 0.9,
+          [=] {
+            benchmark::DoNotOptimize(
+                StretchBitmap32(s.get(), d1.get(), 768, 768, TInterpolationStyle(style)));
+          },
+          [=] {
+            TGPGraphics g(d2.get());
+            g.SetInterpolationMode(InterpolationMode(style - 1));
+            benchmark::DoNotOptimize(
+                g.DrawImage(s->Bitmap(), TGPRect{0, 0, 768, 768}, 0, 0, 512, 512, UnitPixel));
+          }};
+}
+
+TPair MirrorNew() {
+  auto s = Skin(FullW, FullH);
+  return {"Mirrow32 msBoth into a new bitmap 1920x1080", int64_t(FullW) * FullH, 0.9,
+          [=] {
+            TBitmap32 d;
+            benchmark::DoNotOptimize(Mirrow32(s.get(), &d, msBoth));
+          },
+          [=] {
+            TGPBitmap d(FullW, FullH);
+            TLocked from(*s->Bitmap(), ImageLockModeRead);
+            TLocked to(d, ImageLockModeWrite);
+            raster::CopyFlipped(from.Bits(), from.Data.Stride, to.Bits(), to.Data.Stride, FullW,
+                                FullH, true, true);
+            benchmark::ClobberMemory();
+          }};
+}
+
+TPair MirrorOver() {
+  auto s = Skin(512, 512);
+  auto d1 = Skin(512, 512);
+  auto d2 = Skin(512, 512);
+  return {"Mirrow32 msBoth over a sized bitmap 512x512", 512 * 512, 0.9,
+          [=] { benchmark::DoNotOptimize(Mirrow32(s.get(), d1.get(), msBoth)); },
+          [=] {
+            TGPMatrix m(-1, 0, 0, -1, 512, 512);
+            TGPGraphics g(d2->Bitmap());
+            g.SetTransform(&m);
+            benchmark::DoNotOptimize(
+                g.DrawImage(s->Bitmap(), TGPRect{0, 0, 512, 512}, 0, 0, 512, 512, UnitPixel));
+          }};
+}
+
+TPair PngStore() {
+  auto holder = std::make_shared<TBenchHolder>(nullptr);
+  holder->Picture()->Assign(Skin(512, 512).get());
   CLSID png;
   FindImageEncoder("image/png", &png);
-  for (auto _ : state) {
-    std::vector<uint8_t> out;
-    TBitmapData d;
-    s->Bitmap()->LockBits(nullptr, ImageLockModeRead, PixelFormat32bppARGB, &d);
-    EncodeImage(png, static_cast<uint8_t*>(d.Scan0), 512, 512, d.Stride, out);
-    s->Bitmap()->UnlockBits(&d);
-    benchmark::DoNotOptimize(out.data());
-  }
-  Pixels(state, 512 * 512);
+  return {"PNG store 512x512 (form writer)", 512 * 512, 0.9,
+          [=] {
+            TWriter writer;
+            benchmark::DoNotOptimize(writer.WriteRootComponent(holder.get()));
+          },
+          [=] {
+            std::vector<uint8_t> out;
+            TLocked l(*holder->Picture()->Bitmap(), ImageLockModeRead);
+            EncodeImage(png, l.Bits(), 512, 512, l.Data.Stride, out);
+            benchmark::DoNotOptimize(out.data());
+          }};
 }
-TFormObject StoredSkin() {
-  TBenchHolder holder(nullptr);
-  holder.Picture()->Assign(Skin(512, 512).get());
+
+TPair PngLoad() {
+  auto source = std::make_shared<TBenchHolder>(nullptr);
+  source->Picture()->Assign(Skin(512, 512).get());
   TWriter writer;
-  return writer.WriteRootComponent(&holder);
+  auto form = std::make_shared<TFormObject>(writer.WriteRootComponent(source.get()));
+  auto target = std::make_shared<TBenchHolder>(nullptr);
+  return {"PNG load 512x512 (form reader)", 512 * 512, 0.9,
+          [=] {
+            TReader reader;
+            benchmark::DoNotOptimize(reader.ReadRootComponent(*form, target.get()));
+          },
+          [=] {
+            const std::vector<uint8_t>& bytes = form->Properties.front().Value.Bytes;
+            TDecodedImage image;
+            benchmark::DoNotOptimize(DecodeImage(bytes.data(), bytes.size(), image));
+          }};
 }
-void BM_PngLoad_Imaging(benchmark::State& state) {
-  const TFormObject form = StoredSkin();
-  TBenchHolder holder(nullptr);
-  for (auto _ : state) {
-    TReader reader;
-    benchmark::DoNotOptimize(reader.ReadRootComponent(form, &holder));
-  }
-  Pixels(state, 512 * 512);
-}
-void BM_PngLoad_Kernel(benchmark::State& state) {
-  const std::vector<uint8_t> bytes = StoredSkin().Properties.front().Value.Bytes;
-  for (auto _ : state) {
-    TDecodedImage image;
-    benchmark::DoNotOptimize(DecodeImage(bytes.data(), bytes.size(), image));
-  }
-  Pixels(state, 512 * 512);
-}
-BENCHMARK(BM_PngStore_Imaging);
-BENCHMARK(BM_PngStore_Kernel);
-BENCHMARK(BM_PngLoad_Imaging);
-BENCHMARK(BM_PngLoad_Kernel);
 
-// Collects the time per iteration of every run for the summary.
-class TCollector : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> Times;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration) Times[r.benchmark_name()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
+std::vector<TPair>& Pairs() {
+  static std::vector<TPair> pairs = [] {
+    std::vector<TPair> p;
+    p.push_back(FillClear());
+    p.push_back(Blend("DrawAlphaBlend32 1:1 512x512", 512, 512, -1));
+    p.push_back(Blend("DrawAlphaBlend32 Alpha 128 1:1 512x512", 512, 512, 128));
+    p.push_back(Blend("DrawAlphaBlend32 scaled 512->768x640", 768, 640, -1));
+    p.push_back(Blend("DrawAlphaBlend32 Alpha 128 scaled 512->768x640", 768, 640, 128));
+    p.push_back(ClonePush());
+    p.push_back(FillingRect("GetFillingRect nothing visible 1920x1080", false));
+    p.push_back(FillingRect("GetFillingRect skin 1920x1080", true));
+    p.push_back(Trim());
+    for (int style = 0; style <= 8; ++style) p.push_back(Stretch(style));
+    p.push_back(MirrorNew());
+    p.push_back(MirrorOver());
+    p.push_back(PngStore());
+    p.push_back(PngLoad());
+    return p;
+  }();
+  return pairs;
+}
 
-void Summary(const TCollector& c) {
-  std::printf("\nratio = reference time / imaging time (goal >= 0.90; GetFillingRect >= 0.50)\n");
-  for (const auto& [name, time] : c.Times) {
-    const size_t at = name.find("_Imaging");
-    if (at == std::string::npos) continue;
-    std::string reference = name;
-    const bool scan = name.starts_with("BM_GetFillingRect");
-    reference.replace(at, 8, scan ? "_PlainRead" : "_Kernel");
-    const auto other = c.Times.find(reference);
-    if (other == c.Times.end()) continue;
-    const double ratio = other->second / time;
-    const double goal = scan ? 0.5 : 0.9;
-    std::printf("%-40s %6.3f  %s\n", name.c_str(), ratio, ratio >= goal ? "ok" : "BELOW GOAL");
+std::vector<double> Ratios;
+
+void BM_Pair(benchmark::State& state) {
+  TPair& pair = Pairs()[size_t(state.range(0))];
+  state.SetLabel(pair.Name);
+  using clock = std::chrono::steady_clock;
+  clock::duration imaging{}, kernel{};
+  bool imagingFirst = true;
+  for (auto _ : state) {
+    for (int turn = 0; turn < 2; ++turn) {
+      const bool runImaging = (turn == 0) == imagingFirst;
+      const auto start = clock::now();
+      (runImaging ? pair.Imaging : pair.Kernel)();
+      (runImaging ? imaging : kernel) += clock::now() - start;
+    }
+    imagingFirst = !imagingFirst;
   }
+  const double ratio = double(kernel.count()) / double(imaging.count());
+  state.counters["ratio"] = ratio;
+  state.counters["imaging_Mpx_s"] =
+      benchmark::Counter(double(pair.Pixels) * double(state.iterations()) / 1e6 /
+                         std::chrono::duration<double>(imaging).count());
+  Ratios[size_t(state.range(0))] = ratio;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  TCollector collector;
-  benchmark::RunSpecifiedBenchmarks(&collector);
-  Summary(collector);
+  Ratios.assign(Pairs().size(), 0);
+  benchmark::RegisterBenchmark("BM_Pair", BM_Pair)->DenseRange(0, int(Pairs().size()) - 1);
+  benchmark::RunSpecifiedBenchmarks();
+  std::printf("\n%-52s %7s %5s\n", "kernel time / imaging time", "ratio", "goal");
+  for (size_t i = 0; i < Pairs().size(); ++i) {
+    if (Ratios[i] == 0) continue;
+    std::printf("%-52s %7.3f %5.2f %s\n", Pairs()[i].Name.c_str(), Ratios[i], Pairs()[i].Goal,
+                Ratios[i] >= Pairs()[i].Goal ? "ok" : "BELOW GOAL");
+  }
   benchmark::Shutdown();
   return 0;
 }

@@ -42,7 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace vitrel;
   TFormObject form;
   form.ClassName = "TFuzzHolder";
-  form.Properties.push_back({"Picture.Bitmap", FormBinary(std::vector<uint8_t>(data, data + size)), {}});
+  form.Properties.push_back(
+      {"Picture.Bitmap", FormBinary(std::vector<uint8_t>(data, data + size)), {}});
   form.Properties.push_back({"Number", FormInt(7), {}});
 
   TFuzzHolder holder(nullptr);

@@ -21,16 +21,23 @@ struct TAdapterRef {
 };
 
 constexpr uint64_t AlphaBytes = 0xFF000000FF000000ull;
+constexpr int32_t Block = 16;  // pixels tested at once while nothing is visible
 
-// Index of the first pixel in [From, To) whose alpha is not 0, or To. Eight
-// pixels at a time while nothing is visible.
+// True when a pixel of the Block pixels at p has an alpha that is not 0.
+inline bool AnyVisible(const uint8_t* p) {
+  uint64_t acc = 0;
+  for (int k = 0; k < Block / 2; ++k) {
+    uint64_t w;
+    std::memcpy(&w, p + 8 * k, 8);
+    acc |= w;
+  }
+  return (acc & AlphaBytes) != 0;
+}
+
+// Index of the first pixel in [From, To) whose alpha is not 0, or To.
 int32_t FirstVisible(const uint8_t* Row, int32_t From, int32_t To) {
   int32_t x = From;
-  for (; x + 8 <= To; x += 8) {
-    uint64_t w[4];
-    std::memcpy(w, Row + 4 * intptr_t(x), sizeof w);
-    if (((w[0] | w[1] | w[2] | w[3]) & AlphaBytes) != 0) break;
-  }
+  while (x + Block <= To && !AnyVisible(Row + 4 * intptr_t(x))) x += Block;
   for (; x < To; ++x)
     if (Row[4 * intptr_t(x) + 3] != 0) return x;
   return To;
@@ -39,11 +46,7 @@ int32_t FirstVisible(const uint8_t* Row, int32_t From, int32_t To) {
 // Index of the last pixel in [From, To) whose alpha is not 0, or From - 1.
 int32_t LastVisible(const uint8_t* Row, int32_t From, int32_t To) {
   int32_t x = To;
-  for (; x - 8 >= From; x -= 8) {
-    uint64_t w[4];
-    std::memcpy(w, Row + 4 * intptr_t(x - 8), sizeof w);
-    if (((w[0] | w[1] | w[2] | w[3]) & AlphaBytes) != 0) break;
-  }
+  while (x - Block >= From && !AnyVisible(Row + 4 * intptr_t(x - Block))) x -= Block;
   for (--x; x >= From; --x)
     if (Row[4 * intptr_t(x) + 3] != 0) return x;
   return From - 1;
@@ -55,7 +58,9 @@ TBitmap32::TBitmap32() : FBitmap(std::make_unique<TGPBitmap>()) {}
 
 TBitmap32::~TBitmap32() = default;
 
-void TBitmap32::Changed() { FOnChanged(); }
+void TBitmap32::Changed() {
+  FOnChanged();
+}
 
 void TBitmap32::SetSize(int32_t AWidth, int32_t AHeight) {
   AWidth = std::max(AWidth, 0);

@@ -34,7 +34,9 @@ constexpr const char* DrawAlpha32Prefix =
     "DrawAlpha32(Source, Dest: TBitmap; SourceRect, DestRect: TRect) ";
 constexpr const char* Color32Prefix = "Color32 ";
 
-TGPRect ToGPRect(const TRect& R) { return {R.Left, R.Top, R.Right - R.Left, R.Bottom - R.Top}; }
+TGPRect ToGPRect(const TRect& R) {
+  return {R.Left, R.Top, R.Right - R.Left, R.Bottom - R.Top};
+}
 
 // One draw of a source rectangle into a destination rectangle, through a
 // colour matrix when one is given. True when the platform drew.
@@ -81,8 +83,7 @@ TRect ClipTo(const TRect& R, int32_t Width, int32_t Height) {
 
 }  // namespace
 
-void SetColorMatrix(ColorMatrix& Matrix, uint8_t Red, uint8_t Green, uint8_t Blue,
-                    uint8_t Alpha) {
+void SetColorMatrix(ColorMatrix& Matrix, uint8_t Red, uint8_t Green, uint8_t Blue, uint8_t Alpha) {
   Matrix = ColorMatrix{};
   Matrix.m[0][0] = Red / 255.0f;
   Matrix.m[1][1] = Green / 255.0f;
@@ -129,8 +130,8 @@ bool DrawAlphaBlend32(TBitmap32* Source, TBitmap32* Dest, const TRect& SourceRec
                       const TRect& DestRect) {
   return Guarded(DrawAlphaBlend32Prefix, [&] {
     TGPGraphics graphics(NotNil(Dest).Bitmap());
-    return DrawThrough(graphics, *NotNil(Source).Bitmap(), ToGPRect(DestRect),
-                       ToGPRect(SourceRect), nullptr);
+    return DrawThrough(graphics, *NotNil(Source).Bitmap(), ToGPRect(DestRect), ToGPRect(SourceRect),
+                       nullptr);
   });
 }
 
@@ -139,8 +140,8 @@ bool DrawAlphaBlend32(TBitmap32* Source, TBitmap32* Dest, const TRect& SourceRec
   return Guarded(DrawAlphaBlend32AlphaPrefix, [&] {
     TGPGraphics graphics(NotNil(Dest).Bitmap());
     ColorMatrix matrix;
-    return DrawThrough(graphics, *NotNil(Source).Bitmap(), ToGPRect(DestRect),
-                       ToGPRect(SourceRect), AlphaMatrix(Alpha, matrix));
+    return DrawThrough(graphics, *NotNil(Source).Bitmap(), ToGPRect(DestRect), ToGPRect(SourceRect),
+                       AlphaMatrix(Alpha, matrix));
   });
 }
 
@@ -160,8 +161,8 @@ bool DrawAlphaBlend(TBitmap32* Source, HDC Dest, const TRect& SourceRect, const 
     TGPGraphics graphics(Dest);
     ColorMatrix matrix;
     SetColorMatrix(matrix, 255, 255, 255, Alpha);
-    return DrawThrough(graphics, *NotNil(Source).Bitmap(), ToGPRect(DestRect),
-                       ToGPRect(SourceRect), &matrix);
+    return DrawThrough(graphics, *NotNil(Source).Bitmap(), ToGPRect(DestRect), ToGPRect(SourceRect),
+                       &matrix);
   });
 }
 
@@ -170,8 +171,8 @@ bool PaintBitmapList(TBitmap32* Source, HDC Dest, const TRect& SourceRect, const
   return Guarded(PaintBitmapListPrefix, [&] {
     TGPGraphics graphics(Dest);
     graphics.SetInterpolationMode(InterpolationModeHighQualityBicubic);
-    return DrawThrough(graphics, *NotNil(Source).Bitmap(), ToGPRect(DestRect),
-                       ToGPRect(SourceRect), nullptr);
+    return DrawThrough(graphics, *NotNil(Source).Bitmap(), ToGPRect(DestRect), ToGPRect(SourceRect),
+                       nullptr);
   });
 }
 
@@ -223,8 +224,7 @@ bool Color32(TBitmap32* Source, TBitmap32* Dest, uint8_t Red, uint8_t Green, uin
     TGPGraphics graphics(dest.Bitmap());
     ColorMatrix matrix;
     SetColorMatrix(matrix, Red, Green, Blue, 255);
-    return DrawThrough(graphics, *source->Bitmap(), dest.GetGPRect(), source->GetGPRect(),
-                       &matrix);
+    return DrawThrough(graphics, *source->Bitmap(), dest.GetGPRect(), source->GetGPRect(), &matrix);
   });
 }
 

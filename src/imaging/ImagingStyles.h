@@ -27,13 +27,13 @@ enum TInterpolationStyle : uint8_t {
 };
 }  // namespace interpolation_style
 
-using interpolation_style::TInterpolationStyle;
 using interpolation_style::isInterpolationModeDefault;
 using interpolation_style::isInterpolationModeHighQuality;
 using interpolation_style::isInterpolationModeHighQualityBicubic;
 using interpolation_style::isInterpolationModeHighQualityBilinear;
 using interpolation_style::isInterpolationModeInvalid;
 using interpolation_style::isInterpolationModeLowQuality;
+using interpolation_style::TInterpolationStyle;
 
 inline InterpolationMode ToInterpolationMode(TInterpolationStyle Style) {
   return static_cast<InterpolationMode>(static_cast<int32_t>(Style) - 1);

@@ -1,9 +1,9 @@
 #include "imaging/Log.h"
 
 #include <ctime>
+#include <iomanip>
 #include <locale>
 #include <sstream>
-#include <iomanip>
 
 namespace vitrel {
 
@@ -33,7 +33,9 @@ std::string NowText() {
 
 TCustomLogClass::TCustomLogClass() : FSystemLogList(std::make_unique<TStringList>()) {}
 
-TCustomLogClass::~TCustomLogClass() { FOnSystemLog = nullptr; }
+TCustomLogClass::~TCustomLogClass() {
+  FOnSystemLog = nullptr;
+}
 
 void TCustomLogClass::SetSystemLog(const std::string& Value) {
   if (Value == FSystemLog) return;
@@ -51,7 +53,9 @@ void TCustomLogClass::SetSystemLog(const std::string& Value) {
   }
 }
 
-void TCustomLogClass::SaveSystemLog(const std::string& Value) { FSystemLogList->SaveToFile(Value); }
+void TCustomLogClass::SaveSystemLog(const std::string& Value) {
+  FSystemLogList->SaveToFile(Value);
+}
 
 void LogException(const std::string& Prefix, const Exception& E) {
   if (FLogClass) FLogClass->SetSystemLog(Prefix + E.Message());

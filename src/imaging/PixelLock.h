@@ -29,9 +29,7 @@ class TPixelLock {
   int32_t Stride() const { return FData.Stride; }
   int32_t Width() const { return int32_t(FData.Width); }
   int32_t Height() const { return int32_t(FData.Height); }
-  TGPSurface Surface() const {
-    return {Row(0), Width(), Height(), Stride(), sfStraightARGB};
-  }
+  TGPSurface Surface() const { return {Row(0), Width(), Height(), Stride(), sfStraightARGB}; }
 
  private:
   TGPBitmap& FBitmap;

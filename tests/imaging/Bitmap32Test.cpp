@@ -209,8 +209,7 @@ TEST(Bitmap32, StoredPropertyIsOnePngReadBackExactly) {
 
     if (testing::HavePython()) {
       const testing::TDecodedPng decoded = testing::DecodePngExternally(png, "roundtrip");
-      EXPECT_EQ(decoded.Header, std::to_string(c.W) + " " + std::to_string(c.H) + " 6 8")
-          << c.Name;
+      EXPECT_EQ(decoded.Header, std::to_string(c.W) + " " + std::to_string(c.H) + " 6 8") << c.Name;
       // Colour under alpha 0 is allowed to vanish; everything else must be exact.
       std::vector<uint32_t> want = c.Pixels;
       for (size_t i = 0; i < want.size(); ++i)
@@ -232,8 +231,10 @@ TEST(Bitmap32, StoredPropertyIsOnePngReadBackExactly) {
     const std::vector<uint32_t> got = Pixels(*loaded.Picture());
     ASSERT_EQ(got.size(), c.Pixels.size());
     for (size_t i = 0; i < got.size(); ++i)
-      if (c.Pixels[i] >> 24) EXPECT_EQ(got[i], c.Pixels[i]) << c.Name << " pixel " << i;
-      else EXPECT_EQ(got[i] >> 24, 0u) << c.Name << " pixel " << i;
+      if (c.Pixels[i] >> 24)
+        EXPECT_EQ(got[i], c.Pixels[i]) << c.Name << " pixel " << i;
+      else
+        EXPECT_EQ(got[i] >> 24, 0u) << c.Name << " pixel " << i;
   }
 }
 

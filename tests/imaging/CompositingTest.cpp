@@ -160,8 +160,8 @@ TEST(Compositing, DrawAlphaBlend32IsStraightAlphaOver) {
                                   : ReferenceOver(c.Source, c.Dest, c.Alpha);
     for (uint32_t p : Pixels(*d))
       ASSERT_TRUE(c.Exact ? p == want : Near(p, want, 1))
-          << std::hex << c.Source << " over " << c.Dest << " alpha " << std::dec
-          << int(c.Alpha) << ": got " << std::hex << p << " want " << want;
+          << std::hex << c.Source << " over " << c.Dest << " alpha " << std::dec << int(c.Alpha)
+          << ": got " << std::hex << p << " want " << want;
   }
 }
 
@@ -226,7 +226,8 @@ TEST(Compositing, PaintBitmapListIgnoresAlpha) {
   auto s = MakeBitmap(8, 8, pixels);
   auto a = FrameworkBitmap(5, 5);
   auto b = FrameworkBitmap(5, 5);
-  EXPECT_TRUE(PaintBitmapList(s.get(), a->Canvas()->Handle(), Rect(0, 0, 8, 8), Rect(0, 0, 5, 5), 0));
+  EXPECT_TRUE(
+      PaintBitmapList(s.get(), a->Canvas()->Handle(), Rect(0, 0, 8, 8), Rect(0, 0, 5, 5), 0));
   EXPECT_TRUE(
       PaintBitmapList(s.get(), b->Canvas()->Handle(), Rect(0, 0, 8, 8), Rect(0, 0, 5, 5), 255));
   bool anyDrawn = false;
@@ -284,7 +285,8 @@ TEST(Compositing, DrawAlpha32CopiesTheBlockInsideBothBitmapsAndRectangles) {
       for (int32_t x = 0; x < 4; ++x) {
         const int32_t i = x - c.To.X, j = y - c.To.Y;
         const bool inBlock = i >= 0 && j >= 0 && i < c.Block.cx && j < c.Block.cy;
-        ASSERT_EQ(PixelAt(*d, x, y), inBlock ? PixelAt(*s, c.From.X + i, c.From.Y + j) : 0xFFABCDEFu)
+        ASSERT_EQ(PixelAt(*d, x, y),
+                  inBlock ? PixelAt(*s, c.From.X + i, c.From.Y + j) : 0xFFABCDEFu)
             << c.Name << " at " << x << "," << y;
       }
   }
@@ -313,7 +315,9 @@ TEST(Compositing, FailuresAreLoggedWithTheirPrefix) {
        "DrawAlphaBlend32(Source: TBitmap32; Dest: TBitmap): Boolean "},
       {[&] { return DrawAlphaBlend32(nullptr, b.get(), r, r, 9); },
        "DrawAlphaBlend32(Source: TBitmap32; Dest: TBitmap; Alpha: Byte): Boolean "},
-      {[&] { return DrawAlphaBlend32_(nullptr, b->Bitmap(), {0, 0, 2, 2}, 0, 0, 2, 2, 9); },
+      {[&] {
+         return DrawAlphaBlend32_(nullptr, b->Bitmap(), {0, 0, 2, 2}, 0, 0, 2, 2, 9);
+       },
        "DrawAlphaBlend32_ "},
       {[&] { return DrawAlphaBlend(nullptr, nullptr, r, r, 9); },
        "DrawAlphaBlend(Source: TBitmap32; Dest: HDC; SourceRect, DestRect: TRect; Alpha: Byte): "

@@ -149,8 +149,10 @@ TEST(CopyStretch, Mirrow32Permutations) {
       std::vector<uint32_t> got = Pixels(*d);
       ASSERT_EQ(got.size(), c.Out.size());
       for (size_t i = 0; i < got.size(); ++i)
-        if (c.Out[i] >> 24) EXPECT_EQ(got[i], c.Out[i]) << c.Name << " pixel " << i;
-        else EXPECT_EQ(got[i] >> 24, 0u) << c.Name << " pixel " << i;
+        if (c.Out[i] >> 24)
+          EXPECT_EQ(got[i], c.Out[i]) << c.Name << " pixel " << i;
+        else
+          EXPECT_EQ(got[i] >> 24, 0u) << c.Name << " pixel " << i;
     }
     // In place.
     auto self = MakeBitmap(c.W, c.H, c.In);
@@ -189,7 +191,8 @@ TEST(CopyStretch, StretchBitmap32SizesDestForEveryStyle) {
 TEST(CopyStretch, NearestNeighbourDoublingRepeatsPixels) {
   auto s = MakeBitmap(2, 1, {0xFF0000FF, 0x80FF0000});
   TBitmap32 d;
-  EXPECT_TRUE(StretchBitmap32(s.get(), &d, 4, 2, TInterpolationStyle::InterpolationModeNearestNeighbor));
+  EXPECT_TRUE(
+      StretchBitmap32(s.get(), &d, 4, 2, TInterpolationStyle::InterpolationModeNearestNeighbor));
   EXPECT_EQ(Pixels(d), (std::vector<uint32_t>{0xFF0000FF, 0xFF0000FF, 0x80FF0000, 0x80FF0000,
                                               0xFF0000FF, 0xFF0000FF, 0x80FF0000, 0x80FF0000}));
 }
@@ -294,12 +297,20 @@ TEST(CopyStretch, FailuresAreLoggedWithTheirPrefix) {
     std::function<bool()> Call;
     const char* Prefix;
   } cases[] = {
-      {[&] { return Clone32_(nullptr, b->Bitmap(), {0, 0, 2, 2}, 0, 0, 2, 2); }, "Clone32_ "},
-      {[&] { return Clone32__(nullptr, b->Bitmap(), {0, 0, 2, 2}, 0, 0, 2, 2); }, "Clone32__ "},
+      {[&] {
+         return Clone32_(nullptr, b->Bitmap(), {0, 0, 2, 2}, 0, 0, 2, 2);
+       },
+       "Clone32_ "},
+      {[&] {
+         return Clone32__(nullptr, b->Bitmap(), {0, 0, 2, 2}, 0, 0, 2, 2);
+       },
+       "Clone32__ "},
       {[&] { return Clone(b.get(), nullptr); }, "Clone32(Source: TBitmap32; Dest: TBitmap) "},
       {[&] { return BitmapToBitmap32(nullptr, b.get()); },
        "BitmapToBitmap32(Source: TBitmap; Dest: TBitmap32) "},
-      {[&] { return StretchBitmap32_(nullptr, b->Bitmap(), {0, 0, 2, 2}, 0, 0, 2, 2, 255, 0); },
+      {[&] {
+         return StretchBitmap32_(nullptr, b->Bitmap(), {0, 0, 2, 2}, 0, 0, 2, 2, 255, 0);
+       },
        "StretchBitmap32_ "},
       {[&] { return Mirrow32(nullptr, b.get(), msNone); },
        "Mirrow32(Source, Dest: TBitmap32; MirrowStyle: TMirrowStyle): Boolean; "},

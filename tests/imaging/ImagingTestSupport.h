@@ -86,7 +86,9 @@ inline std::string RunCommand(const std::string& command, int* status = nullptr)
   return out;
 }
 
-inline bool HavePython() { return std::system("python3 -c 'import zlib' >/dev/null 2>&1") == 0; }
+inline bool HavePython() {
+  return std::system("python3 -c 'import zlib' >/dev/null 2>&1") == 0;
+}
 
 // Decodes a PNG file with Python's zlib and its own unfiltering; prints
 // "W H colourtype depth" on the first line, then every pixel as RRGGBBAA.
@@ -127,7 +129,7 @@ for line in rows:
 )PY";
 
 struct TDecodedPng {
-  std::string Header;  // "W H colourtype depth"
+  std::string Header;            // "W H colourtype depth"
   std::vector<uint32_t> Pixels;  // 0xAARRGGBB
 };
 
@@ -136,8 +138,8 @@ inline TDecodedPng DecodePngExternally(const std::vector<uint8_t>& png, const st
   const auto dir = std::filesystem::temp_directory_path();
   const auto file = dir / ("vitrel_imaging_" + tag + ".png");
   const auto script = dir / "vitrel_imaging_pngdecode.py";
-  std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
-                                              std::streamsize(png.size()));
+  std::ofstream(file, std::ios::binary)
+      .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
   std::ofstream(script) << PngDecoderScript;
   int status = 0;
   const std::string out =

@@ -44,8 +44,8 @@ TEST(SystemLog, ExistsBeforeStaticObjectsOfOtherFiles) {
   ASSERT_NE(FLogClass, nullptr);
   bool found = false;
   for (int i = 0; i < FLogClass->SystemLogList()->Count(); ++i)
-    found |= FLogClass->SystemLogList()->Strings(i).ends_with(
-        "\tlogged during static initialisation");
+    found |=
+        FLogClass->SystemLogList()->Strings(i).ends_with("\tlogged during static initialisation");
   EXPECT_TRUE(found);
 }
 
@@ -113,8 +113,8 @@ TEST_F(LogTest, SaveKeepsTheLinesAndWritesOnePerLine) {
   std::ifstream in(file);
   std::stringstream text;
   text << in.rdbuf();
-  EXPECT_EQ(text.str(), Log.SystemLogList()->Strings(0) + "\n" + Log.SystemLogList()->Strings(1) +
-                            "\n");
+  EXPECT_EQ(text.str(),
+            Log.SystemLogList()->Strings(0) + "\n" + Log.SystemLogList()->Strings(1) + "\n");
   EXPECT_EQ(Fired, 2);
 }
 
@@ -133,7 +133,7 @@ TEST(SystemLog, LogExceptionWritesPrefixAndMessage) {
 }
 
 TEST(SystemLog, GuardedTurnsFrameworkExceptionsIntoFalse) {
-  EXPECT_FALSE(Guarded("Op ", [] () -> bool { throw EReadError("Stream read error"); }));
+  EXPECT_FALSE(Guarded("Op ", []() -> bool { throw EReadError("Stream read error"); }));
   EXPECT_EQ(FLogClass->SystemLog(), "Op Stream read error");
   EXPECT_TRUE(Guarded("Op ", [] { return true; }));
 }

@@ -9,7 +9,9 @@
 namespace vitrel {
 namespace {
 
-headless::Desktop& Desktop() { return headless::Desktop::Current(); }
+headless::Desktop& Desktop() {
+  return headless::Desktop::Current();
+}
 
 const TScreenInfo Primary{Rect(0, 0, 1920, 1080), Rect(0, 0, 1920, 1040), true};
 const TScreenInfo Second{Rect(1920, 0, 3200, 1024), Rect(1920, 24, 3200, 1024), false};
@@ -83,18 +85,42 @@ TEST_F(PlatformProbe, WorkArea) {
   } cases[] = {
       {"one monitor, work area", {Primary}, 3, {}, true, Rect(0, 0, 1920, 1040)},
       {"one monitor, screen", {Primary}, 3, {}, false, Rect(0, 0, 1920, 1080)},
-      {"one monitor, any window", {Primary}, 3, Rect(10, 10, 200, 200), true,
+      {"one monitor, any window",
+       {Primary},
+       3,
+       Rect(10, 10, 200, 200),
+       true,
        Rect(0, 0, 1920, 1040)},
-      {"window on the second monitor", {Primary, Second}, 3, Rect(2000, 100, 2300, 300), true,
+      {"window on the second monitor",
+       {Primary, Second},
+       3,
+       Rect(2000, 100, 2300, 300),
+       true,
        Rect(1920, 24, 3200, 1024)},
-      {"second monitor's rectangle", {Primary, Second}, 3, Rect(2000, 100, 2300, 300), false,
+      {"second monitor's rectangle",
+       {Primary, Second},
+       3,
+       Rect(2000, 100, 2300, 300),
+       false,
        Rect(1920, 0, 3200, 1024)},
-      {"window on the primary monitor", {Primary, Second}, 3, Rect(100, 100, 300, 300), true,
+      {"window on the primary monitor",
+       {Primary, Second},
+       3,
+       Rect(100, 100, 300, 300),
+       true,
        Rect(0, 0, 1920, 1040)},
-      {"no monitor queries", {Primary, Second}, wcLayeredWindows, Rect(2000, 100, 2300, 300),
-       true, Rect(0, 0, 1920, 1040)},
-      {"no monitor queries, screen", {Primary, Second}, wcLayeredWindows,
-       Rect(2000, 100, 2300, 300), false, Rect(0, 0, 1920, 1080)},
+      {"no monitor queries",
+       {Primary, Second},
+       wcLayeredWindows,
+       Rect(2000, 100, 2300, 300),
+       true,
+       Rect(0, 0, 1920, 1040)},
+      {"no monitor queries, screen",
+       {Primary, Second},
+       wcLayeredWindows,
+       Rect(2000, 100, 2300, 300),
+       false,
+       Rect(0, 0, 1920, 1080)},
   };
   for (const Case& c : cases) {
     SetUp();

@@ -22,9 +22,9 @@ TEST(ValueClasses, WritersNotifyOnlyOnChange) {
     int* Counter;
     int Want;
   } steps[] = {
-      {[&] { ip.SetX(1); }, &ipCount, 0},   {[&] { ip.SetX(5); }, &ipCount, 1},
-      {[&] { ip.SetY(-7); }, &ipCount, 2},  {[&] { sp.SetY(2.5f); }, &spCount, 0},
-      {[&] { sp.SetY(0); }, &spCount, 1},   {[&] { sc.SetX(1.0f); }, &scCount, 0},
+      {[&] { ip.SetX(1); }, &ipCount, 0},     {[&] { ip.SetX(5); }, &ipCount, 1},
+      {[&] { ip.SetY(-7); }, &ipCount, 2},    {[&] { sp.SetY(2.5f); }, &spCount, 0},
+      {[&] { sp.SetY(0); }, &spCount, 1},     {[&] { sc.SetX(1.0f); }, &scCount, 0},
       {[&] { sc.SetY(0.25f); }, &scCount, 1},
   };
   for (size_t i = 0; i < std::size(steps); ++i) {
@@ -42,7 +42,7 @@ TEST(ValueClasses, ScaleRejectsValuesAtOrBelowZero) {
   EXPECT_EQ(s.X(), 0.0f);
   int changes = 0;
   s.SetOnChanged([&] { ++changes; });
-  EXPECT_NO_THROW(s.SetX(0));  // equal: nothing happens
+  EXPECT_NO_THROW(s.SetX(0));      // equal: nothing happens
   EXPECT_NO_THROW(s.SetX(-0.0f));  // equal to 0 as well
   for (float bad : {-1.0f, -1e-30f, std::numeric_limits<float>::quiet_NaN()}) {
     try {
