@@ -1,6 +1,14 @@
 // The image codec registry: decoders found by sniffing the content, encoders
 // looked up by MIME type or identifier. Every decoded image arrives as 32-bit
-// straight-alpha BGRA; every encoder takes that format.
+// straight-alpha BGRA (alpha 255 where the file has none); every encoder takes
+// that format.
+//
+// Written: PNG (RGBA, 8 bits per sample, default settings), JPEG (quality 90,
+// alpha dropped), GIF (one palette, alpha below 128 transparent), TIFF (RGBA,
+// unassociated alpha, LZW), BMP (32-bit bit fields with an alpha mask,
+// bottom-up), WebP (lossless, colours under alpha 0 kept). Read: the same
+// formats in their common layouts (animated GIF and PNG: the first frame;
+// animated WebP is not read), and ICO and CUR files (their largest entry).
 #pragma once
 
 #include <cstddef>
