@@ -17,6 +17,7 @@ constexpr uint8_t Signature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
 // Largest ancillary chunk libpng may buffer; bounds what text and profile
 // chunks can make it allocate.
 constexpr png_alloc_size_t ChunkMallocMax = 8u << 20;
+constexpr uint64_t MaxDeflateRatio = 1032;
 
 bool SniffPng(const uint8_t* data, size_t size) {
   return size >= sizeof Signature && std::memcmp(data, Signature, sizeof Signature) == 0;
@@ -48,13 +49,21 @@ struct TPngReader {
   ~TPngReader() { png_destroy_read_struct(&Png, Info ? &Info : nullptr, nullptr); }
 };
 
+struct TPngHeader {
+  png_uint_32 Width = 0;
+  png_uint_32 Height = 0;
+  uint64_t RowBits = 0;  // bits of one row of samples as stored
+};
+
 // Reads up to the image data and sets the transforms that turn every colour
 // type and depth into 8-bit BGRA. False on a damaged file.
-bool ReadHeader(png_structp png, png_infop info, png_uint_32& width, png_uint_32& height) {
+bool ReadHeader(png_structp png, png_infop info, TPngHeader& header) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_read_info(png, info);
+  png_uint_32 width = 0, height = 0;
   int depth = 0, colorType = 0, interlace = 0;
   png_get_IHDR(png, info, &width, &height, &depth, &colorType, &interlace, nullptr, nullptr);
+  header = {width, height, uint64_t(width) * png_get_channels(png, info) * uint64_t(depth)};
   const bool hasTrns = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
   if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
   if (colorType == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(png);
@@ -107,8 +116,14 @@ Status DecodePng(const uint8_t* data, size_t size, TDecodedImage& out, uint64_t 
   png_set_keep_unknown_chunks(r.Png, PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
   png_set_keep_unknown_chunks(r.Png, PNG_HANDLE_CHUNK_NEVER, skipped, sizeof skipped / 5);
 
-  png_uint_32 width = 0, height = 0;
-  if (!ReadHeader(r.Png, r.Info, width, height)) return GenericError;
+  TPngHeader header;
+  if (!ReadHeader(r.Png, r.Info, header)) return GenericError;
+  const png_uint_32 width = header.Width, height = header.Height;
+  // Deflate expands at most 1032 times: a file too short for its declared
+  // size is refused before its pixels are allocated.
+  const uint64_t rowBytes = (header.RowBits + 7) / 8;
+  const uint64_t budget = size > UINT64_MAX / MaxDeflateRatio ? UINT64_MAX : size * MaxDeflateRatio;
+  if (rowBytes == 0 || height > budget / rowBytes) return GenericError;
   if (const Status s = PreparePixels(out, width, height, maxPixels); s != Ok) return s;
   std::vector<png_bytep> rows;
   try {

@@ -241,6 +241,19 @@ TEST(BrokenInput, PngDeclaring100000Squared) {
   EXPECT_LT(LargestRequest.load(), size_t(1) << 20);
 }
 
+// 8000 x 8000 is within the limit, but no deflate stream of a few bytes can
+// hold its rows: refused without allocating them.
+TEST(BrokenInput, PngTooShortForItsSizeIsRefusedBeforeAllocating) {
+  const TBytes file = MakePng(8000, 8000, 8, 6, TBytes(8001, 0));
+  LargestRequest = 0;
+  EXPECT_EQ(DecodeStatus(file), GenericError);
+  EXPECT_LT(LargestRequest.load(), size_t(1) << 20);
+  // A real file that compresses about as well as deflate can still decodes.
+  const TBytes flat = Encode(ClsidPngCodec, MakeImage(2000, 1000));
+  EXPECT_LT(flat.size(), 2000u * 1000 * 4 / 900);
+  EXPECT_EQ(DecodeStatus(flat), Ok);
+}
+
 TEST(BrokenInput, TheLimitCountsPixels) {
   for (const TFormat& f : Formats) {
     SCOPED_TRACE(f.Name);
