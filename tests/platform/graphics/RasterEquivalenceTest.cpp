@@ -462,5 +462,40 @@ TEST(RasterEquivalence, SpanKernelsMatchThePixelFunctionsOnEveryAlphaPair) {
   }
 }
 
+TEST(RasterEquivalence, ScalingKernelsAgreeAcrossInstructionSets) {
+  const raster::TSpanKernels* avx2 = raster::SpanKernelsFor(raster::slAvx2);
+  if (!avx2) GTEST_SKIP() << "no AVX2 on this processor";
+  const raster::TSpanKernels& sse2 = *raster::SpanKernelsFor(raster::slSse2);
+  std::mt19937 rng(5);
+  std::vector<uint8_t> src(4 * 101);
+  for (uint8_t& b : src) b = uint8_t(rng());
+  for (int i = 0; i < 101; i += 7) src[size_t(4 * i + 3)] = uint8_t(i % 2 ? 0 : 255);
+  std::vector<float> a(4 * 101), b(4 * 101);
+  sse2.PremultiplyRowF(src.data(), 101, a.data());
+  avx2->PremultiplyRowF(src.data(), 101, b.data());
+  EXPECT_EQ(a, b);
+  // Columns with 1 to 5 taps, neighbours sometimes equal in count.
+  std::vector<raster::TTapColumn> columns;
+  std::vector<float> weights;
+  for (int i = 0; i < 61; ++i) {
+    const int32_t count = 1 + int32_t(rng() % 5) * (i % 3 != 0);
+    columns.push_back({int32_t(rng() % 90), count, int32_t(weights.size())});
+    for (int t = 0; t < count; ++t)
+      weights.push_back(std::uniform_real_distribution<float>(-0.2f, 1)(rng));
+  }
+  std::vector<float> ha(4 * 61), hb(4 * 61);
+  sse2.FilterRow(a.data(), columns.data(), weights.data(), 61, ha.data());
+  avx2->FilterRow(a.data(), columns.data(), weights.data(), 61, hb.data());
+  EXPECT_EQ(ha, hb);
+  const float* rows[3] = {ha.data(), ha.data() + 8, ha.data() + 40};
+  const float wy[3] = {0.25f, 0.6f, 0.15f};
+  for (int32_t count = 1; count <= 3; ++count) {
+    std::vector<uint32_t> oa(51), ob(51);
+    sse2.ResolveRows(rows, wy, count, 51, oa.data());
+    avx2->ResolveRows(rows, wy, count, 51, ob.data());
+    EXPECT_EQ(oa, ob) << count;
+  }
+}
+
 }  // namespace
 }  // namespace vitrel

@@ -225,14 +225,14 @@ bool DrawAxisAligned(const TImageDraw& d) {
 
   const TTapper tapsX(d.Resampling, Footprint(d.Resampling, m[0], m[2]), rx.Lo, rx.Hi);
   const TTapper tapsY(d.Resampling, Footprint(d.Resampling, m[1], m[3]), ry.Lo, ry.Hi);
-  std::vector<TColumn> columns(static_cast<size_t>(width));
+  std::vector<TTapColumn> columns(static_cast<size_t>(width));
   std::vector<float> weightsX;
   weightsX.reserve(size_t(width) * size_t(tapsX.MaxTaps()));
   std::vector<float> w(size_t(std::max(tapsX.MaxTaps(), tapsY.MaxTaps())));
   int32_t minFirst = rx.Hi, maxLast = rx.Lo;
   bool singleX = true;
   for (int32_t i = 0; i < width; ++i) {
-    TColumn& c = columns[size_t(i)];
+    TTapColumn& c = columns[size_t(i)];
     c.Count = tapsX.Taps(MapU(m, x0 + i, d.Clip[1]), &c.First, w.data());
     c.Offset = int32_t(weightsX.size());
     weightsX.insert(weightsX.end(), w.begin(), w.begin() + c.Count);
@@ -244,7 +244,7 @@ bool DrawAxisAligned(const TImageDraw& d) {
   const TComposer composer(d);
   const int bpp = d.Target.BytesPerPixel();
   std::vector<uint32_t> out(static_cast<size_t>(width));
-  std::vector<float> wy(size_t(tapsY.MaxTaps()));
+  std::vector<float> wy(static_cast<size_t>(tapsY.MaxTaps()));
 
   if (singleX && d.Resampling.Filter == fiNearest) {
     for (int32_t y = d.Clip[1]; y < d.Clip[3]; ++y) {
@@ -259,27 +259,22 @@ bool DrawAxisAligned(const TImageDraw& d) {
     return true;
   }
 
+  // The kernels index the premultiplied row from minFirst.
+  std::vector<TTapColumn> relative = columns;
+  for (TTapColumn& c : relative) c.First -= minFirst;
+  const TSpanKernels& k = SpanKernels();
   // Horizontally filtered source rows, cached by source row.
   const int32_t slots = tapsY.MaxTaps();
-  std::vector<TPixelF> cache(size_t(slots) * size_t(width));
-  std::vector<int32_t> cachedRow(size_t(slots), -1);
-  std::vector<TPixelF> premultiplied(size_t(maxLast - minFirst + 1));
-  std::vector<int32_t> rowSlot(static_cast<size_t>(slots));
+  std::vector<float> cache(size_t(slots) * size_t(width) * 4);
+  std::vector<int32_t> cachedRow(static_cast<size_t>(slots), -1);
+  std::vector<float> premultiplied(size_t(maxLast - minFirst + 1) * 4);
+  std::vector<const float*> rows(static_cast<size_t>(slots));
 
   auto fill = [&](int32_t slot, int32_t row) {
-    const uint8_t* srow = d.Source.Row(row);
-    for (int32_t x = minFirst; x <= maxLast; ++x)
-      Put(premultiplied[size_t(x - minFirst)], PremultiplyPixel(srow + 4 * x));
-    TPixelF* dst = cache.data() + size_t(slot) * size_t(width);
-    for (int32_t i = 0; i < width; ++i) {
-      const TColumn& c = columns[size_t(i)];
-      const TPixelF* p = premultiplied.data() + (c.First - minFirst);
-      const float* wt = weightsX.data() + c.Offset;
-      __m128 h = _mm_setzero_ps();
-      for (int32_t t = 0; t < c.Count; ++t)
-        h = _mm_add_ps(h, _mm_mul_ps(_mm_set1_ps(wt[t]), Get(p[t])));
-      Put(dst[i], h);
-    }
+    k.PremultiplyRowF(d.Source.Row(row) + 4 * minFirst, maxLast - minFirst + 1,
+                      premultiplied.data());
+    k.FilterRow(premultiplied.data(), relative.data(), weightsX.data(), width,
+                cache.data() + size_t(slot) * size_t(width) * 4);
     cachedRow[size_t(slot)] = row;
   };
 
@@ -300,21 +295,14 @@ bool DrawAxisAligned(const TImageDraw& d) {
         }
         fill(slot, row);
       }
-      rowSlot[size_t(j)] = slot;
+      rows[size_t(j)] = cache.data() + size_t(slot) * size_t(width) * 4;
     }
-    const uint8_t* srow = d.Source.Row(fy);
-    for (int32_t i = 0; i < width; ++i) {
-      const TColumn& c = columns[size_t(i)];
-      if (ny == 1 && c.Count == 1) {
-        std::memcpy(&out[size_t(i)], srow + 4 * c.First, 4);
-        continue;
-      }
-      __m128 sum = _mm_setzero_ps();
-      for (int32_t j = 0; j < ny; ++j) {
-        const __m128 h = Get(cache[size_t(rowSlot[size_t(j)]) * size_t(width) + size_t(i)]);
-        sum = _mm_add_ps(sum, _mm_mul_ps(_mm_set1_ps(wy[size_t(j)]), h));
-      }
-      out[size_t(i)] = ResolvePixel(sum);
+    k.ResolveRows(rows.data(), wy.data(), ny, width, out.data());
+    if (ny == 1) {
+      // Single taps both ways take the source pixel itself.
+      const auto* srow = reinterpret_cast<const uint32_t*>(d.Source.Row(fy));
+      for (int32_t i = 0; i < width; ++i)
+        if (columns[size_t(i)].Count == 1) out[size_t(i)] = srow[columns[size_t(i)].First];
     }
     composer.Run(d.Target.Row(y) + bpp * x0, reinterpret_cast<const uint8_t*>(out.data()), width);
   }

@@ -7,6 +7,14 @@
 
 namespace vitrel::raster {
 
+// The horizontal taps of one target column: Count source pixels from First
+// (an index into a premultiplied row), weights from Offset in a weight table.
+struct TTapColumn {
+  int32_t First;
+  int32_t Count;
+  int32_t Offset;
+};
+
 struct TSpanKernels {
   const char* Name;
   // Straight source over straight destination.
@@ -15,6 +23,18 @@ struct TSpanKernels {
   void (*PremultipliedOver)(uint8_t* dst, const uint8_t* src, int32_t n, uint32_t scale);
   // Straight to premultiplied (dst may equal src).
   void (*Premultiply)(uint8_t* dst, const uint8_t* src, int32_t n);
+
+  // Scaling passes on premultiplied pixels held as 4 floats (B a, G a, R a, a).
+  // n straight pixels to premultiplied floats.
+  void (*PremultiplyRowF)(const uint8_t* src, int32_t n, float* out);
+  // out[i] = the sum over column i's taps, in tap order from 0, of weight x
+  // premultiplied pixel.
+  void (*FilterRow)(const float* premultiplied, const TTapColumn* columns, const float* weights,
+                    int32_t width, float* out);
+  // out[i] = the straight pixel (Resolve) of the sum over rows j, in order from
+  // 0, of weights[j] x rows[j][i].
+  void (*ResolveRows)(const float* const* rows, const float* weights, int32_t count, int32_t width,
+                      uint32_t* out);
 };
 
 enum TSimdLevel : uint8_t { slSse2, slAvx2 };

@@ -3,6 +3,14 @@
 // with other files is compiled here with AVX2 enabled.
 #include <immintrin.h>
 
+// Products and sums must round separately, exactly as in the reference path:
+// no fused multiply-adds even though this file is compiled with FMA enabled.
+#if defined(__clang__)
+#pragma clang fp contract(off)
+#elif defined(__GNUC__)
+#pragma GCC optimize("fp-contract=off")
+#endif
+
 #include "platform/graphics/raster/SpanKernels.h"
 
 namespace vitrel::raster {
@@ -161,10 +169,84 @@ void PremultiplyAvx2(uint8_t* dst, const uint8_t* src, int32_t n) {
   if (i < n) SpanKernelsSse2().Premultiply(dst + 4 * i, src + 4 * i, n - i);
 }
 
+void PremultiplyRowFAvx2(const uint8_t* src, int32_t n, float* out) {
+  int32_t i = 0;
+  for (; i + 2 <= n; i += 2) {
+    const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + 4 * i));
+    const __m256 v = _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(bytes));
+    const __m256 a = _mm256_permute_ps(v, _MM_SHUFFLE(3, 3, 3, 3));
+    _mm256_storeu_ps(out + 4 * i, _mm256_blend_ps(_mm256_mul_ps(v, a), a, 0x88));
+  }
+  if (i < n) SpanKernelsSse2().PremultiplyRowF(src + 4 * i, n - i, out + 4 * i);
+}
+
+// Two target columns at a time when they take the same number of taps.
+void FilterRowAvx2(const float* premultiplied, const TTapColumn* columns, const float* weights,
+                   int32_t width, float* out) {
+  int32_t i = 0;
+  for (; i + 2 <= width; i += 2) {
+    const TTapColumn& c0 = columns[i];
+    const TTapColumn& c1 = columns[i + 1];
+    if (c0.Count != c1.Count) {
+      SpanKernelsSse2().FilterRow(premultiplied, columns + i, weights, 2, out + 4 * i);
+      continue;
+    }
+    const float* p0 = premultiplied + 4 * c0.First;
+    const float* p1 = premultiplied + 4 * c1.First;
+    const float* w0 = weights + c0.Offset;
+    const float* w1 = weights + c1.Offset;
+    __m256 h = _mm256_setzero_ps();
+    for (int32_t t = 0; t < c0.Count; ++t) {
+      const __m256 p = _mm256_set_m128(_mm_loadu_ps(p1 + 4 * t), _mm_loadu_ps(p0 + 4 * t));
+      const __m256 w = _mm256_set_m128(_mm_set1_ps(w1[t]), _mm_set1_ps(w0[t]));
+      h = _mm256_add_ps(h, _mm256_mul_ps(w, p));
+    }
+    _mm256_storeu_ps(out + 4 * i, h);
+  }
+  if (i < width)
+    SpanKernelsSse2().FilterRow(premultiplied, columns + i, weights, width - i, out + 4 * i);
+}
+
+void ResolveRowsAvx2(const float* const* rows, const float* weights, int32_t count, int32_t width,
+                     uint32_t* out) {
+  const __m256 half = _mm256_set1_ps(0.5f), f255 = _mm256_set1_ps(255.0f);
+  int32_t i = 0;
+  for (; i + 2 <= width; i += 2) {
+    __m256 sum = _mm256_setzero_ps();
+    for (int32_t j = 0; j < count; ++j)
+      sum = _mm256_add_ps(
+          sum, _mm256_mul_ps(_mm256_set1_ps(weights[j]), _mm256_loadu_ps(rows[j] + 4 * i)));
+    const __m256 a = _mm256_permute_ps(sum, _MM_SHUFFLE(3, 3, 3, 3));
+    const __m256 valid = _mm256_cmp_ps(a, half, _CMP_GT_OQ);
+    const __m256 q = _mm256_blend_ps(_mm256_div_ps(sum, a), _mm256_min_ps(a, f255), 0x88);
+    const __m256i v = _mm256_and_si256(_mm256_cvtps_epi32(q), _mm256_castps_si256(valid));
+    const __m256i p16 = _mm256_packs_epi32(v, v);
+    const __m256i p8 = _mm256_packus_epi16(p16, p16);
+    out[i] = uint32_t(_mm_cvtsi128_si32(_mm256_castsi256_si128(p8)));
+    out[i + 1] = uint32_t(_mm_cvtsi128_si32(_mm256_extracti128_si256(p8, 1)));
+  }
+  for (; i < width; ++i) {
+    // One pixel left: the same operations on the lower half.
+    __m256 sum = _mm256_setzero_ps();
+    for (int32_t j = 0; j < count; ++j)
+      sum =
+          _mm256_add_ps(sum, _mm256_mul_ps(_mm256_set1_ps(weights[j]),
+                                           _mm256_castps128_ps256(_mm_loadu_ps(rows[j] + 4 * i))));
+    const __m256 a = _mm256_permute_ps(sum, _MM_SHUFFLE(3, 3, 3, 3));
+    const __m256 valid = _mm256_cmp_ps(a, half, _CMP_GT_OQ);
+    const __m256 q = _mm256_blend_ps(_mm256_div_ps(sum, a), _mm256_min_ps(a, f255), 0x88);
+    const __m256i v = _mm256_and_si256(_mm256_cvtps_epi32(q), _mm256_castps_si256(valid));
+    const __m256i p16 = _mm256_packs_epi32(v, v);
+    out[i] = uint32_t(_mm_cvtsi128_si32(_mm256_castsi256_si128(_mm256_packus_epi16(p16, p16))));
+  }
+}
+
 }  // namespace
 
 const TSpanKernels& SpanKernelsAvx2() {
-  static const TSpanKernels k{"avx2", StraightOverAvx2, PremultipliedOverAvx2, PremultiplyAvx2};
+  static const TSpanKernels k{"avx2",          StraightOverAvx2,    PremultipliedOverAvx2,
+                              PremultiplyAvx2, PremultiplyRowFAvx2, FilterRowAvx2,
+                              ResolveRowsAvx2};
   return k;
 }
 

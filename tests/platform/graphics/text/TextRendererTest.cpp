@@ -475,6 +475,7 @@ TEST(TextArguments, BadArgumentsAreRefusedAndEmptyTextDrawsNothing) {
   const TGPSolidBrush brush(0xFF000000);
   const float nan = std::nanf("");
   const float nanMatrix[6] = {1, 0, 0, 1, nan, 0};
+  const float hugeScale[6] = {0, 3000, 1, 0, 0, 0};
   const TGPRectF rect = {0, 0, 40, 20};
   struct {
     const char* Text;
@@ -491,6 +492,9 @@ TEST(TextArguments, BadArgumentsAreRefusedAndEmptyTextDrawsNothing) {
       {"H", -1, TGPFont("DejaVu Sans", 12, 0, UnitDisplay), rect, nullptr, InvalidParameter},
       {"H", -1, font, {nan, 0, 40, 20}, nullptr, InvalidParameter},
       {"H", -1, font, rect, nanMatrix, InvalidParameter},
+      // Beyond what the font engine can scale, also through the transform.
+      {"H", -1, TGPFont("DejaVu Sans", 40000, 0, UnitPixel), rect, nullptr, InvalidParameter},
+      {"H", -1, font, rect, hugeScale, InvalidParameter},
       {"", -1, font, rect, nullptr, Ok},
       {nullptr, 0, font, rect, nullptr, Ok},
       {"H", -1, font, {0, 0, -5, 20}, nullptr, Ok},
