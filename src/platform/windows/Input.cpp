@@ -67,6 +67,8 @@ void TWindowManager::MouseInput(const TMouseInput& input) {
       break;
     case miPress:
       if (input.Button == mbNone) return;
+      ActivateWindow(target, WA_CLICKACTIVE);
+      if (!IsWindow(target)) return;
       if (CompletesDoubleClick(LastClick, target, button.Down, input)) {
         msg.message = button.DoubleClick;
         LastClick = {};  // a third press starts a new sequence

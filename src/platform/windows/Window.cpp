@@ -257,7 +257,10 @@ bool ApplyWindowPos(const TWindowRef& window, HWND insertAfter, TRect bounds, UI
     restacked = Restack(*window, pos.hwndInsertAfter);
     if (restacked) WM().PushStacking();
   }
-  if (!moved && !sized && !show && !hide && !restacked && !stateChanged) return true;
+  if (!moved && !sized && !show && !hide && !restacked && !stateChanged) {
+    if (!(pos.flags & SWP_NOACTIVATE) && Visible(*window)) ActivateWindow(handle, WA_ACTIVE);
+    return true;
+  }
 
   if (moved || sized) {
     window->Bounds =
@@ -280,6 +283,9 @@ bool ApplyWindowPos(const TWindowRef& window, HWND insertAfter, TRect bounds, UI
       (moved ? 0 : SWP_NOMOVE) | (sized || stateChanged ? 0 : SWP_NOSIZE) |
       (restacked ? 0 : SWP_NOZORDER) | (show ? SWP_SHOWWINDOW : 0) | (hide ? SWP_HIDEWINDOW : 0);
   Deliver(window, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&changed));
+  if (hide && WM().Active == handle) ActivateNext(handle);
+  if (!(pos.flags & SWP_NOACTIVATE) && IsWindow(handle) && Visible(*window))
+    ActivateWindow(handle, WA_ACTIVE);
   return true;
 }
 
@@ -328,9 +334,12 @@ BOOL DestroyWindow(HWND wnd) {
                    SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   if (manager.Capture == wnd) manager.Capture = nullptr;
   if (manager.LeaveTracked == wnd) manager.LeaveTracked = nullptr;
+  if (manager.Active == wnd) ActivateNext(wnd);
+  if (manager.Active == wnd) manager.Active = nullptr;
   Deliver(window, WM_DESTROY, 0, 0);
   for (auto& child : manager.ChildrenOf(wnd)) DestroyWindow(child->Handle);
   Deliver(window, WM_NCDESTROY, 0, 0);
+  if (manager.Focus == wnd) manager.Focus = nullptr;
   KillTimersOf(wnd);
   RemoveTrayIconsOf(wnd);
   manager.Remove(wnd);
@@ -418,6 +427,9 @@ LRESULT DefWindowProcW(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 1;
     case WM_QUERYENDSESSION:
       return TRUE;
+    case WM_ACTIVATE:
+      if (LOWORD(wParam) != WA_INACTIVE && !window->Minimized) SetFocus(wnd);
+      return 0;
     case WM_SETTEXT:
       window->Title = FromWide(reinterpret_cast<LPCWSTR>(lParam));
       if (window->Peer) window->Peer->SetTitle(Utf16ToUtf8(window->Title));
@@ -582,6 +594,7 @@ BOOL ShowWindow(HWND wnd, int command) {
       if (change && window->Peer) window->Peer->SetMinimized(true);
       ApplyWindowPos(window, nullptr, {},
                      keep | SWP_NOZORDER | SWP_SHOWWINDOW | (change ? kStateChanged : 0));
+      if (WM().Active == wnd) ActivateNext(wnd);
       return wasVisible;
     }
     case SW_SHOWMAXIMIZED: {
@@ -611,6 +624,7 @@ BOOL ShowWindow(HWND wnd, int command) {
       const UINT z = command == SW_SHOWNOACTIVATE ? SWP_NOZORDER : 0;
       ApplyWindowPos(window, HWND_TOP, target,
                      z | SWP_NOACTIVATE | SWP_SHOWWINDOW | (change ? kStateChanged : 0));
+      if (command != SW_SHOWNOACTIVATE && IsWindow(wnd)) ActivateWindow(wnd, WA_ACTIVE);
       return wasVisible;
     }
     case SW_SHOW:
@@ -618,6 +632,7 @@ BOOL ShowWindow(HWND wnd, int command) {
       if (!announce(true)) return wasVisible;
       ApplyWindowPos(window, HWND_TOP, {},
                      keep | SWP_SHOWWINDOW | (command == SW_SHOWNA ? SWP_NOZORDER : 0));
+      if (command == SW_SHOW && IsWindow(wnd)) ActivateWindow(wnd, WA_ACTIVE);
       return wasVisible;
   }
   SetLastError(ERROR_INVALID_PARAMETER);

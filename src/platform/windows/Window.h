@@ -181,6 +181,22 @@ HWND GetNextWindow(HWND wnd, UINT direction);
 constexpr UINT GW_HWNDNEXT = 2;
 constexpr UINT GW_HWNDPREV = 3;
 
+// Activation and focus. Showing a window (SW_SHOW, SW_SHOWNORMAL, SW_RESTORE,
+// SW_SHOWMAXIMIZED), SetWindowPos without SWP_NOACTIVATE and a mouse press
+// activate its top-level window and raise it; hiding, minimizing or destroying the active
+// window activates the next visible one below it. Utility windows and windows
+// with WS_EX_NOACTIVATE are never activated. An activated window takes the
+// focus in DefWindowProcW.
+constexpr WPARAM WA_INACTIVE = 0;
+constexpr WPARAM WA_ACTIVE = 1;
+constexpr WPARAM WA_CLICKACTIVE = 2;
+HWND GetActiveWindow();
+HWND SetActiveWindow(HWND wnd);  // returns the window active before
+HWND GetForegroundWindow();
+BOOL SetForegroundWindow(HWND wnd);  // activates and raises
+HWND GetFocus();
+HWND SetFocus(HWND wnd);  // WM_KILLFOCUS to the old, WM_SETFOCUS to the new; returns the old
+
 // Painting of ordinary (not layered) windows. A window shown or resized is
 // invalidated whole; WM_PAINT comes from the queue while it has an update
 // area. EndPaint shows the back buffer.

@@ -125,6 +125,8 @@ class TWindowManager final : public TWidgetsetSink {
 
   std::map<std::pair<uintptr_t, UINT>, TTrayRecord> Tray;
   HWND Capture = nullptr;
+  HWND Active = nullptr;        // the active top-level window
+  HWND Focus = nullptr;         // the window that has the focus
   HWND LeaveTracked = nullptr;  // the window waiting for WM_MOUSELEAVE
   TClickState LastClick;
   uint32_t Buttons = 0;  // MK_ button flags held now
@@ -158,6 +160,12 @@ TRect ScreenBounds(const TWindowRecord& window);
 bool ApplyWindowPos(const TWindowRef& window, HWND insertAfter, TRect bounds, UINT flags);
 // The deepest visible child of a top-level window at a screen point, or top itself.
 HWND ChildAt(HWND top, POINT screen);
+// Makes a top-level window the active one (WM_ACTIVATE to the old and the new
+// one); windows that cannot be activated are ignored.
+void ActivateWindow(HWND wnd, WPARAM how);
+// The window gone, hidden or minimized hands activation to the next one below.
+void ActivateNext(HWND leaving);
+HWND TopLevelOf(HWND wnd);
 // Delivers to a window's method or procedure.
 LRESULT Deliver(const TWindowRef& window, UINT msg, WPARAM wParam, LPARAM lParam);
 void InvalidateWhole(TWindowRecord& window);

@@ -66,7 +66,9 @@ TEST_F(InputTest, AThirdPressStartsANewSequence) {
 
 TEST_F(InputTest, FullyTransparentPixelsLetTheMouseThroughToTheWindowBelow) {
   HWND below = MakeWindow(Bounds(0, 0, 300, 300));
-  HWND top = MakeWindow(Bounds(50, 50, 100, 100), WS_POPUP | WS_VISIBLE, WS_EX_LAYERED);
+  // Topmost: a click through it activates the window below, which would then come up.
+  HWND top =
+      MakeWindow(Bounds(50, 50, 100, 100), WS_POPUP | WS_VISIBLE, WS_EX_LAYERED | WS_EX_TOPMOST);
   SourceDC source(100, 100, 0xFF808080);
   for (int y = 0; y < 100; ++y)
     for (int x = 0; x < 50; ++x) source.Set(x, y, 0);  // left half fully transparent
