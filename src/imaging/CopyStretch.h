@@ -54,7 +54,9 @@ bool StretchBitmap32(TBitmap32* Source, TBitmap32* Dest, int32_t AWidth, int32_t
 // nor used.
 bool StretchBitmap32(TBitmap32* Source, TGPBitmap*& Dest, int32_t AWidth, int32_t AHeight,
                      TInterpolationStyle AInterpolationStyle);
-// Dest sized to Source receives Source mirrored.
+// Dest sized to Source receives Source mirrored: drawn over a Dest that
+// already had Source's size, copied (all four bytes) into one that did not or
+// that is Source itself.
 bool Mirrow32(TBitmap32* Source, TBitmap32* Dest, TMirrowStyle MirrowStyle);
 
 }  // namespace vitrel

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
+#include <iomanip>
+#include <locale>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -85,6 +88,19 @@ TEST_F(LogTest, LineIsDateBlankTimeTabMessage) {
   // blank between them, digits in both.
   const std::string stamp = line.substr(0, tab);
   EXPECT_TRUE(std::regex_match(stamp, std::regex(R"(\S*\d\S* \S*\d\S*( \S+)?)"))) << stamp;
+  // Read back in the user's formats, the stamp is the current local time.
+  std::istringstream in(stamp);
+  try {
+    in.imbue(std::locale(""));
+  } catch (const std::runtime_error&) {
+  }
+  std::tm parsed{};
+  in >> std::get_time(&parsed, "%x %X");
+  ASSERT_FALSE(in.fail()) << stamp;
+  parsed.tm_isdst = -1;
+  const double age = std::difftime(std::time(nullptr), std::mktime(&parsed));
+  EXPECT_GE(age, -1.0) << stamp;
+  EXPECT_LE(age, 120.0) << stamp;
 }
 
 TEST_F(LogTest, FailingHandlerClearsTheListSilently) {
