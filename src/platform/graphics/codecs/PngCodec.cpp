@@ -3,6 +3,7 @@
 // destructor, so a jump never skips one.
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstring>
 #include <new>
@@ -106,7 +107,9 @@ Status DecodePng(const uint8_t* data, size_t size, TDecodedImage& out, uint64_t 
 
   TPngInput input{data, size, 0};
   png_set_read_fn(r.Png, &input, ReadInput);
-  png_set_user_limits(r.Png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);  // maxPixels governs
+  // No side may exceed the pixel limit (the product is checked above).
+  const auto side = png_uint_32(std::min<uint64_t>(maxPixels, PNG_UINT_31_MAX));
+  png_set_user_limits(r.Png, side, side);
   png_set_chunk_malloc_max(r.Png, ChunkMallocMax);
   // Colour management is off and text is not needed: let libpng skip these
   // chunks (and everything it does not know) without decompressing them.
