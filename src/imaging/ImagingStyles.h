@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "platform/framework/PropInfo.h"
 #include "platform/graphics/GdiPlusTypes.h"
 
 namespace vitrel {
@@ -52,5 +53,11 @@ enum TSmoothingStyle : uint8_t {
 };
 
 enum TShadowStyle : uint8_t { shsLeft, shsTop, shsRight, shsBottom };
+
+// Value names in ordinal order, for published properties of these types.
+extern const TEnumType InterpolationStyleType;
+extern const TEnumType MirrowStyleType;
+extern const TEnumType SmoothingStyleType;
+extern const TEnumType ShadowStyleType;
 
 }  // namespace vitrel

@@ -58,6 +58,31 @@ TEST(CopyStretch, InterpolationStyleIsHandedOnAsOrdinalMinusOne) {
   EXPECT_EQ(int(shsBottom), 3);
 }
 
+TEST(CopyStretch, EnumerationNamesFollowTheOrdinals) {
+  struct Case {
+    const TEnumType& Type;
+    int Ordinal;
+    const char* Name;
+  } cases[] = {
+      {InterpolationStyleType, isInterpolationModeInvalid, "isInterpolationModeInvalid"},
+      {InterpolationStyleType, TInterpolationStyle::InterpolationModeBilinear,
+       "InterpolationModeBilinear"},
+      {InterpolationStyleType, TInterpolationStyle::InterpolationModeNearestNeighbor,
+       "InterpolationModeNearestNeighbor"},
+      {InterpolationStyleType, isInterpolationModeHighQualityBicubic,
+       "isInterpolationModeHighQualityBicubic"},
+      {MirrowStyleType, msNone, "msNone"},
+      {MirrowStyleType, msBoth, "msBoth"},
+      {SmoothingStyleType, ssSmoothingModeHighQuality, "ssSmoothingModeHighQuality"},
+      {ShadowStyleType, shsRight, "shsRight"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.Type.IndexOf(c.Name), c.Ordinal) << c.Name;
+  EXPECT_EQ(InterpolationStyleType.Names.size(), 9u);
+  EXPECT_EQ(MirrowStyleType.Names.size(), 4u);
+  EXPECT_EQ(SmoothingStyleType.Names.size(), 6u);
+  EXPECT_EQ(ShadowStyleType.Names.size(), 4u);
+}
+
 TEST(CopyStretch, Clone32CopiesExactlyWhateverDestHeld) {
   auto s = Pattern(40, 30);
   struct Case {
