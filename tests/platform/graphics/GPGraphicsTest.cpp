@@ -236,6 +236,75 @@ TEST(GPGraphics, QuarterTurnWithNearestIsAnExactPermutation) {
           << x << "," << y;
 }
 
+TEST(GPGraphics, MirrorTransformsGiveExactMirrorsInEveryMode) {
+  const int w = 5, h = 3;
+  TGPBitmap source(w, h);
+  FillRandom(source.Surface(), 17);
+  struct Case {
+    float M[6];
+    bool Horizontal, Vertical;
+  };
+  const Case cases[] = {{{-1, 0, 0, 1, w, 0}, true, false},
+                        {{1, 0, 0, -1, 0, h}, false, true},
+                        {{-1, 0, 0, -1, w, h}, true, true},
+                        {{1, 0, 0, 1, 0, 0}, false, false}};
+  for (const Case& c : cases)
+    for (int mode = 0; mode <= 7; ++mode) {
+      TGPBitmap dest(w, h);
+      TGPGraphics g(&dest);
+      g.SetInterpolationMode(InterpolationMode(mode));
+      g.SetCompositingMode(CompositingModeSourceCopy);
+      const TGPMatrix m(c.M[0], c.M[1], c.M[2], c.M[3], c.M[4], c.M[5]);
+      ASSERT_EQ(g.SetTransform(&m), Ok);
+      ASSERT_EQ(g.DrawImage(&source, TGPRect{0, 0, w, h}, 0, 0, w, h, UnitPixel), Ok);
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+          const int sx = c.Horizontal ? w - 1 - x : x, sy = c.Vertical ? h - 1 - y : y;
+          ASSERT_EQ(PixelAt(dest.Surface(), x, y), PixelAt(source.Surface(), sx, sy))
+              << "mode " << mode << " at " << x << "," << y;
+        }
+    }
+}
+
+TEST(GPGraphics, ColourMatricesActOnStraightChannels) {
+  TGPBitmap source(3, 1);
+  source.SetPixel(0, 0, MakeARGB(128, 200, 100, 50));
+  source.SetPixel(1, 0, MakeARGB(255, 90, 90, 90));  // grey
+  source.SetPixel(2, 0, MakeARGB(0, 10, 20, 30));
+  struct Case {
+    ColorMatrixFlags Flags;
+    ARGB Expected[3];
+  };
+  // Keep red and alpha only (a colour tint of 255, 0, 0), plus 0.1 of blue.
+  ColorMatrix m;
+  m.m[0][0] = 1, m.m[3][3] = 1, m.m[4][4] = 1, m.m[4][2] = 0.1f;
+  const Case cases[] = {
+      {ColorMatrixFlagsDefault,
+       {MakeARGB(128, 200, 0, 26), MakeARGB(255, 90, 0, 26), MakeARGB(0, 10, 0, 26)}},
+      {ColorMatrixFlagsSkipGrays,
+       {MakeARGB(128, 200, 0, 26), MakeARGB(255, 90, 90, 90), MakeARGB(0, 10, 0, 26)}},
+  };
+  for (const Case& c : cases) {
+    TGPBitmap dest(3, 1);
+    TGPGraphics g(&dest);
+    g.SetCompositingMode(CompositingModeSourceCopy);
+    TGPImageAttributes attributes;
+    ASSERT_EQ(attributes.SetColorMatrix(&m, c.Flags), Ok);
+    ASSERT_EQ(g.DrawImage(&source, TGPRect{0, 0, 3, 1}, 0, 0, 3, 1, UnitPixel, &attributes), Ok);
+    for (int x = 0; x < 3; ++x) {
+      ARGB got;
+      dest.GetPixel(x, 0, &got);
+      EXPECT_EQ(got, c.Expected[x]) << c.Flags << " " << x;
+    }
+  }
+  TGPImageAttributes attributes;
+  EXPECT_EQ(attributes.SetColorMatrix(&m, ColorMatrixFlagsAltGray), InvalidParameter);
+  EXPECT_EQ(attributes.SetColorMatrix(nullptr), InvalidParameter);
+  EXPECT_EQ(attributes.BitmapMatrix(), nullptr);
+  ASSERT_EQ(attributes.SetColorMatrix(&m, ColorMatrixFlagsDefault, ColorAdjustTypeText), Ok);
+  EXPECT_EQ(attributes.BitmapMatrix(), nullptr);  // text matrices do not touch bitmaps
+}
+
 TEST(GPGraphics, ScaledEdgesHaveNoFringe) {
   // A uniform opaque image scaled by any filter stays that colour to the edges.
   TGPBitmap source(5, 4);
