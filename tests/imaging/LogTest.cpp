@@ -2,11 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <iomanip>
 #include <locale>
-#include <fstream>
 #include <regex>
 #include <sstream>
 
@@ -21,6 +22,17 @@ struct TStaticLogger {
   TStaticLogger() { FLogClass->SetSystemLog("logged during static initialisation"); }
 };
 const TStaticLogger StaticLogger;
+
+// Logged while this file's static objects are destroyed, after main: the log
+// must still be there (the process aborts otherwise, failing the test run).
+struct TShutdownLogger {
+  ~TShutdownLogger() {
+    if (!FLogClass) std::abort();
+    FLogClass->SetSystemLog("logged during static destruction");
+    if (FLogClass->SystemLog() != "logged during static destruction") std::abort();
+  }
+};
+const TShutdownLogger ShutdownLogger;
 
 // A fresh log for every test; the unit's own log is left alone.
 class LogTest : public ::testing::Test {
