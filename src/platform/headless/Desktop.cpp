@@ -1,8 +1,10 @@
 #include "platform/headless/Desktop.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
+#include "platform/framework/Exceptions.h"
 #include "platform/windows/Messages.h"
 
 namespace vitrel::headless {
@@ -113,6 +115,7 @@ void Desktop::Reset() {
   FLastPopup = {};
   FIdleAdvance = false;
   FIdleHandler = nullptr;
+  FStallLimitMs = 30000;
 }
 
 void Desktop::SetScreens(std::vector<TScreenInfo> screens) {
@@ -174,8 +177,17 @@ void Desktop::WaitForEvents(int64_t timeoutMs) {
     idle = FIdleHandler;
     advance = FIdleAdvance && timeoutMs >= 0;
     if (!idle && !advance) {
-      // Nothing on this thread can make progress: sleep until another one wakes us.
-      FWoken.wait(lock, [this] { return FWakePending; });
+      // Nothing on this thread can make progress: sleep until another one wakes
+      // us. A loop nobody wakes is a test that forgot to drive it; say so
+      // instead of hanging.
+      auto woken = [this] { return FWakePending; };
+      if (FStallLimitMs == 0) {
+        FWoken.wait(lock, woken);
+      } else if (!FWoken.wait_for(lock, std::chrono::milliseconds(FStallLimitMs), woken)) {
+        throw Exception(
+            "The headless desktop was left waiting with nothing to wake it: advance the clock, "
+            "inject input, set an idle handler or SetIdleAdvance(true)");
+      }
       FWakePending = false;
       return;
     }
@@ -186,6 +198,11 @@ void Desktop::WaitForEvents(int64_t timeoutMs) {
   }
   std::lock_guard guard(FLock);
   FClock += static_cast<uint64_t>(timeoutMs);
+}
+
+void Desktop::SetStallLimit(uint32_t ms) {
+  std::lock_guard guard(FLock);
+  FStallLimitMs = ms;
 }
 
 void Desktop::Wake() {

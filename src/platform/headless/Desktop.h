@@ -14,7 +14,7 @@
 // handler is set (it runs first and may inject input, advance time or post a
 // quit), jumps the clock to the end of the wait when SetIdleAdvance(true) was
 // called (so timers come due without real waiting), and otherwise sleeps until
-// another thread wakes the queue.
+// another thread wakes the queue (see SetStallLimit).
 #pragma once
 
 #include <condition_variable>
@@ -71,7 +71,8 @@ class Desktop final : public TWidgetset {
 
   // Back to one 1920 x 1080 screen with a 40-pixel task bar at the bottom, the
   // cursor at (0, 0), the default double-click settings, no tray icons, both
-  // capabilities, no idle handler, no popup script. The clock keeps running forward.
+  // capabilities, no idle handler, no popup script and a 30-second stall limit.
+  // The clock keeps running forward.
   void Reset();
 
   // Screens and settings.
@@ -85,6 +86,9 @@ class Desktop final : public TWidgetset {
   void Advance(uint64_t ms);
   void SetIdleAdvance(bool on);
   void SetIdleHandler(std::function<void()> handler);
+  // A wait that sleeps this long (real milliseconds) without being woken raises
+  // Exception, so a loop nobody drives fails instead of hanging; 0: no limit.
+  void SetStallLimit(uint32_t ms);
 
   // The cursor and mouse input at screen points. Input goes to the window the
   // desktop finds under the point: the topmost visible window whose rectangle
@@ -176,6 +180,7 @@ class Desktop final : public TWidgetset {
   uint64_t FClock = 0;
   bool FIdleAdvance = false;
   std::function<void()> FIdleHandler;
+  uint32_t FStallLimitMs = 30000;
 
   TWidgetsetSink* FSink = nullptr;
   std::vector<TScreenInfo> FScreens;

@@ -1,3 +1,4 @@
+#include "platform/framework/Exceptions.h"
 #include "platform/windows/WindowTestSupport.h"
 
 namespace vitrel::testing {
@@ -145,6 +146,17 @@ TEST_F(DesktopTest, AnotherThreadWakesASleepingLoop) {
   ASSERT_EQ(GetMessageW(&msg, wnd, WM_USER + 7, WM_USER + 7), 1);
   poster.join();
   EXPECT_EQ(msg.message, WM_USER + 7u);
+}
+
+TEST_F(DesktopTest, ALoopNobodyDrivesFailsInsteadOfHanging) {
+  desktop.SetStallLimit(20);
+  MSG msg;
+  try {
+    GetMessageW(&msg, nullptr, 0, 0);
+    ADD_FAILURE() << "GetMessageW returned";
+  } catch (const Exception& e) {
+    EXPECT_NE(e.Message().find("nothing to wake it"), std::string::npos);
+  }
 }
 
 TEST_F(DesktopTest, DefaultsAfterReset) {
