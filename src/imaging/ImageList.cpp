@@ -19,7 +19,9 @@ TChangeLink::~TChangeLink() {
   if (FSender) FSender->UnRegisterChanges(this);
 }
 
-void TChangeLink::Changed() { FOnChange(); }
+void TChangeLink::Changed() {
+  FOnChange();
+}
 
 // TBitmap32Item
 
@@ -31,7 +33,9 @@ TBitmap32Item::TBitmap32Item(TCollection* Collection) : TBitmap32Item() {
   SetCollection(Collection);
 }
 
-TBitmap32Item::~TBitmap32Item() { FBitmap32.reset(); }
+TBitmap32Item::~TBitmap32Item() {
+  FBitmap32.reset();
+}
 
 void TBitmap32Item::Publish(TPublisher<TBitmap32Item>& p) {
   p.Object("Bitmap32", &TBitmap32Item::Bitmap32, &TBitmap32Item::SetBitmap32);
@@ -47,8 +51,7 @@ void TBitmap32Item::Assign(TPersistent* Source) {
     TCollectionItem::Assign(Source);
     return;
   }
-  if (auto* source = dynamic_cast<TBitmap32Item*>(Source))
-    FBitmap32->Assign(source->Bitmap32());
+  if (auto* source = dynamic_cast<TBitmap32Item*>(Source)) FBitmap32->Assign(source->Bitmap32());
 }
 
 void TBitmap32Item::Changed() {
@@ -61,16 +64,20 @@ TBitmap32Collection::TBitmap32Collection(TPersistent* AOwner, TBitmap32ItemClass
     : TCollection(ItemClass), FOwner(AOwner) {}
 
 TBitmap32Item* TBitmap32Collection::Add() {
-  return static_cast<TBitmap32Item*>(TCollection::Add());
+  return As<TBitmap32Item>(TCollection::Add());
 }
 
 TBitmap32Item* TBitmap32Collection::GetItem(int32_t Index) const {
-  return static_cast<TBitmap32Item*>(Items(Index));
+  return As<TBitmap32Item>(Items(Index));
 }
 
-void TBitmap32Collection::SetItem(int32_t Index, TBitmap32Item* Value) { SetItems(Index, Value); }
+void TBitmap32Collection::SetItem(int32_t Index, TBitmap32Item* Value) {
+  SetItems(Index, Value);
+}
 
-void TBitmap32Collection::Assign(TPersistent* Source) { TCollection::Assign(Source); }
+void TBitmap32Collection::Assign(TPersistent* Source) {
+  TCollection::Assign(Source);
+}
 
 void TBitmap32Collection::Changed() {
   if (auto* list = dynamic_cast<TBitmaps32List*>(FOwner)) list->Changed();
@@ -86,8 +93,8 @@ void TBitmap32Collection::Update(TCollectionItem* Item) {
 TBitmaps32List::TBitmaps32List(TComponent* AOwner)
     : TComponent(AOwner),
       FClients(std::make_unique<std::vector<TChangeLink*>>()),
-      FBitmap32Collection(
-          std::make_unique<TBitmap32Collection>(this, TBitmap32Item::ClassInfo())) {}
+      FBitmap32Collection(std::make_unique<TBitmap32Collection>(this, TBitmap32Item::ClassInfo())) {
+}
 
 TBitmaps32List::~TBitmaps32List() {
   while (FClients && !FClients->empty()) UnRegisterChanges(FClients->back());
@@ -140,18 +147,23 @@ void TBitmaps32List::Changed() {
   if (FClients) {
     // A link may unregister while it is called: never index past the end.
     const size_t count = FClients->size();
-    for (size_t i = 0; i < count && FClients && i < FClients->size(); ++i) (*FClients)[i]->Changed();
+    for (size_t i = 0; i < count && FClients && i < FClients->size(); ++i)
+      (*FClients)[i]->Changed();
   }
   FOnChanged(this);
 }
 
 // TEffect32Item
 
-TEffect32Item::TEffect32Item(TCollection* Collection) { SetCollection(Collection); }
+TEffect32Item::TEffect32Item(TCollection* Collection) {
+  SetCollection(Collection);
+}
 
 TEffect32Item::~TEffect32Item() = default;
 
-void TEffect32Item::Assign(TPersistent* Source) { TCollectionItem::Assign(Source); }
+void TEffect32Item::Assign(TPersistent* Source) {
+  TCollectionItem::Assign(Source);
+}
 
 void TEffect32Item::Changed() {
   if (auto* collection = dynamic_cast<TEffect32Collection*>(GetOwner())) collection->Changed();
@@ -162,16 +174,24 @@ void TEffect32Item::Changed() {
 TEffect32Collection::TEffect32Collection(TPersistent* AOwner, TEffect32ItemClass ItemClass)
     : TCollection(ItemClass), FOwner(AOwner) {}
 
-TEffect32Item* TEffect32Collection::Add() { return static_cast<TEffect32Item*>(TCollection::Add()); }
-
-TEffect32Item* TEffect32Collection::GetItem(int32_t Index) const {
-  return static_cast<TEffect32Item*>(Items(Index));
+TEffect32Item* TEffect32Collection::Add() {
+  return As<TEffect32Item>(TCollection::Add());
 }
 
-void TEffect32Collection::SetItem(int32_t Index, TEffect32Item* Value) { SetItems(Index, Value); }
+TEffect32Item* TEffect32Collection::GetItem(int32_t Index) const {
+  return As<TEffect32Item>(Items(Index));
+}
 
-void TEffect32Collection::Assign(TPersistent* Source) { TCollection::Assign(Source); }
+void TEffect32Collection::SetItem(int32_t Index, TEffect32Item* Value) {
+  SetItems(Index, Value);
+}
 
-void TEffect32Collection::Update(TCollectionItem* Item) { TCollection::Update(Item); }
+void TEffect32Collection::Assign(TPersistent* Source) {
+  TCollection::Assign(Source);
+}
+
+void TEffect32Collection::Update(TCollectionItem* Item) {
+  TCollection::Update(Item);
+}
 
 }  // namespace vitrel
