@@ -72,6 +72,16 @@ Status WriteAll(IStream* stream, const std::vector<uint8_t>& bytes) {
   return Ok;
 }
 
+// Memory running out while reading or decoding is a status, not an exception.
+template <typename F>
+Status Guarded(F f) {
+  try {
+    return f();
+  } catch (const std::bad_alloc&) {
+    return OutOfMemory;
+  }
+}
+
 }  // namespace
 
 TGPBitmap* TGPBitmap::FromStream(IStream* stream, bool) {
@@ -80,25 +90,29 @@ TGPBitmap* TGPBitmap::FromStream(IStream* stream, bool) {
     bitmap->Report(InvalidParameter);
     return bitmap;
   }
-  std::vector<uint8_t> bytes;
-  Status status = ReadWholeStream(stream, bytes);
-  TDecodedImage image;
-  if (status == Ok) status = DecodeImage(bytes.data(), bytes.size(), image);
-  if (status == Ok)
-    status = bitmap->Adopt(image.Width, image.Height, image.Pixels.data(), image.Width * 4);
-  bitmap->Report(status);
+  bitmap->Report(Guarded([&] {
+    std::vector<uint8_t> bytes;
+    Status status = ReadWholeStream(stream, bytes);
+    TDecodedImage image;
+    if (status == Ok) status = DecodeImage(bytes.data(), bytes.size(), image);
+    if (status == Ok)
+      status = bitmap->Adopt(image.Width, image.Height, image.Pixels.data(), image.Width * 4);
+    return status;
+  }));
   return bitmap;
 }
 
 TGPBitmap* TGPBitmap::FromFile(const std::string& path, bool) {
   auto* bitmap = new TGPBitmap();
-  std::vector<uint8_t> bytes;
-  Status status = ReadWholeFile(path, bytes);
-  TDecodedImage image;
-  if (status == Ok) status = DecodeImage(bytes.data(), bytes.size(), image);
-  if (status == Ok)
-    status = bitmap->Adopt(image.Width, image.Height, image.Pixels.data(), image.Width * 4);
-  bitmap->Report(status);
+  bitmap->Report(Guarded([&] {
+    std::vector<uint8_t> bytes;
+    Status status = ReadWholeFile(path, bytes);
+    TDecodedImage image;
+    if (status == Ok) status = DecodeImage(bytes.data(), bytes.size(), image);
+    if (status == Ok)
+      status = bitmap->Adopt(image.Width, image.Height, image.Pixels.data(), image.Width * 4);
+    return status;
+  }));
   return bitmap;
 }
 
@@ -107,7 +121,8 @@ Status TGPBitmap::Save(IStream* stream, const CLSID* encoder, const void* params
   if (!FPixels) return Report(InvalidParameter);
   if (FLocked) return Report(WrongState);
   std::vector<uint8_t> bytes;
-  const Status status = EncodeImage(*encoder, FPixels, FWidth, FHeight, FWidth * 4, bytes);
+  const Status status =
+      Guarded([&] { return EncodeImage(*encoder, FPixels, FWidth, FHeight, FWidth * 4, bytes); });
   if (status != Ok) return Report(status);
   return Report(WriteAll(stream, bytes));
 }
@@ -118,7 +133,8 @@ Status TGPBitmap::Save(const std::string& path, const CLSID* encoder, const void
   if (FLocked) return Report(WrongState);
   // Encode first, so that a failed encode leaves no file behind.
   std::vector<uint8_t> bytes;
-  const Status status = EncodeImage(*encoder, FPixels, FWidth, FHeight, FWidth * 4, bytes);
+  const Status status =
+      Guarded([&] { return EncodeImage(*encoder, FPixels, FWidth, FHeight, FWidth * 4, bytes); });
   if (status != Ok) return Report(status);
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (!file) return Report(Win32Error);

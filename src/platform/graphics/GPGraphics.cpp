@@ -5,6 +5,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <memory>
+#include <new>
 
 #include "platform/graphics/raster/ImageDraw.h"
 #include "platform/graphics/raster/Kernels.h"
@@ -248,7 +249,11 @@ Status TGPGraphics::DrawImage(TGPBitmap* image, const TGPRectF& dest, float srcX
   ColorMatrixFlags flags = ColorMatrixFlagsDefault;
   d.Matrix = attributes ? attributes->BitmapMatrix(&flags) : nullptr;
   d.MatrixFlags = flags;
-  raster::DrawImage(d);
+  try {
+    raster::DrawImage(d);  // scaling takes scratch rows
+  } catch (const std::bad_alloc&) {
+    return Report(OutOfMemory);
+  }
   return Report(Ok);
 }
 
