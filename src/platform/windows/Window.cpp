@@ -258,7 +258,8 @@ bool ApplyWindowPos(const TWindowRef& window, HWND insertAfter, TRect bounds, UI
     if (restacked) WM().PushStacking();
   }
   if (!moved && !sized && !show && !hide && !restacked && !stateChanged) {
-    if (!(pos.flags & SWP_NOACTIVATE) && Visible(*window)) ActivateWindow(handle, WA_ACTIVE);
+    if (!(pos.flags & SWP_NOACTIVATE) && Visible(*window) && !window->IsChild())
+      ActivateWindow(handle, WA_ACTIVE);
     return true;
   }
 
@@ -284,7 +285,7 @@ bool ApplyWindowPos(const TWindowRef& window, HWND insertAfter, TRect bounds, UI
       (restacked ? 0 : SWP_NOZORDER) | (show ? SWP_SHOWWINDOW : 0) | (hide ? SWP_HIDEWINDOW : 0);
   Deliver(window, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&changed));
   if (hide && WM().Active == handle) ActivateNext(handle);
-  if (!(pos.flags & SWP_NOACTIVATE) && IsWindow(handle) && Visible(*window))
+  if (!(pos.flags & SWP_NOACTIVATE) && IsWindow(handle) && Visible(*window) && !window->IsChild())
     ActivateWindow(handle, WA_ACTIVE);
   return true;
 }
@@ -624,7 +625,8 @@ BOOL ShowWindow(HWND wnd, int command) {
       const UINT z = command == SW_SHOWNOACTIVATE ? SWP_NOZORDER : 0;
       ApplyWindowPos(window, HWND_TOP, target,
                      z | SWP_NOACTIVATE | SWP_SHOWWINDOW | (change ? kStateChanged : 0));
-      if (command != SW_SHOWNOACTIVATE && IsWindow(wnd)) ActivateWindow(wnd, WA_ACTIVE);
+      if (command != SW_SHOWNOACTIVATE && IsWindow(wnd) && !window->IsChild())
+        ActivateWindow(wnd, WA_ACTIVE);
       return wasVisible;
     }
     case SW_SHOW:
@@ -632,7 +634,7 @@ BOOL ShowWindow(HWND wnd, int command) {
       if (!announce(true)) return wasVisible;
       ApplyWindowPos(window, HWND_TOP, {},
                      keep | SWP_SHOWWINDOW | (command == SW_SHOWNA ? SWP_NOZORDER : 0));
-      if (command == SW_SHOW && IsWindow(wnd)) ActivateWindow(wnd, WA_ACTIVE);
+      if (command == SW_SHOW && IsWindow(wnd) && !window->IsChild()) ActivateWindow(wnd, WA_ACTIVE);
       return wasVisible;
   }
   SetLastError(ERROR_INVALID_PARAMETER);

@@ -80,6 +80,9 @@ TEST_F(ActivationTest, FocusOnAChildActivatesItsWindow) {
   HWND child = MakeWindow(Bounds(0, 0, 5, 5), WS_CHILD | WS_VISIBLE, 0, a);
   ShowWindow(a, SW_SHOWNA);
   ShowWindow(b, SW_SHOW);
+  ShowWindow(child, SW_HIDE);
+  ShowWindow(child, SW_SHOW);  // showing a child activates nothing
+  EXPECT_EQ(GetActiveWindow(), b);
   EXPECT_EQ(SetFocus(child), b);
   EXPECT_EQ(GetActiveWindow(), a);
   EXPECT_EQ(GetFocus(), child);
