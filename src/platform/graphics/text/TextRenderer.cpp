@@ -107,6 +107,9 @@ struct TTextBlock {
   TGPRectF Ink;
 };
 
+// The font engine cannot scale glyphs beyond this em size in device pixels.
+constexpr double kMaxEmPixels = 32767;
+
 double AlignFactor(StringAlignment a) {
   return a == StringAlignmentCenter ? 0.5 : a == StringAlignmentFar ? 1.0 : 0.0;
 }
@@ -181,8 +184,12 @@ Status LayOut(const std::string& text, const TGPFont& font, const TGPRectF& layo
     pango_layout_set_wrap(pl, PANGO_WRAP_WORD_CHAR);
   }
 
+  // Ink extents cost a glyph lookup each; they are only needed where no
+  // clipping bounds the drawing.
   PangoRectangle ink, logical;
-  pango_layout_get_extents(pl, &ink, &logical);
+  const bool needInk = !block.ClipX || !block.ClipY;
+  pango_layout_get_extents(pl, needInk ? &ink : nullptr, &logical);
+  if (!needInk) ink = logical;
   const double lw = double(logical.width) / PANGO_SCALE, lh = double(logical.height) / PANGO_SCALE;
   // With a width Pango aligns the lines itself; without one the block is
   // placed as a whole (centred about the origin when unbounded).
@@ -206,7 +213,8 @@ Status Prepare(const char* utf8, int32_t length, const TGPFont& font, const TGPR
   static const TGPStringFormat kDefault;
   if (!format) format = &kDefault;
   if (length < -1 || (!utf8 && length != 0) || !font.IsAvailable() || !Finite(layout) ||
-      hint < TextRenderingHintSystemDefault || hint > TextRenderingHintClearTypeGridFit)
+      hint < TextRenderingHintSystemDefault || hint > TextRenderingHintClearTypeGridFit ||
+      font.GetPixelSize() > kMaxEmPixels)
     return InvalidParameter;
   const size_t bytes = length < 0 ? std::strlen(utf8) : size_t(length);
   if (bytes > 0) text = CleanText(utf8, bytes);
@@ -240,23 +248,30 @@ Status DrawStringOnSurface(const TGPSurface& target, const float transform[6],
       (layout.Width < 0 || layout.Height < 0))
     return Ok;
 
+  // The larger of the transform's two axis scales.
+  const double scale = std::max(std::hypot(world.xx, world.yx), std::hypot(world.xy, world.yy));
+  if (font.GetPixelSize() * scale > kMaxEmPixels) return InvalidParameter;
   cairo_matrix_t linear = world;
   linear.x0 = linear.y0 = 0;
   TTextBlock block;
   if (const Status s = LayOut(text, font, layout, *format, hint, linear, block); s != Ok) return s;
 
-  // The area that can receive ink: the ink box (with a margin for hinting and
-  // anti-aliasing) cut to the layout rectangle where clipping applies.
+  // The area that can receive ink: the layout rectangle where clipping
+  // applies, otherwise the ink box with a margin for hinting and anti-aliasing.
   const float margin = 2.0f + font.GetPixelSize() * 0.1f;
   double x0 = block.Ink.X - margin, y0 = block.Ink.Y - margin;
   double x1 = block.Ink.X + block.Ink.Width + margin, y1 = block.Ink.Y + block.Ink.Height + margin;
   const bool clipX = block.Vertical ? block.ClipY : block.ClipX;
   const bool clipY = block.Vertical ? block.ClipX : block.ClipY;
-  if (clipX) {
+  if (clipX && clipY) {
+    x0 = layout.X;
+    x1 = double(layout.X) + layout.Width;
+    y0 = layout.Y;
+    y1 = double(layout.Y) + layout.Height;
+  } else if (clipX) {
     x0 = std::max<double>(x0, layout.X);
     x1 = std::min<double>(x1, double(layout.X) + layout.Width);
-  }
-  if (clipY) {
+  } else if (clipY) {
     y0 = std::max<double>(y0, layout.Y);
     y1 = std::min<double>(y1, double(layout.Y) + layout.Height);
   }
