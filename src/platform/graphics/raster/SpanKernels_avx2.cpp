@@ -196,6 +196,16 @@ void FilterRowAvx2(const float* premultiplied, const TTapColumn* columns, const 
     const float* w0 = weights + c0.Offset;
     const float* w1 = weights + c1.Offset;
     __m256 h = _mm256_setzero_ps();
+    if (c0.Count == 2) {
+      const __m256 pa = _mm256_set_m128(_mm_loadu_ps(p1), _mm_loadu_ps(p0));
+      const __m256 pb = _mm256_set_m128(_mm_loadu_ps(p1 + 4), _mm_loadu_ps(p0 + 4));
+      h = _mm256_add_ps(h,
+                        _mm256_mul_ps(_mm256_set_m128(_mm_set1_ps(w1[0]), _mm_set1_ps(w0[0])), pa));
+      h = _mm256_add_ps(h,
+                        _mm256_mul_ps(_mm256_set_m128(_mm_set1_ps(w1[1]), _mm_set1_ps(w0[1])), pb));
+      _mm256_storeu_ps(out + 4 * i, h);
+      continue;
+    }
     for (int32_t t = 0; t < c0.Count; ++t) {
       const __m256 p = _mm256_set_m128(_mm_loadu_ps(p1 + 4 * t), _mm_loadu_ps(p0 + 4 * t));
       const __m256 w = _mm256_set_m128(_mm_set1_ps(w1[t]), _mm_set1_ps(w0[t]));
@@ -210,12 +220,22 @@ void FilterRowAvx2(const float* premultiplied, const TTapColumn* columns, const 
 void ResolveRowsAvx2(const float* const* rows, const float* weights, int32_t count, int32_t width,
                      uint32_t* out) {
   const __m256 half = _mm256_set1_ps(0.5f), f255 = _mm256_set1_ps(255.0f);
+  // The common two-row case with its weights and rows held in registers.
+  const __m256 w0 = _mm256_set1_ps(weights[0]);
+  const __m256 w1 = _mm256_set1_ps(count > 1 ? weights[1] : 0.0f);
+  const float* r0 = rows[0];
+  const float* r1 = count > 1 ? rows[1] : rows[0];
   int32_t i = 0;
   for (; i + 2 <= width; i += 2) {
     __m256 sum = _mm256_setzero_ps();
-    for (int32_t j = 0; j < count; ++j)
-      sum = _mm256_add_ps(
-          sum, _mm256_mul_ps(_mm256_set1_ps(weights[j]), _mm256_loadu_ps(rows[j] + 4 * i)));
+    if (count == 2) {
+      sum = _mm256_add_ps(sum, _mm256_mul_ps(w0, _mm256_loadu_ps(r0 + 4 * i)));
+      sum = _mm256_add_ps(sum, _mm256_mul_ps(w1, _mm256_loadu_ps(r1 + 4 * i)));
+    } else {
+      for (int32_t j = 0; j < count; ++j)
+        sum = _mm256_add_ps(
+            sum, _mm256_mul_ps(_mm256_set1_ps(weights[j]), _mm256_loadu_ps(rows[j] + 4 * i)));
+    }
     const __m256 a = _mm256_permute_ps(sum, _MM_SHUFFLE(3, 3, 3, 3));
     const __m256 valid = _mm256_cmp_ps(a, half, _CMP_GT_OQ);
     const __m256 q = _mm256_blend_ps(_mm256_div_ps(sum, a), _mm256_min_ps(a, f255), 0x88);
