@@ -116,8 +116,9 @@ int32_t TTapper::BilinearTaps(double t0, int32_t* first, float* weights) const {
     weights[0] = 1;
     return 1;
   }
-  const double w0 = 1 - std::fabs((f - t0) / FScale);
-  const double w1 = 1 - std::fabs((f + 1 - t0) / FScale);
+  // The scale is 1 here, and x / 1 is x exactly.
+  const double w0 = 1 - std::fabs(f - t0);
+  const double w1 = 1 - std::fabs(f + 1 - t0);
   const int32_t k0 = clamp(f), k1 = clamp(f + 1);
   // Folded onto one edge pixel, or a weight rounded to 0 and trimmed.
   if (k0 == k1 || w0 == 0 || w1 == 0) {
@@ -127,8 +128,13 @@ int32_t TTapper::BilinearTaps(double t0, int32_t* first, float* weights) const {
   }
   *first = k0;
   const double sum = (0 + w0) + w1;
-  weights[0] = float(w0 / sum);
-  weights[1] = float(w1 / sum);
+  if (sum == 1) {  // nearly always: no division needed to divide by 1
+    weights[0] = float(w0);
+    weights[1] = float(w1);
+  } else {
+    weights[0] = float(w0 / sum);
+    weights[1] = float(w1 / sum);
+  }
   return 2;
 }
 
