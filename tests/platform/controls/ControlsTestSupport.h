@@ -54,10 +54,11 @@ class ControlsTest : public ::testing::Test {
   }
   void TearDown() override { Drain(); }
 
+  // Drops what is queued; a window stays due for WM_PAINT until it paints.
   static void Drain() {
     MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    }
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+      if (msg.message == WM_PAINT) DispatchMessageW(&msg);
   }
   // Handles what is queued now, input and paint included.
   static void Pump() { Application->ProcessMessages(); }
