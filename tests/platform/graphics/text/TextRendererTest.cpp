@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -39,8 +40,8 @@ class TGuardedSurface {
     return true;
   }
 
-  // Bounding box of the pixels that differ from fill (alpha for 32-bit
-  // straight targets, any channel otherwise); Width 0 when none.
+  // Bounding box of the pixels with a byte that differs from fill; Width 0
+  // when none.
   TGPRect InkBox(uint8_t fill = 0) const {
     int32_t x0 = FSurface.Width, y0 = FSurface.Height, x1 = -1, y1 = -1;
     for (int32_t y = 0; y < FSurface.Height; ++y)
@@ -57,7 +58,6 @@ class TGuardedSurface {
 
   bool Inked(int32_t x, int32_t y, uint8_t fill = 0) const {
     const uint8_t* p = At(x, y);
-    if (FSurface.Format == sfStraightARGB) return p[3] != 0;
     return std::any_of(p, p + FBpp, [&](uint8_t v) { return v != fill; });
   }
 
@@ -509,6 +509,45 @@ TEST(TextArguments, BadArgumentsAreRefusedAndEmptyTextDrawsNothing) {
   EXPECT_EQ(DrawStringOnSurface(TGPSurface{}, nullptr, TextRenderingHintAntiAlias, "H", -1, font,
                                 rect, nullptr, brush),
             InvalidParameter);
+}
+
+TEST(TextBounds, RandomPlacementsNeverTouchMemoryOutsideTheTarget) {
+  std::mt19937 rng(1218);
+  auto real = [&](float lo, float hi) {
+    return std::uniform_real_distribution<float>(lo, hi)(rng);
+  };
+  const char* texts[] = {"Hg", "wrap these words\nand lines", "\xE2\x82\xAC\xC3\xA9 \xFF\xFE",
+                         "Wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww", "\t \r\n"};
+  const TSurfaceFormat formats[] = {sfStraightARGB, sfPremultipliedBGRA, sfBGR24};
+  int drawn = 0;
+  for (int round = 0; round < 300; ++round) {
+    SCOPED_TRACE(round);
+    const uint8_t fill = uint8_t(rng());
+    TGuardedSurface s(1 + int32_t(rng() % 48), 1 + int32_t(rng() % 32), formats[rng() % 3], fill);
+    const float angle = real(-3.2f, 3.2f), scale = rng() % 5 == 0 ? 0.0f : real(0.2f, 3.0f);
+    const float m[6] = {
+        scale * std::cos(angle), scale * std::sin(angle), -scale * std::sin(angle) + real(-1, 1),
+        scale * std::cos(angle), real(-60, 60),           real(-60, 60)};
+    const float far = rng() % 10 == 0 ? 1e6f : 1.0f;
+    TDraw d;
+    d.Text = texts[rng() % 5];
+    d.Size = real(0.5f, 60.0f);
+    d.Style = int32_t(rng() % 16);
+    d.Layout = {real(-40, 30) * far, real(-30, 20) * far, rng() % 4 == 0 ? 0 : real(-10, 120),
+                rng() % 4 == 0 ? 0 : real(-10, 120)};
+    d.Align = StringAlignment(rng() % 3);
+    d.LineAlign = StringAlignment(rng() % 3);
+    d.Flags = (rng() % 2 ? StringFormatFlagsNoClip : 0) |
+              (rng() % 3 ? 0 : StringFormatFlagsNoWrap) |
+              (rng() % 5 ? 0 : StringFormatFlagsDirectionVertical);
+    d.Hint = TextRenderingHint(rng() % 6);
+    d.Color = ARGB(rng());
+    d.Transform = rng() % 3 ? m : nullptr;
+    ASSERT_EQ(Draw(s, d), Ok);
+    ASSERT_TRUE(s.GuardsIntact());
+    drawn += s.InkBox(fill).Width > 0;
+  }
+  EXPECT_GT(drawn, 30);  // the loop does reach the pixels
 }
 
 TEST(TextArguments, LengthCountsBytesAndBrokenUtf8StillDraws) {
