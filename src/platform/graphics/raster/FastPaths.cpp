@@ -348,6 +348,16 @@ bool DrawTransformed(const TImageDraw& d) {
         std::memcpy(&pixel, d.Source.Row(fy) + 4 * fx, 4);
         continue;
       }
+      // Taps that are all transparent sum to alpha 0, which resolves to 0.
+      bool visible = false;
+      for (int32_t j = 0; j < ny && !visible; ++j) {
+        const uint8_t* srow = d.Source.Row(fy + j) + 4 * fx;
+        for (int32_t i = 0; i < nx && !visible; ++i) visible = srow[4 * i + 3] != 0;
+      }
+      if (!visible) {
+        pixel = 0;
+        continue;
+      }
       __m128 sum = _mm_setzero_ps();
       for (int32_t j = 0; j < ny; ++j) {
         const uint8_t* srow = d.Source.Row(fy + j) + 4 * fx;
