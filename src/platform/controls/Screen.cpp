@@ -4,7 +4,6 @@
 
 #include "platform/controls/CustomForm.h"
 #include "platform/windows/Monitor.h"
-#include "platform/windows/WidgetsetBinding.h"
 
 namespace vitrel {
 
@@ -34,26 +33,23 @@ TRect TScreen::WorkAreaRect() const {
 }
 
 void TScreen::RefreshMonitors() {
-  // The desktop lists its screens; the window manager names them.
   std::vector<std::unique_ptr<TMonitor>> monitors;
-  for (const TScreenInfo& info : ActiveWidgetset().Screens()) {
-    const TRect& b = info.Bounds;
-    const HMONITOR handle = vitrel::MonitorFromPoint(
-        {b.Left + b.Width() / 2, b.Top + b.Height() / 2}, MONITOR_DEFAULTTONEAREST);
-    auto m = std::make_unique<TMonitor>();
-    m->FHandle = handle;
-    m->FMonitorNum = static_cast<int>(monitors.size());
-    m->FBoundsRect = info.Bounds;
-    m->FWorkareaRect = info.WorkArea;
-    m->FPrimary = info.Primary;
-    MONITORINFO mi;
-    if (handle && GetMonitorInfoW(handle, &mi)) {
-      m->FBoundsRect = mi.rcMonitor;
-      m->FWorkareaRect = mi.rcWork;
-      m->FPrimary = (mi.dwFlags & MONITORINFOF_PRIMARY) != 0;
-    }
-    monitors.push_back(std::move(m));
-  }
+  EnumDisplayMonitors(
+      nullptr, nullptr,
+      [](HMONITOR handle, HDC, RECT*, LPARAM data) -> BOOL {
+        auto& list = *reinterpret_cast<std::vector<std::unique_ptr<TMonitor>>*>(data);
+        MONITORINFO info;
+        if (!GetMonitorInfoW(handle, &info)) return TRUE;
+        auto m = std::make_unique<TMonitor>();
+        m->FHandle = handle;
+        m->FMonitorNum = static_cast<int>(list.size());
+        m->FBoundsRect = info.rcMonitor;
+        m->FWorkareaRect = info.rcWork;
+        m->FPrimary = (info.dwFlags & MONITORINFOF_PRIMARY) != 0;
+        list.push_back(std::move(m));
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&monitors));
   // Keep the objects handed out while nothing changed.
   const bool same =
       monitors.size() == FMonitors.size() &&
