@@ -7,6 +7,7 @@
 
 #include "GraphicsTestSupport.h"
 #include "platform/graphics/GPGraphics.h"
+#include "platform/graphics/Gdi.h"
 #include "platform/graphics/raster/PixelOps.h"
 #include "platform/graphics/raster/SpanKernels.h"
 
@@ -23,6 +24,7 @@ struct TDraw {
   int MatrixKind;  // 0 none, 1 alpha, 2 diagonal, 3 mixing, 4 skip greys
   float Transform[6];
   uint32_t Seed;
+  int Target = 0;  // 0 bitmap, 1 32-bit device context, 2 24-bit device context
 };
 
 ColorMatrix MatrixFor(const TDraw& d) {
@@ -44,7 +46,24 @@ std::vector<uint8_t> RunDraw(const TDraw& d, bool fast) {
   TGPBitmap source(d.SrcW, d.SrcH), dest(d.DstW, d.DstH);
   testing::FillRandom(source.Surface(), d.Seed);
   testing::FillRandom(dest.Surface(), d.Seed + 1);
-  TGPGraphics g(&dest);
+  // Device contexts at 32 and 24 bits take the same draws as bitmaps.
+  HDC dc = nullptr;
+  HBITMAP dib = nullptr;
+  HGDIOBJ old = nullptr;
+  TGPSurface target = dest.Surface();
+  if (d.Target != 0) {
+    dc = CreateCompatibleDC(nullptr);
+    BITMAPINFO info;
+    info.bmiHeader.biWidth = d.DstW;
+    info.bmiHeader.biHeight = -d.DstH;
+    info.bmiHeader.biBitCount = d.Target == 1 ? 32 : 24;
+    void* bits = nullptr;
+    dib = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    old = SelectObject(dc, dib);
+    GetDCSurface(dc, target);
+    testing::FillRandom(target, d.Seed + 2);
+  }
+  TGPGraphics g = d.Target ? TGPGraphics(dc) : TGPGraphics(&dest);
   g.SetInterpolationMode(d.Mode);
   g.SetCompositingMode(d.Compositing);
   TGPMatrix t(d.Transform[0], d.Transform[1], d.Transform[2], d.Transform[3], d.Transform[4],
@@ -57,7 +76,13 @@ std::vector<uint8_t> RunDraw(const TDraw& d, bool fast) {
   g.DrawImage(&source, d.Dest, d.SX, d.SY, d.SW, d.SH, UnitPixel,
               d.Alpha < 0 ? nullptr : &attributes);
   unsetenv("VITREL_NO_FAST_PATHS");
-  return testing::Bytes(dest.Surface());
+  std::vector<uint8_t> pixels = testing::Bytes(target);
+  if (dc) {
+    SelectObject(dc, old);
+    DeleteObject(dib);
+    DeleteDC(dc);
+  }
+  return pixels;
 }
 
 constexpr float Identity[6] = {1, 0, 0, 1, 0, 0};
@@ -404,6 +429,7 @@ TEST(RasterEquivalence, SeededRandomDrawsHaveOneChecksum) {
         break;
     }
     d.Seed = rng();
+    d.Target = pick(4) == 0 ? 1 + pick(2) : 0;
     const std::vector<uint8_t> fast = RunDraw(d, true), reference = RunDraw(d, false);
     fastSum = testing::Fnv(fast, fastSum);
     referenceSum = testing::Fnv(reference, referenceSum);
