@@ -132,6 +132,35 @@ TEST_F(MessageQueueTest, MessagesOfADestroyedWindowAreDroppedAndPostingToItFails
   EXPECT_EQ(SendMessageW(a, WM_USER, 0, 0), 0);
 }
 
+// The way an effect step drains one window's mouse messages between two steps.
+TEST_F(MessageQueueTest, AMousePumpTakesOnlyItsWindowsMouseMessagesInOrder) {
+  HWND form = MakeWindow(Bounds(0, 0, 100, 100), WS_POPUP | WS_VISIBLE, WS_EX_LAYERED);
+  HWND other = MakeWindow(Bounds(200, 0, 100, 100), WS_POPUP | WS_VISIBLE, WS_EX_LAYERED);
+  SourceDC source(100, 100, 0xFF000000);
+  Push(form, source, 100, 100);
+  Push(other, source, 100, 100);
+  Pump();
+  PostMessageW(form, WM_USER, 0, 0);
+  desktop.MoveMouse(10, 10);
+  desktop.Click(250, 10);
+  desktop.Press(20, 30);
+  desktop.Wheel(20, 30, 120);  // beyond the pumped range
+  desktop.MoveMouse(21, 31);
+  std::vector<std::pair<UINT, LPARAM>> pumped;
+  MSG msg;
+  while (PeekMessageW(&msg, form, WM_MOUSEMOVE, WM_MBUTTONDBLCLK, PM_REMOVE))
+    pumped.push_back({msg.message, msg.lParam});
+  EXPECT_EQ(pumped, (std::vector<std::pair<UINT, LPARAM>>{{WM_MOUSEMOVE, MAKELPARAM(10, 10)},
+                                                          {WM_LBUTTONDOWN, MAKELPARAM(20, 30)},
+                                                          {WM_MOUSEMOVE, MAKELPARAM(21, 31)}}));
+  std::vector<std::pair<HWND, UINT>> left;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) left.push_back({msg.hwnd, msg.message});
+  EXPECT_EQ(
+      left,
+      (std::vector<std::pair<HWND, UINT>>{
+          {form, WM_USER}, {other, WM_LBUTTONDOWN}, {other, WM_LBUTTONUP}, {form, WM_MOUSEWHEEL}}));
+}
+
 TEST_F(MessageQueueTest, GetMessageReturnsZeroForQuitAndMinusOneForABadFilter) {
   HWND a = Quiet();
   PostMessageW(a, WM_USER, 0, 0);
