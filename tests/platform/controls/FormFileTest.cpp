@@ -3,6 +3,7 @@
 
 #include "platform/controls/ControlsTestSupport.h"
 #include "platform/controls/FormResources.h"
+#include "platform/controls/PopupMenu.h"
 #include "platform/controls/Screen.h"
 #include "platform/framework/ClassRegistry.h"
 #include "platform/framework/FormConvert.h"
@@ -21,6 +22,7 @@ class TLoadedSwatch : public TSwatch {
   explicit TLoadedSwatch(TComponent* AOwner) : TSwatch(AOwner) {}
   static void Publish(TPublisher<TLoadedSwatch>& p) {
     PublishCaption(p);
+    PublishPopupMenu(p);
     PublishVisible(p);
     PublishClickEvents(p);
   }
@@ -38,10 +40,19 @@ class TTestForm : public TForm {
 
   TLoadedSwatch* Swatch1 = nullptr;
   TLoadedSwatch* Swatch2 = nullptr;
+  TPopupMenu* PopupMenu1 = nullptr;
+  TMenuItem* Open1 = nullptr;
+  TMenuItem* Recent1 = nullptr;
+  TMenuItem* File1 = nullptr;
 
   static void Publish(TPublisher<TTestForm>& p) {
     p.Field("Swatch1", &TTestForm::Swatch1)
         .Field("Swatch2", &TTestForm::Swatch2)
+        .Field("PopupMenu1", &TTestForm::PopupMenu1)
+        .Field("Open1", &TTestForm::Open1)
+        .Field("Recent1", &TTestForm::Recent1)
+        .Field("File1", &TTestForm::File1)
+        .Handler("MenuClick", &TTestForm::MenuClick)
         .Handler("FormCreate", &TTestForm::FormCreate)
         .Handler("SwatchClick", &TTestForm::SwatchClick);
   }
@@ -49,6 +60,9 @@ class TTestForm : public TForm {
   void FormCreate(TObject* Sender) {
     Journal.push_back(std::string("FormCreate ") + (Sender == this ? "self" : "other") +
                       (Swatch1 ? " with Swatch1" : ""));
+  }
+  void MenuClick(TObject* Sender) {
+    Journal.push_back("MenuClick " + static_cast<TComponent*>(Sender)->Name());
   }
   void SwatchClick(TObject* Sender) {
     Journal.push_back("SwatchClick " + static_cast<TComponent*>(Sender)->Name());
@@ -71,6 +85,7 @@ constexpr const char* kForm = R"(object TestForm: TTestForm
     Width = 30
     Height = 40
     Caption = 'One'
+    PopupMenu = PopupMenu1
     OnClick = SwatchClick
   end
   object Swatch2: TLoadedSwatch
@@ -80,6 +95,20 @@ constexpr const char* kForm = R"(object TestForm: TTestForm
     Height = 40
     Visible = False
     OnDblClick = SwatchClick
+  end
+  object PopupMenu1: TPopupMenu
+    object Open1: TMenuItem
+      Caption = 'Open'
+      OnClick = MenuClick
+    end
+    object Recent1: TMenuItem
+      Caption = 'Recent'
+      object File1: TMenuItem
+        Caption = 'File'
+        Checked = True
+        OnClick = MenuClick
+      end
+    end
   end
 end
 )";
@@ -92,11 +121,12 @@ class FormFileTest : public ControlsTest {
  protected:
   void SetUp() override {
     ControlsTest::SetUp();
-    RegisterClasses<TTestForm, TLoadedSwatch>();
+    RegisterClasses<TTestForm, TLoadedSwatch, TPopupMenu, TMenuItem>();
     RegisterFormResource("TTestForm", Bytes(kForm));
     Journal.clear();
   }
   void TearDown() override {
+    desktop.SetPopupScript(nullptr);
     UnRegisterFormResource("TTestForm");
     ControlsTest::TearDown();
   }
@@ -130,6 +160,30 @@ TEST_F(FormFileTest, ReadingTheFormFileBindsFieldsAndHandlersThenLoadsThenCreate
   form->Free();
 }
 
+TEST_F(FormFileTest, MenuEntriesAreReadIntoTheirMenuAndAContextMenuRuns) {
+  std::unique_ptr<TTestForm> form(NewForm<TTestForm>(nullptr));
+  ASSERT_NE(form->PopupMenu1, nullptr);
+  EXPECT_EQ(form->Swatch1->PopupMenu(), form->PopupMenu1);
+  TMenuItem* items = form->PopupMenu1->Items();
+  ASSERT_EQ(items->Count(), 2);
+  EXPECT_EQ(items->Items(0), form->Open1);
+  EXPECT_EQ(items->Items(1), form->Recent1);
+  ASSERT_EQ(form->Recent1->Count(), 1);
+  EXPECT_EQ(form->Recent1->Items(0), form->File1);
+  EXPECT_EQ(form->File1->GetParentMenu(), form->PopupMenu1);
+  EXPECT_TRUE(form->File1->Checked());
+  EXPECT_EQ(form->File1->Owner(), form.get());
+
+  desktop.SetPopupScript([](const std::vector<TPopupMenuItem>& menu, TPoint) {
+    return menu.at(1).Items.at(0).Command;  // Recent, File
+  });
+  Journal.clear();
+  desktop.Click(315, 225, mbRight);
+  Pump();
+  EXPECT_EQ(Journal, std::vector<std::string>{"MenuClick File1"});
+  EXPECT_EQ(form->PopupMenu1->PopupComponent(), form->Swatch1);
+}
+
 TEST_F(FormFileTest, WritingTheFormGivesTheHandlerNamesAndThePropertiesBack) {
   std::unique_ptr<TTestForm> form(NewForm<TTestForm>(nullptr));
   TMemoryStream out;
@@ -138,7 +192,8 @@ TEST_F(FormFileTest, WritingTheFormGivesTheHandlerNamesAndThePropertiesBack) {
   for (const char* expected :
        {"object TestForm: TTestForm", "BorderStyle = bsNone", "ClientWidth = 120",
         "OnCreate = FormCreate", "object Swatch1: TLoadedSwatch", "OnClick = SwatchClick",
-        "OnDblClick = SwatchClick", "Visible = False"})
+        "OnDblClick = SwatchClick", "Visible = False", "PopupMenu = PopupMenu1",
+        "    object Recent1: TMenuItem\n      Caption = 'Recent'\n      object File1: TMenuItem"})
     EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
   // A form's size is its client size; it is stored once.
   EXPECT_EQ(text.find("  Width = 120"), std::string::npos) << text;
