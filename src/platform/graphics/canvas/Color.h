@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace vitrel {
 
@@ -119,5 +121,15 @@ uint32_t GetSysColor(int32_t index);
 void SetSysColor(int32_t index, uint32_t rgb);
 // System colours resolved; other values unchanged.
 TColor ColorToRGB(TColor color);
+
+// The colour names form files use ("clRed", "clBtnFace"), compared without
+// regard to case.
+bool ColorToIdent(TColor color, std::string& ident);
+bool IdentToColor(std::string_view ident, TColor& color);
+// A name where there is one, else "$" and eight hex digits.
+std::string ColorToString(TColor color);
+// A name or an integer (decimal, or hex after "$" or "0x"); raises
+// EConvertError "'%s' is not a valid integer value" otherwise.
+TColor StringToColor(std::string_view text);
 
 }  // namespace vitrel

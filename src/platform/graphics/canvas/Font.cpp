@@ -21,7 +21,7 @@ int32_t MulDiv(int32_t a, int32_t b, int32_t c) {
 TFont::TFont() = default;
 
 void TFont::Publish(TPublisher<TFont>& p) {
-  p.Int("Charset", &TFont::Charset, &TFont::SetCharset, DEFAULT_CHARSET)
+  p.Int("Charset", &TFont::Charset, &TFont::SetCharset)
       .Type("TFontCharset")
       .Int("Color", &TFont::Color, &TFont::SetColor)
       .Type("TColor")

@@ -172,6 +172,35 @@ TEST(Color, SystemColoursResolveThroughTheTable) {
   SetSysColor(COLOR_INFOBK, RGB(255, 255, 225));
 }
 
+TEST(Color, NamesAndNumbersAsFormFilesWriteThem) {
+  struct {
+    const char* Text;
+    TColor Color;
+    const char* Written;
+  } cases[] = {
+      {"clRed", clRed, "clRed"},
+      {"CLBTNFACE", clBtnFace, "clBtnFace"},
+      {"$FF000008", clWindowText, "clWindowText"},
+      {"$00123456", 0x123456, "$00123456"},
+      {"0x80", 0x80, "clMaroon"},
+      {"254", 254, "$000000FE"},
+      {"-16777185", TColor(0xFF00001F), "$FF00001F"},
+      {"clNone", clNone, "clNone"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(StringToColor(c.Text), c.Color) << c.Text;
+    EXPECT_EQ(ColorToString(c.Color), c.Written) << c.Text;
+  }
+  for (const char* bad : {"", "clNoSuchColour", "$", "12a", "$1FFFFFFFF", "99999999999", "$-5"}) {
+    try {
+      StringToColor(bad);
+      FAIL() << bad;
+    } catch (const EConvertError& e) {
+      EXPECT_EQ(e.Message(), std::string("'") + bad + "' is not a valid integer value");
+    }
+  }
+}
+
 TEST(Brush, HatchPatternsRepeatEveryEightPixels) {
   struct {
     TBrushStyle Style;
