@@ -14,6 +14,7 @@
 #include "platform/graphics/raster/ColorStage.h"
 #include "platform/graphics/raster/ImageDraw.h"
 #include "platform/graphics/raster/PixelOps.h"
+#include "platform/graphics/raster/PixelVector.h"
 #include "platform/graphics/raster/SpanKernels.h"
 
 namespace vitrel::raster {
@@ -159,55 +160,6 @@ bool DrawTranslated(const TImageDraw& d) {
   }
   return true;
 }
-
-namespace {
-
-inline __m128 LoadPixelF(const uint8_t* p) {
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i v = _mm_cvtsi32_si128(*reinterpret_cast<const int32_t*>(p));
-  return _mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_unpacklo_epi8(v, zero), zero));
-}
-
-// PremultiplyF for one pixel.
-inline __m128 PremultiplyPixel(const uint8_t* p) {
-  const __m128 v = LoadPixelF(p);
-  const __m128 a = _mm_shuffle_ps(v, v, _MM_SHUFFLE(3, 3, 3, 3));
-  const __m128 alphaLane = _mm_castsi128_ps(_mm_set_epi32(-1, 0, 0, 0));
-  return _mm_or_ps(_mm_andnot_ps(alphaLane, _mm_mul_ps(v, a)), _mm_and_ps(alphaLane, a));
-}
-
-// Resolve for one pixel.
-inline uint32_t ResolvePixel(__m128 sum) {
-  const __m128 a = _mm_shuffle_ps(sum, sum, _MM_SHUFFLE(3, 3, 3, 3));
-  if (!(_mm_cvtss_f32(a) > 0.5f)) return 0;
-  const __m128 alphaLane = _mm_castsi128_ps(_mm_set_epi32(-1, 0, 0, 0));
-  const __m128 q = _mm_or_ps(_mm_andnot_ps(alphaLane, _mm_div_ps(sum, a)),
-                             _mm_and_ps(alphaLane, _mm_min_ps(a, _mm_set1_ps(255.0f))));
-  const __m128i i32 = _mm_cvtps_epi32(q);
-  const __m128i i16 = _mm_packs_epi32(i32, i32);
-  return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(i16, i16)));
-}
-
-// A premultiplied pixel in single precision, aligned for vector loads.
-struct alignas(16) TPixelF {
-  float V[4];
-};
-
-inline __m128 Get(const TPixelF& p) {
-  return _mm_load_ps(p.V);
-}
-inline void Put(TPixelF& p, __m128 v) {
-  _mm_store_ps(p.V, v);
-}
-
-// Horizontal taps of one target column.
-struct TColumn {
-  int32_t First;   // first source column
-  int32_t Count;   // taps
-  int32_t Offset;  // into the weight table
-};
-
-}  // namespace
 
 bool DrawAxisAligned(const TImageDraw& d) {
   const double* m = d.Inverse;

@@ -3,6 +3,7 @@
 #include <emmintrin.h>
 
 #include "platform/graphics/raster/PixelOps.h"
+#include "platform/graphics/raster/PixelVector.h"
 
 namespace vitrel::raster {
 
@@ -176,17 +177,6 @@ void PremultiplySse2(uint8_t* dst, const uint8_t* src, int32_t n) {
   for (; i < n; ++i) Premultiply(dst + 4 * i, src + 4 * i);
 }
 
-inline __m128 PremultiplyPixel(const uint8_t* p) {
-  const __m128i zero = _mm_setzero_si128();
-  int32_t bits;
-  std::memcpy(&bits, p, 4);
-  const __m128 v =
-      _mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(bits), zero), zero));
-  const __m128 a = _mm_shuffle_ps(v, v, _MM_SHUFFLE(3, 3, 3, 3));
-  const __m128 alphaLane = _mm_castsi128_ps(_mm_set_epi32(-1, 0, 0, 0));
-  return _mm_or_ps(_mm_andnot_ps(alphaLane, _mm_mul_ps(v, a)), _mm_and_ps(alphaLane, a));
-}
-
 void PremultiplyRowFSse2(const uint8_t* src, int32_t n, float* out) {
   for (int32_t i = 0; i < n; ++i) _mm_storeu_ps(out + 4 * i, PremultiplyPixel(src + 4 * i));
 }
@@ -202,17 +192,6 @@ void FilterRowSse2(const float* premultiplied, const TTapColumn* columns, const 
       h = _mm_add_ps(h, _mm_mul_ps(_mm_set1_ps(w[t]), _mm_loadu_ps(p + 4 * t)));
     _mm_storeu_ps(out + 4 * i, h);
   }
-}
-
-inline uint32_t ResolvePixel(__m128 sum) {
-  const __m128 a = _mm_shuffle_ps(sum, sum, _MM_SHUFFLE(3, 3, 3, 3));
-  if (!(_mm_cvtss_f32(a) > 0.5f)) return 0;
-  const __m128 alphaLane = _mm_castsi128_ps(_mm_set_epi32(-1, 0, 0, 0));
-  const __m128 q = _mm_or_ps(_mm_andnot_ps(alphaLane, _mm_div_ps(sum, a)),
-                             _mm_and_ps(alphaLane, _mm_min_ps(a, _mm_set1_ps(255.0f))));
-  const __m128i i32 = _mm_cvtps_epi32(q);
-  const __m128i i16 = _mm_packs_epi32(i32, i32);
-  return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(i16, i16)));
 }
 
 void ResolveRowsSse2(const float* const* rows, const float* weights, int32_t count, int32_t width,
