@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/framework/Filer.h"
 #include "platform/framework/Stream.h"
 #include "platform/graphics/canvas/Bitmap.h"
 #include "platform/graphics/canvas/GraphicsExceptions.h"
@@ -131,6 +132,76 @@ TEST(Icon, SavedIconsReadBackAndIconFilesAreKeptWhole) {
   TMemoryStream out;
   copy.SaveToStream(&out);
   EXPECT_EQ(out.Bytes(), file);
+}
+
+// Records the binary property a picture defines, as a form writer would.
+class TRecordingFiler : public TFiler {
+ public:
+  void DefineProperty(const std::string&, const TReaderProc&, const TWriterProc&, bool) override {
+    ++Plain;
+  }
+  void DefineBinaryProperty(const std::string& Name, const TStreamProc& ReadData,
+                            const TStreamProc& WriteData, bool HasData) override {
+    this->Name = Name;
+    Read = ReadData;
+    Write = WriteData;
+    this->HasData = HasData;
+  }
+  std::string Name;
+  TStreamProc Read, Write;
+  bool HasData = false;
+  int Plain = 0;
+};
+
+template <class G>
+struct TExposed : G {
+  using G::DefineProperties;
+};
+
+TEST(Graphic, FormFilesKeepThePictureAsItsDataProperty) {
+  TExposed<TIcon> icon;
+  TRecordingFiler empty;
+  icon.DefineProperties(&empty);
+  EXPECT_EQ(empty.Name, "Data");
+  EXPECT_FALSE(empty.HasData);  // an empty icon stores nothing
+
+  TMemoryStream file(Png(6, 3));
+  icon.LoadFromStream(&file);
+  TRecordingFiler filer;
+  icon.DefineProperties(&filer);
+  ASSERT_TRUE(filer.HasData);
+  TMemoryStream data;
+  filer.Write(data);
+  data.SetPosition(0);
+  TExposed<TIcon> read;
+  TRecordingFiler reader;
+  read.DefineProperties(&reader);
+  reader.Read(data);
+  EXPECT_EQ(read.Handle()->Pixels, icon.Handle()->Pixels);
+
+  // A bitmap's data is the file's size, then a bitmap file.
+  TExposed<TBitmap> bitmap;
+  bitmap.SetPixelFormat(pf32bit);
+  bitmap.SetSize(2, 2);
+  bitmap.Canvas()->Brush()->SetColor(clTeal);
+  bitmap.Canvas()->FillRect(Rect(0, 0, 2, 1));
+  TRecordingFiler bitmapFiler;
+  bitmap.DefineProperties(&bitmapFiler);
+  TMemoryStream bits;
+  bitmapFiler.Write(bits);
+  int32_t size = 0;
+  std::memcpy(&size, bits.Memory(), 4);
+  EXPECT_EQ(size, bits.Size() - 4);
+  EXPECT_EQ(bits.Memory()[4], 'B');
+  EXPECT_EQ(bits.Memory()[5], 'M');
+  bits.SetPosition(0);
+  TExposed<TBitmap> back;
+  TRecordingFiler backFiler;
+  back.DefineProperties(&backFiler);
+  backFiler.Read(bits);
+  ASSERT_EQ(back.Width(), 2);
+  EXPECT_EQ(back.Canvas()->Pixels(1, 0), clTeal);
+  EXPECT_EQ(std::memcmp(back.ScanLine(1), bitmap.ScanLine(1), 8), 0);
 }
 
 TEST(Icon, HandleOwnershipAssignAndSize) {
