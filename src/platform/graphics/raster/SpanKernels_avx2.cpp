@@ -143,29 +143,24 @@ void PremultipliedOverAvx2(uint8_t* dst, const uint8_t* src, int32_t n, uint32_t
   if (i < n) SpanKernelsSse2().PremultipliedOver(dst + 4 * i, src + 4 * i, n - i, scale);
 }
 
-void PremultiplyAvx2(uint8_t* dst, const uint8_t* src, int32_t n) {
+inline __m256i PremultiplyEight(__m256i s) {
   const __m256i zero = _mm256_setzero_si256();
   const __m256i alphaByte = _mm256_set1_epi32(int32_t(0xff000000u));
+  // Opaque and transparent runs, common in skins, need no arithmetic.
+  const __m256i sa = _mm256_and_si256(s, alphaByte);
+  if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(sa, alphaByte)) == -1) return s;
+  if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(sa, zero)) == -1) return zero;
+  const __m256i s1 = _mm256_or_si256(s, alphaByte);
+  const __m256i lo = Div255x16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(s1, zero),
+                                                  AlphaLanes(_mm256_unpacklo_epi8(s, zero))));
+  const __m256i hi = Div255x16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(s1, zero),
+                                                  AlphaLanes(_mm256_unpackhi_epi8(s, zero))));
+  return _mm256_packus_epi16(lo, hi);
+}
+
+void PremultiplyAvx2(uint8_t* dst, const uint8_t* src, int32_t n) {
   int32_t i = 0;
-  for (; i + 8 <= n; i += 8) {
-    const __m256i s = Load(src + 4 * i);
-    // Opaque and transparent runs, common in skins, need no arithmetic.
-    const __m256i sa = _mm256_and_si256(s, alphaByte);
-    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(sa, alphaByte)) == -1) {
-      Store(dst + 4 * i, s);
-      continue;
-    }
-    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(sa, zero)) == -1) {
-      Store(dst + 4 * i, zero);
-      continue;
-    }
-    const __m256i s1 = _mm256_or_si256(s, alphaByte);
-    const __m256i lo = Div255x16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(s1, zero),
-                                                    AlphaLanes(_mm256_unpacklo_epi8(s, zero))));
-    const __m256i hi = Div255x16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(s1, zero),
-                                                    AlphaLanes(_mm256_unpackhi_epi8(s, zero))));
-    Store(dst + 4 * i, _mm256_packus_epi16(lo, hi));
-  }
+  for (; i + 8 <= n; i += 8) Store(dst + 4 * i, PremultiplyEight(Load(src + 4 * i)));
   if (i < n) SpanKernelsSse2().Premultiply(dst + 4 * i, src + 4 * i, n - i);
 }
 
