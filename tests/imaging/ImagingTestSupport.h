@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "imaging/Bitmap32.h"
 #include "imaging/Log.h"
 #include "platform/framework/Component.h"
@@ -135,15 +137,19 @@ struct TDecodedPng {
 
 // Empty Header when the decoder refused the file.
 inline TDecodedPng DecodePngExternally(const std::vector<uint8_t>& png, const std::string& tag) {
+  // Per process, so that suites running at the same time never share files.
   const auto dir = std::filesystem::temp_directory_path();
-  const auto file = dir / ("vitrel_imaging_" + tag + ".png");
-  const auto script = dir / "vitrel_imaging_pngdecode.py";
+  const std::string pid = std::to_string(getpid());
+  const auto file = dir / ("vitrel_imaging_" + tag + "_" + pid + ".png");
+  const auto script = dir / ("vitrel_imaging_pngdecode_" + pid + ".py");
   std::ofstream(file, std::ios::binary)
       .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
   std::ofstream(script) << PngDecoderScript;
   int status = 0;
   const std::string out =
       RunCommand("python3 '" + script.string() + "' '" + file.string() + "' 2>/dev/null", &status);
+  std::filesystem::remove(file);
+  std::filesystem::remove(script);
   TDecodedPng result;
   if (status != 0) return result;
   size_t start = 0, line = 0;

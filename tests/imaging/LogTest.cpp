@@ -11,6 +11,8 @@
 #include <regex>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "platform/framework/Exceptions.h"
 
 namespace vitrel {
@@ -135,7 +137,8 @@ TEST_F(LogTest, HandlerThrowingAnythingIsSwallowed) {
 TEST_F(LogTest, SaveKeepsTheLinesAndWritesOnePerLine) {
   Log.SetSystemLog("one");
   Log.SetSystemLog("two");
-  const auto file = std::filesystem::temp_directory_path() / "vitrel_imaging_log.txt";
+  const auto file = std::filesystem::temp_directory_path() /
+                    ("vitrel_imaging_log_" + std::to_string(getpid()) + ".txt");
   Log.SaveSystemLog(file.string());
   EXPECT_EQ(Log.SystemLogList()->Count(), 2);
   std::ifstream in(file);
@@ -144,6 +147,7 @@ TEST_F(LogTest, SaveKeepsTheLinesAndWritesOnePerLine) {
   EXPECT_EQ(text.str(),
             Log.SystemLogList()->Strings(0) + "\n" + Log.SystemLogList()->Strings(1) + "\n");
   EXPECT_EQ(Fired, 2);
+  std::filesystem::remove(file);
 }
 
 TEST_F(LogTest, SaveToAnUnwritablePathRaises) {
