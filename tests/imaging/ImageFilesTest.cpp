@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -37,9 +38,10 @@ class ImageFiles : public ::testing::Test {
 
   // 4 x 3 with every kind of alpha.
   static std::unique_ptr<TBitmap32> Sample() {
-    return MakeBitmap(4, 3, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF,  //
-                             0x80FF8040, 0x01020304, 0xFE7F7F7F, 0x40000000,  //
-                             0x00000000, 0xC0123456, 0xFF000000, 0x20FFFFFF});
+    return MakeBitmap(4, 3,
+                      {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF,  //
+                       0x80FF8040, 0x01020304, 0xFE7F7F7F, 0x40000000,  //
+                       0x00000000, 0xC0123456, 0xFF000000, 0x20FFFFFF});
   }
 
   fs::path FDir;
@@ -98,7 +100,8 @@ TEST_F(ImageFiles, EveryEncoderSavesAFileThatLoadsBack) {
 
 TEST_F(ImageFiles, NamesWithoutAMatchingEncoderWriteNothing) {
   const auto sample = Sample();
-  const char* names[] = {"picture.jpg", "picture", "dotted.dir/picture", "picture.", "picture.pngx"};
+  const char* names[] = {"picture.jpg", "picture", "dotted.dir/picture", "picture.",
+                         "picture.pngx"};
   fs::create_directories(FDir / "dotted.dir");
   for (const char* n : names) {
     EXPECT_FALSE(SaveToFile(sample->Bitmap(), Path(n))) << n;
@@ -121,7 +124,8 @@ TEST_F(ImageFiles, SavesThePlatformRefusesReturnFalse) {
 
 TEST_F(ImageFiles, FilesThatDoNotLoadAreFailuresWithAnEmptyImage) {
   std::ofstream(Path("garbage.png"), std::ios::binary) << "not an image at all";
-  std::ofstream(Path("truncated.png"), std::ios::binary).write("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+  std::ofstream(Path("truncated.png"), std::ios::binary)
+      .write("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
   std::ofstream(Path("zero.png"), std::ios::binary);
   const char* names[] = {"does-not-exist.png", "garbage.png", "truncated.png", "zero.png"};
   for (const char* n : names) {
