@@ -1,0 +1,126 @@
+#include "effects/EffectList.h"
+
+#include <algorithm>
+
+#include "controls/CustomLayerControl.h"
+#include "effects/EffectObject.h"
+#include "host/CustomVitrel.h"
+#include "imaging/Log.h"
+#include "platform/windows/MessageQueue.h"
+
+namespace vitrel {
+
+namespace {
+
+// Runs an operation's body under its guard: a framework exception is logged
+// under the prefix and ends the operation.
+template <class F>
+void Guard(const char* Prefix, F&& Body) {
+  try {
+    Body();
+  } catch (const Exception& E) {
+    LogException(Prefix, E);
+  }
+}
+
+}  // namespace
+
+TEffectList::TEffectList(TCustomVitrel* AOwner) {
+  if (!AOwner) throw Exception("AOwner must be not nil");
+  FCustomVitrel = AOwner;
+}
+
+TEffectList::~TEffectList() = default;
+
+int32_t TEffectList::CountOf(const TCustomLayerControl* ACustomLayerControl) const {
+  return static_cast<int32_t>(std::count_if(FList.begin(), FList.end(), [&](TEffectObject* e) {
+    return e->CustomLayerControl() == ACustomLayerControl;
+  }));
+}
+
+void TEffectList::RemoveAt(size_t Index) {
+  TEffectObject* effect = FList[Index];
+  // Out of the list before it is destroyed, so that whatever its control
+  // does while it goes sees a consistent list.
+  FList.erase(FList.begin() + static_cast<ptrdiff_t>(Index));
+  delete effect;
+}
+
+void TEffectList::AddEffect(TEffectObject* AEffectObject, bool AStart) {
+  Guard("TEffectList.AddEffect ", [&] {
+    FList.push_back(AEffectObject);
+    if (AStart && !FTerminated) PrepareEffect();
+  });
+}
+
+void TEffectList::StopEffect(TEffectObject* AEffectObject) {
+  Guard("TEffectList.StopEffect(AEffectObject: TEffectObject) ", [&] {
+    const size_t count = FList.size();
+    for (size_t i = 0; i < count && i < FList.size(); ++i)
+      if (FList[i] == AEffectObject) FList[i]->SetActived(false);
+  });
+}
+
+void TEffectList::StopEffect(TCustomLayerControl* ACustomLayerControl) {
+  Guard("TEffectList.StopEffect(ACustomLayerControl: TCustomLayerControl) ", [&] {
+    const size_t count = FList.size();
+    for (size_t i = 0; i < count && i < FList.size(); ++i)
+      if (FList[i]->CustomLayerControl() == ACustomLayerControl) FList[i]->SetActived(false);
+  });
+}
+
+void TEffectList::FreeEffect(TEffectObject* AEffectObject) {
+  Guard("TEffectList.FreeEffect(AEffectObject: TEffectObject) ", [&] {
+    auto it = std::find(FList.begin(), FList.end(), AEffectObject);
+    if (it != FList.end()) RemoveAt(static_cast<size_t>(it - FList.begin()));
+  });
+}
+
+void TEffectList::FreeEffect(TCustomLayerControl* ACustomLayerControl) {
+  Guard("TEffectList.FreeEffect(ACustomLayerControl: TCustomLayerControl) ", [&] {
+    auto it = std::find_if(FList.begin(), FList.end(), [&](TEffectObject* e) {
+      return e->CustomLayerControl() == ACustomLayerControl;
+    });
+    if (it != FList.end()) RemoveAt(static_cast<size_t>(it - FList.begin()));
+  });
+}
+
+void TEffectList::ClearEffect() {
+  Guard("TEffectList.ClearEffect ", [&] {
+    while (!FList.empty()) RemoveAt(0);
+  });
+}
+
+void TEffectList::PrepareEffect() {
+  Guard("TEffectList.PrepareEffect ", [&] {
+    if (FList.empty() || FTerminated) return;
+    size_t i = 0;
+    while (i < FList.size()) {
+      TEffectObject* effect = FList[i];
+      const uint64_t serial = effect->Serial();
+      FCustomVitrel->ChangeCount();
+      const bool goesOn = effect->Active();
+      // Painting can run a nested step that frees this very effect or moves
+      // it: find it again by its serial and never touch it when it is gone.
+      auto it = std::find_if(FList.begin(), FList.end(),
+                             [&](TEffectObject* e) { return e->Serial() == serial; });
+      if (it == FList.end()) continue;
+      i = static_cast<size_t>(it - FList.begin());
+      effect->SetActived(goesOn);
+      if (!effect->Actived())
+        RemoveAt(i);
+      else
+        ++i;
+    }
+    FCustomVitrel->ChangeCiclePaintCount();
+    HWND wnd = FCustomVitrel->OwnerWindow();
+    if (!wnd) return;
+    MSG msg;
+    while (PeekMessageW(&msg, wnd, WM_MOUSEMOVE, WM_MBUTTONDBLCLK, PM_REMOVE)) {
+      TMessage m{msg.message, msg.wParam, msg.lParam, 0};
+      FCustomVitrel->VitrelWndProc(m);
+    }
+  });
+}
+
+}  // namespace vitrel

@@ -1,0 +1,285 @@
+#include "host/CustomVitrel.h"
+
+#include <algorithm>
+
+#include "controls/CustomLayerControl.h"
+#include "effects/EffectList.h"
+#include "host/LayerMessages.h"
+#include "host/LayeredPush.h"
+#include "imaging/Bitmap32.h"
+#include "imaging/Compositing.h"
+#include "imaging/CopyStretch.h"
+#include "platform/graphics/canvas/Bitmap.h"
+#include "platform/graphics/canvas/Canvas.h"
+#include "platform/windows/MessageQueue.h"
+
+namespace vitrel {
+
+namespace {
+
+bool IsHost(TComponent* Component) {
+  return dynamic_cast<TCustomVitrel*>(Component) != nullptr;
+}
+
+TCustomForm* OwnerForm(TComponent* AOwner) {
+  if (!LayeredWindowsAvailable()) throw Exception("Only for Win2k");
+  auto* form = dynamic_cast<TCustomForm*>(AOwner);
+  if (!form) throw Exception("Parent must be a Form");
+  const auto& components = form->ComponentList();
+  const auto hosts = std::count_if(components.begin(), components.end(), IsHost);
+  if (hosts > 1) throw Exception("There is more TVitrel at Form");
+  return form;
+}
+
+}  // namespace
+
+TCustomVitrel::TCustomVitrel(TComponent* AOwner) : TComponent(AOwner) {
+  // The checks come before anything is made, so a refused host leaves
+  // nothing behind; the component's own destructor takes it off its owner.
+  FOwner = OwnerForm(AOwner);
+  ResetPushParameters();
+
+  FBitmap = std::make_unique<TBitmap32>();
+  FImageLink = std::make_unique<TChangeLink>();
+  FImageLink->SetOnChange([this] { ImageChange(); });
+  FEffectList = std::make_unique<TEffectList>(this);
+  FWnd = AllocateHWnd([this](TMessage& Message) { HandleIconMessage(Message); });
+
+  FOldWindowProc = FOwner->WindowProc();
+  FOwner->SetWindowProc([this](TMessage& Message) { VitrelWndProc(Message); });
+
+  const bool designing = ComponentState().Contains(csDesigning) ||
+                         FOwner->ComponentState().Contains(csDesigning);
+  if (!designing) {
+    FOwner->SetBorderStyle(bsNone);
+    FHitTimer = SetTimer(FWnd, HitTimerId, HitTimerPeriod, &TCustomVitrel::HitTimerProc);
+  }
+}
+
+TCustomVitrel::~TCustomVitrel() {
+  if (FHitTimer != 0) KillTimer(FWnd, FHitTimer);
+  FHitTimer = 0;
+  // A form that is itself going has no window procedure left to give back.
+  if (FOwner && !FOwner->ComponentState().Contains(csDestroying))
+    FOwner->SetWindowProc(FOldWindowProc);
+  if (FEffectList) {
+    FEffectList->ClearEffect();
+    FEffectList.reset();
+  }
+  while (!FClients.empty()) UnRegisterChanges(FClients.back());
+  FCurrentControl = nullptr;
+  FImageLink.reset();
+  FBitmap.reset();
+  if (FWnd) DeallocateHWnd(FWnd);
+  FWnd = nullptr;
+}
+
+void TCustomVitrel::Publish(TPublisher<TCustomVitrel>& p) {
+  p.Int("AlphaValue", &TCustomVitrel::AlphaValue, &TCustomVitrel::SetAlphaValue)
+      .Enum("FormMinimizedState", &TCustomVitrel::FormMinimizedState,
+            &TCustomVitrel::SetFormMinimizedState, FormStateType, fsDefault)
+      .Enum("FormNormalState", &TCustomVitrel::FormNormalState, &TCustomVitrel::SetFormNormalState,
+            FormStateType, fsDefault)
+      .Int("ImageMinimize", &TCustomVitrel::ImageMinimize, &TCustomVitrel::SetImageMinimize)
+      .Type("TLayerImageIndex")
+      .Component("Images", &TCustomVitrel::Images, &TCustomVitrel::SetImages)
+      .Bool("Magnetic", &TCustomVitrel::Magnetic, &TCustomVitrel::SetMagnetic)
+      .Int("MagneticSize", &TCustomVitrel::MagneticSize, &TCustomVitrel::SetMagneticSize)
+      .Event("OnChangeCurrentControl", &TCustomVitrel::OnChangeCurrentControl)
+      .Event("OnClick", &TCustomVitrel::OnClick)
+      .Event("OnDblClick", &TCustomVitrel::OnDblClick);
+}
+
+void TCustomVitrel::HitTimerProc(HWND Wnd, UINT, UINT_PTR IdEvent, DWORD) {
+  if (IdEvent == HitTimerId) PostMessageW(Wnd, WM_HITTIMER, 0, 0);
+}
+
+void TCustomVitrel::Loaded() {
+  TComponent::Loaded();
+  if (ComponentState().Contains(csDesigning)) return;
+  FLoaded = true;
+  FNormalLeft = FOwner->Left();
+  FNormalTop = FOwner->Top();
+  FBitmap->SetSize(FOwner->ClientWidth(), FOwner->ClientHeight());
+  ChangeCount();
+}
+
+void TCustomVitrel::Notification(TComponent* AComponent, TOperation Operation) {
+  TComponent::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent && AComponent == FImages) SetImages(nullptr);
+}
+
+HWND TCustomVitrel::OwnerWindow() const {
+  return FOwner && FOwner->HandleAllocated() ? FOwner->Handle() : nullptr;
+}
+
+void TCustomVitrel::PostToOwner(UINT Msg, WPARAM WParam) {
+  PostMessageW(FOwner->Handle(), Msg, WParam, 0);
+}
+
+void TCustomVitrel::SetAlphaValue(uint8_t Value) {
+  if (Value == FAlphaValue) return;
+  FAlphaValue = Value;
+  ChangeCount();
+}
+
+void TCustomVitrel::SetFormMinimizedState(TFormState Value) {
+  if (Value == FFormMinimizedState) return;
+  FFormMinimizedState = Value;
+  ChangePosCount();
+}
+
+void TCustomVitrel::SetFormNormalState(TFormState Value) {
+  if (Value == FFormNormalState) return;
+  FFormNormalState = Value;
+  ChangePosCount();
+}
+
+void TCustomVitrel::SetImageMinimize(TLayerImageIndex Value) {
+  if (Value == FImageMinimize) return;
+  FImageMinimize = Value;
+  ChangeCount();
+}
+
+void TCustomVitrel::SetImages(TBitmaps32List* Value) {
+  // A list being destroyed has released the link already: ask the link.
+  if (TBitmaps32List* old = FImageLink->Sender()) old->UnRegisterChanges(FImageLink.get());
+  FImages = Value;
+  if (Value) {
+    Value->RegisterChanges(FImageLink.get());
+    Value->FreeNotification(this);
+  }
+  ChangeCount();
+}
+
+void TCustomVitrel::SetMagneticSize(int32_t Value) {
+  if (Value == FMagneticSize) return;
+  FMagneticSize = Value;
+  ChangePosCount();
+}
+
+void TCustomVitrel::RegisterChanges(TVitrelLink* Value) {
+  if (!Value) return;
+  Value->SetSender(this);
+  FClients.push_back(Value);
+}
+
+void TCustomVitrel::UnRegisterChanges(TVitrelLink* Value) {
+  auto it = std::find(FClients.begin(), FClients.end(), Value);
+  if (it == FClients.end()) return;
+  Value->SetSender(nullptr);
+  FClients.erase(it);
+}
+
+bool TCustomVitrel::IsClient(const TCustomLayerControl* Control) const {
+  return Control && std::any_of(FClients.begin(), FClients.end(), [&](const TVitrelLink* link) {
+           return link && link->Link() == Control;
+         });
+}
+
+void TCustomVitrel::ForgetCurrentControl(TCustomLayerControl* Control) {
+  if (FCurrentControl == Control) FCurrentControl = nullptr;
+}
+
+void TCustomVitrel::ChangeCount() {
+  if (FLoaded) SetUpdateCount(FUpdateCount + 1);
+}
+
+void TCustomVitrel::ChangePosCount() {
+  if (FLoaded) SetUpdatePosCount(FUpdatePosCount + 1);
+}
+
+void TCustomVitrel::ChangeCiclePaintCount() {
+  if (FLoaded) SetCiclePaintCount(FCiclePaintCount + 1);
+}
+
+void TCustomVitrel::SetUpdateCount(int32_t Value) {
+  if (Value == FUpdateCount) return;
+  FUpdateCount = Value;
+  if (Value != 0) PostToOwner(WM_LAYERUPDATE, 0);
+}
+
+void TCustomVitrel::SetUpdatePosCount(int32_t Value) {
+  if (Value == FUpdatePosCount) return;
+  FUpdatePosCount = Value;
+  if (Value != 0) PostToOwner(WM_LAYERPOSUPDATE, 0);
+}
+
+void TCustomVitrel::SetCiclePaintCount(int32_t Value) {
+  if (Value == FCiclePaintCount) return;
+  FCiclePaintCount = Value;
+  if (Value != 0) PostToOwner(WM_EFFECTSTEP, 0);
+}
+
+void TCustomVitrel::ImageChange() {
+  ChangeCount();
+}
+
+void TCustomVitrel::PaintClients(size_t First, size_t Last) {
+  // The bound is read afresh: a client's paint may change the list.
+  for (size_t i = First; i < Last && i < FClients.size(); ++i)
+    if (FClients[i]) FClients[i]->Change();
+}
+
+void TCustomVitrel::Update() {
+  ImageUpdate();
+  if (FLayerState == lsNormal) PaintClients(0, FClients.size());
+  ImagePaint();
+}
+
+void TCustomVitrel::ImageUpdate() {
+  if (ComponentState().Contains(csDesigning)) return;
+  switch (FLayerState) {
+    case lsNormal:
+      FillColorA32(FBitmap.get(), 0, 0);
+      break;
+    case lsMinimize:
+      if (FImages && FImageMinimize >= 0 && FImageMinimize < FImages->Images()->Count())
+        Clone32(FImages->GetBitmap32(FImageMinimize), FBitmap.get());
+      break;
+    case lsTray:
+      break;
+  }
+  HWND wnd = FOwner->Handle();
+  SetWindowLongW(wnd, GWL_EXSTYLE, GetWindowLongW(wnd, GWL_EXSTYLE) | LONG(WS_EX_LAYERED));
+}
+
+void TCustomVitrel::ImagePaint() {
+  if (ComponentState().Contains(csDesigning)) return;
+  TBitmap premultiplied;
+  if (!Clone(FBitmap.get(), &premultiplied)) return;
+  PushPicture(FOwner->Handle(), premultiplied.Canvas()->Handle(), FBitmap->Width(),
+              FBitmap->Height(), FAlphaValue);
+}
+
+void TCustomVitrel::UpdateRectTo(TCustomLayerControl* Control, TBitmap* Bitmap) {
+  if (!FLoaded || !Bitmap || Bitmap->PixelFormat() != pf32bit) return;
+  ImageUpdate();
+  size_t last = 0;
+  while (last < FClients.size() && !(FClients[last] && FClients[last]->Link() == Control)) ++last;
+  PaintClients(0, last);
+  Clone(FBitmap.get(), Bitmap);
+}
+
+void TCustomVitrel::UpdateRectFrom(TCustomLayerControl* Control, TBitmap* Bitmap) {
+  if (!FLoaded || !Bitmap || Bitmap->PixelFormat() != pf32bit) return;
+  ImageUpdate();
+  auto it = std::find_if(FClients.begin(), FClients.end(),
+                         [&](TVitrelLink* link) { return link && link->Link() == Control; });
+  // A control that is not in the stack has no front: nothing is painted.
+  if (it != FClients.end())
+    PaintClients(static_cast<size_t>(it - FClients.begin()) + 1, FClients.size());
+  Clone(FBitmap.get(), Bitmap);
+}
+
+void TCustomVitrel::EffectBegin(TCustomLayerControl* Control) {
+  if (ComponentState().Contains(csDesigning)) return;
+  PostToOwner(WM_EFFECTBEGIN, reinterpret_cast<WPARAM>(Control));
+}
+
+void TCustomVitrel::EffectEnd(TCustomLayerControl* Control) {
+  if (ComponentState().Contains(csDesigning)) return;
+  PostToOwner(WM_EFFECTEND, reinterpret_cast<WPARAM>(Control));
+}
+
+}  // namespace vitrel

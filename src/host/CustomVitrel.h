@@ -1,0 +1,176 @@
+// TCustomVitrel: turns the form that owns it into a per-pixel-alpha window.
+// It composes its clients (one TVitrelLink per layer control, index 0 at the
+// bottom) into one picture and pushes it with UpdateLayeredWindow, defers all
+// work through messages posted to the owner form so that many requests cost
+// one composition, routes the mouse to the controls itself, and owns the
+// effect list that animates them.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/LayerStates.h"
+#include "host/VitrelLink.h"
+#include "imaging/ImageList.h"
+#include "platform/controls/CustomForm.h"
+#include "platform/framework/Component.h"
+#include "platform/windows/Window.h"
+
+namespace vitrel {
+
+class TBitmap;
+class TBitmap32;
+class TEffectList;
+
+class TCustomVitrel : public TComponent {
+  VITREL_CLASS(TCustomVitrel, TComponent)
+
+  // Raises "Only for Win2k" without layered windows, "Parent must be a Form"
+  // when AOwner is not a form and "There is more TVitrel at Form" for a second
+  // host; nothing is left behind then.
+  explicit TCustomVitrel(TComponent* AOwner);
+  ~TCustomVitrel() override;
+
+  static void Publish(TPublisher<TCustomVitrel>& p);
+
+  void Loaded() override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+  // Published.
+  uint8_t AlphaValue() const { return FAlphaValue; }
+  void SetAlphaValue(uint8_t Value);
+  TFormState FormMinimizedState() const { return FFormMinimizedState; }
+  void SetFormMinimizedState(TFormState Value);
+  TFormState FormNormalState() const { return FFormNormalState; }
+  void SetFormNormalState(TFormState Value);
+  TLayerImageIndex ImageMinimize() const { return FImageMinimize; }
+  void SetImageMinimize(TLayerImageIndex Value);
+  TBitmaps32List* Images() const { return FImages; }
+  // Also for the list already assigned: a recomposition is requested anyway.
+  void SetImages(TBitmaps32List* Value);
+  bool Magnetic() const { return FMagnetic; }
+  void SetMagnetic(bool Value) { FMagnetic = Value; }
+  int32_t MagneticSize() const { return FMagneticSize; }
+  void SetMagneticSize(int32_t Value);
+
+  TNotifyEvent OnChangeCurrentControl;
+  TNotifyEvent OnClick;
+  TNotifyEvent OnDblClick;
+
+  // Public.
+  TCustomLayerControl* CurrentControl() const { return FCurrentControl; }
+  void SetCurrentControl(TCustomLayerControl* Value);
+  TLayerState LayerState() const { return FLayerState; }
+  void SetLayerState(TLayerState Value) { FLayerState = Value; }
+  int32_t UpdateCount() const { return FUpdateCount; }
+  void SetUpdateCount(int32_t Value);
+  int32_t UpdatePosCount() const { return FUpdatePosCount; }
+  void SetUpdatePosCount(int32_t Value);
+  int32_t CiclePaintCount() const { return FCiclePaintCount; }
+  void SetCiclePaintCount(int32_t Value);
+  const std::vector<TVitrelLink*>& Clients() const { return FClients; }
+  TBitmap32* Bitmap() const { return FBitmap.get(); }
+  TEffectList* EffectList() const { return FEffectList.get(); }
+  // The host is active: loaded at run time and its window not destroyed.
+  bool IsLoaded() const { return FLoaded; }
+  // The owner form's window; null while it has none.
+  HWND OwnerWindow() const;
+  // The hidden utility window that receives the hit timer.
+  HWND UtilityWindow() const { return FWnd; }
+
+  // Appends Value (on top of the drawing order); a second registration of
+  // the same link paints it twice.
+  void RegisterChanges(TVitrelLink* Value);
+  // Removes the first registration of Value; an unknown link is ignored.
+  void UnRegisterChanges(TVitrelLink* Value);
+
+  // Requests, dropped while the host is not active.
+  void ChangeCount();
+  void ChangePosCount();
+  void ChangeCiclePaintCount();
+
+  // Recomposes and pushes at once.
+  void Update();
+  void ImageChange();
+  void ImageUpdate();
+  void ImagePaint();
+  // Places and sizes the owner window by the placement of the current state.
+  void PosUpdate();
+  // The picture behind Control (every client below it) and the one in front
+  // of it (every client above it), premultiplied into Bitmap. Nothing is
+  // pushed; a Control that is not a client has nothing in front of it.
+  void UpdateRectTo(TCustomLayerControl* Control, TBitmap* Bitmap);
+  void UpdateRectFrom(TCustomLayerControl* Control, TBitmap* Bitmap);
+
+  // Post WM_EFFECTBEGIN / WM_EFFECTEND naming Control to the owner form.
+  void EffectBegin(TCustomLayerControl* Control);
+  void EffectEnd(TCustomLayerControl* Control);
+
+  // Input routing.
+  // The topmost client hit at Value (owner form client coordinates), or nil.
+  TCustomLayerControl* HitTest(const TPoint& Value);
+  void Click();
+  void DblClick();
+  void StartDragg(int32_t X, int32_t Y);
+  void EndDragg();
+  bool IsDragging() const { return FIsDragging; }
+  // The owner form's window procedure while the host exists.
+  void VitrelWndProc(TMessage& Message);
+  // The utility window's procedure: the hit timer (and the tray callback).
+  void HandleIconMessage(TMessage& Message);
+  // Snaps a proposed position of a Width x Height window to the work area.
+  void DoMagnetic(int32_t& X, int32_t& Y, int32_t Width, int32_t Height);
+
+  // A client control that goes away while it is current: forgotten without
+  // telling it the mouse left.
+  void ForgetCurrentControl(TCustomLayerControl* Control);
+  // Whether Control is registered, so a queued notification may reach it.
+  bool IsClient(const TCustomLayerControl* Control) const;
+
+ protected:
+  TCustomForm* FOwner = nullptr;
+  int32_t FNormalLeft = 0;
+  int32_t FNormalTop = 0;
+  int32_t FMinimizedLeft = 0;
+  int32_t FMinimizedTop = 0;
+  int32_t FNormalClientWidth = 0;
+  int32_t FNormalClientHeight = 0;
+
+ private:
+  static void HitTimerProc(HWND Wnd, UINT Msg, UINT_PTR IdEvent, DWORD Time);
+  void PostToOwner(UINT Msg, WPARAM WParam);
+  void PassOn(TMessage& Message);
+  void PaintClients(size_t First, size_t Last);
+  void MouseMove(const TMessage& Message);
+  void MouseButton(TMessage& Message, bool DoubleClick);
+  void WindowMoved(const TMessage& Message);
+  void DeliverEffectMessage(const TMessage& Message);
+
+  uint8_t FAlphaValue = 255;
+  std::unique_ptr<TBitmap32> FBitmap;
+  std::vector<TVitrelLink*> FClients;
+  TCustomLayerControl* FCurrentControl = nullptr;
+  TFormState FFormMinimizedState = fsDefault;
+  TFormState FFormNormalState = fsDefault;
+  TLayerImageIndex FImageMinimize = -1;
+  TBitmaps32List* FImages = nullptr;
+  std::unique_ptr<TChangeLink> FImageLink;
+  bool FIsDragging = false;
+  UINT_PTR FHitTimer = 0;
+  bool FMagnetic = false;
+  int32_t FMagneticSize = 10;
+  TLayerState FLayerState = lsNormal;
+  TWndMethod FOldWindowProc;
+  int32_t FOldX = 0;
+  int32_t FOldY = 0;
+  HWND FWnd = nullptr;
+  int32_t FUpdateCount = 0;
+  int32_t FUpdatePosCount = 0;
+  int32_t FCiclePaintCount = 0;
+  std::unique_ptr<TEffectList> FEffectList;
+  bool FLoaded = false;
+};
+
+}  // namespace vitrel

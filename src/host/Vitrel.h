@@ -1,0 +1,15 @@
+// TVitrel: the host as application developers place it on a form. It
+// publishes the host's properties and adds no behaviour.
+#pragma once
+
+#include "host/CustomVitrel.h"
+
+namespace vitrel {
+
+class TVitrel : public TCustomVitrel {
+  VITREL_CLASS(TVitrel, TCustomVitrel)
+
+  explicit TVitrel(TComponent* AOwner) : TCustomVitrel(AOwner) {}
+};
+
+}  // namespace vitrel
