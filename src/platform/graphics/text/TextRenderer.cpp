@@ -162,6 +162,9 @@ Status LayOut(const std::string& text, const TGPFont& font, const TGPRectF& layo
       pango_attr_list_insert(attrs.get(), pango_attr_strikethrough_new(TRUE));
     pango_layout_set_attributes(pl, attrs.get());
   }
+  // Near is the left edge whatever the script's direction, as for the
+  // platform's formats without a right-to-left flag.
+  pango_layout_set_auto_dir(pl, FALSE);
   pango_layout_set_text(pl, text.data(), static_cast<int>(text.size()));
 
   const int32_t flags = format.GetFormatFlags();

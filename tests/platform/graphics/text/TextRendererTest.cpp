@@ -163,6 +163,23 @@ INSTANTIATE_TEST_SUITE_P(
                     TPlacementCase{StringAlignmentFar, StringAlignmentNear},
                     TPlacementCase{StringAlignmentCenter, StringAlignmentNear}));
 
+TEST(TextPlacementRtl, NearIsTheLeftEdgeForRightToLeftScriptsToo) {
+  for (StringAlignment align : {StringAlignmentNear, StringAlignmentFar}) {
+    TGuardedSurface s(240, 40);
+    TDraw d;
+    d.Text = "\xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7";  // an Arabic word
+    d.Layout = {10, 0, 220, 40};
+    d.Align = align;
+    ASSERT_EQ(Draw(s, d), Ok);
+    const TGPRect ink = s.InkBox();
+    ASSERT_GT(ink.Width, 0);
+    if (align == StringAlignmentNear)
+      EXPECT_LT(ink.X, 15);
+    else
+      EXPECT_GT(ink.X + ink.Width, 225);
+  }
+}
+
 float TextWidth(const std::string& text, float size = 20) {
   TGPFont font("DejaVu Sans", size, 0, UnitPixel);
   TGPRectF box;
