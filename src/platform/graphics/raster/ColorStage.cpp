@@ -44,6 +44,41 @@ bool Diagonal(const ColorMatrix& m) {
 
 }  // namespace
 
+namespace {
+
+// v / 255 as ApplyColorMatrix computes it.
+const float* Normalised() {
+  static const auto table = [] {
+    struct T {
+      float V[256];
+    } t;
+    for (int v = 0; v < 256; ++v) t.V[v] = v / 255.0f;
+    return t;
+  }();
+  return table.V;
+}
+
+// One channel of a diagonal matrix: what ApplyColorMatrix gives, since the
+// other rows only add exact zeros.
+uint8_t Channel(int v, float scale, float offset) {
+  float r = Normalised()[v] * scale;
+  r += offset;
+  r = r > 0 ? (r < 1 ? r : 1) : 0;
+  return uint8_t(RoundToInt(r * 255.0f));
+}
+
+// Whether scale 1 and offset 0 keep every value, checked once.
+bool UnitChannelKeepsValues() {
+  static const bool keeps = [] {
+    for (int v = 0; v < 256; ++v)
+      if (Channel(v, 1, 0) != v) return false;
+    return true;
+  }();
+  return keeps;
+}
+
+}  // namespace
+
 TColorStage::TColorStage(const ColorMatrix* matrix, ColorMatrixFlags flags) {
   if (!matrix) return;
   FMatrix = *matrix;
@@ -52,15 +87,17 @@ TColorStage::TColorStage(const ColorMatrix* matrix, ColorMatrixFlags flags) {
     FKind = ckMatrix;
     return;
   }
-  for (int v = 0; v < 256; ++v) {
-    uint8_t px[4] = {uint8_t(v), uint8_t(v), uint8_t(v), uint8_t(v)};
-    ApplyColorMatrix(*matrix, flags, px);
-    for (int c = 0; c < 4; ++c) FTables[c][v] = px[c];
-  }
-  bool colourKept = true, alphaKept = true, alphaScaled = true;
+  // Tables in memory order B, G, R, A; the matrix counts R, G, B, A.
+  const int row[4] = {2, 1, 0, 3};
+  bool colourKept = UnitChannelKeepsValues();
+  for (int c = 0; c < 3; ++c)
+    colourKept &= matrix->m[row[c]][row[c]] == 1 && matrix->m[4][row[c]] == 0;
+  for (int c = colourKept ? 3 : 0; c < 4; ++c)
+    for (int v = 0; v < 256; ++v)
+      FTables[c][v] = Channel(v, matrix->m[row[c]][row[c]], matrix->m[4][row[c]]);
+  bool alphaKept = true, alphaScaled = true;
   const uint32_t scale = FTables[3][255];
   for (int v = 0; v < 256; ++v) {
-    for (int c = 0; c < 3; ++c) colourKept &= FTables[c][v] == v;
     alphaKept &= FTables[3][v] == v;
     alphaScaled &= FTables[3][v] == ScaleAlpha(uint32_t(v), scale);
   }
@@ -70,6 +107,9 @@ TColorStage::TColorStage(const ColorMatrix* matrix, ColorMatrixFlags flags) {
     FKind = ckAlpha;
     FAlphaScale = scale;
   } else {
+    if (colourKept)
+      for (int c = 0; c < 3; ++c)
+        for (int v = 0; v < 256; ++v) FTables[c][v] = uint8_t(v);
     FKind = ckTables;
   }
 }
