@@ -59,6 +59,7 @@ void TWinControl::RemoveControl(TControl* AControl) {
   auto it = std::find(FControls.begin(), FControls.end(), AControl);
   if (it == FControls.end()) return;
   if (GetCaptureControl() == AControl) SetCaptureControl(nullptr);
+  if (FMouseControl == AControl) FMouseControl = nullptr;
   AControl->Invalidate();
   if (auto* win = dynamic_cast<TWinControl*>(AControl)) win->DestroyHandle();
   FControls.erase(std::find(FControls.begin(), FControls.end(), AControl));
@@ -195,9 +196,42 @@ void TWinControl::UpdateShowing() {
 }
 
 void TWinControl::WndProc(TMessage& Message) {
+  if (Message.Msg == WM_MOUSEMOVE) {
+    TrackMouse(Message);
+  } else if (Message.Msg == WM_MOUSELEAVE) {
+    SetMouseControl(nullptr);
+  }
   if (Message.Msg >= WM_MOUSEFIRST && Message.Msg <= WM_MBUTTONDBLCLK && IsControlMouseMsg(Message))
     return;
   TControl::WndProc(Message);
+}
+
+void TWinControl::TrackMouse(const TMessage& Message) {
+  if (!FHandle) return;
+  if (!FMouseControl) {
+    // WM_MOUSELEAVE tells when the mouse goes off the window again.
+    TRACKMOUSEEVENT track;
+    track.dwFlags = TME_LEAVE;
+    track.hwndTrack = FHandle;
+    TrackMouseEvent(&track);
+  }
+  TControl* target = nullptr;
+  TControl* capture = GetCaptureControl();
+  if (capture && capture->Parent() == this)
+    target = capture;
+  else
+    target = ControlAtPos(PointFromLParam(Message.LParam), false);
+  SetMouseControl(target ? target : this);
+}
+
+void TWinControl::SetMouseControl(TControl* Control) {
+  if (Control == FMouseControl) return;
+  TControl* old = FMouseControl;
+  FMouseControl = Control;
+  if (old) old->Perform(CM_MOUSELEAVE, 0, reinterpret_cast<LPARAM>(old));
+  // The leave handler may have moved the mouse control on already.
+  if (Control && Control == FMouseControl)
+    Control->Perform(CM_MOUSEENTER, 0, reinterpret_cast<LPARAM>(Control));
 }
 
 bool TWinControl::IsControlMouseMsg(TMessage& Message) {
@@ -230,6 +264,7 @@ void TWinControl::Dispatch(TMessage& Message) {
     case WM_NCDESTROY:
       DefaultHandler(Message);
       FHandle = nullptr;
+      FMouseControl = nullptr;
       break;
     case CM_VISIBLECHANGED:
       UpdateShowing();

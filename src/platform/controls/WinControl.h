@@ -76,17 +76,23 @@ class TWinControl : public TControl {
   virtual void UpdateShowing();
   // Takes the bounds the window really has.
   void UpdateBounds();
+  // The control the mouse is over now (a graphic child, this control or
+  // none): the one it left gets CM_MOUSELEAVE, the new one CM_MOUSEENTER,
+  // each with the control in LParam.
+  void SetMouseControl(TControl* Control);
 
   HWND FHandle = nullptr;
 
  private:
   friend class TControl;
   bool IsControlMouseMsg(TMessage& Message);
+  void TrackMouse(const TMessage& Message);
   void WMPaint(TMessage& Message);
   void WMWindowPosChanged(TMessage& Message);
   void NotifyControls(UINT Msg);
 
   std::vector<TControl*> FControls;
+  TControl* FMouseControl = nullptr;
 };
 
 }  // namespace vitrel

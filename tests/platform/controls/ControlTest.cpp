@@ -249,12 +249,18 @@ TEST_F(ControlTest, CaptureMouseKeepsTheDragOnTheControlOutsideItsParent) {
     Pump();
     if (capture) {
       // Both reach the control, in its own coordinates, and end the capture.
-      ASSERT_EQ(c->Numbers(), (std::vector<UINT>{WM_MOUSEMOVE, WM_LBUTTONUP}));
-      EXPECT_EQ(PointFromLParam(c->Log[0].LParam), Point(290, 190));
+      std::vector<TMessage> mouse;
+      for (const TMessage& m : c->Log)
+        if (m.Msg >= WM_MOUSEFIRST && m.Msg <= WM_MOUSELAST) mouse.push_back(m);
+      ASSERT_EQ(mouse.size(), 2u);
+      EXPECT_EQ(mouse[0].Msg, static_cast<UINT>(WM_MOUSEMOVE));
+      EXPECT_EQ(mouse[1].Msg, static_cast<UINT>(WM_LBUTTONUP));
+      EXPECT_EQ(PointFromLParam(mouse[0].LParam), Point(290, 190));
       EXPECT_FALSE(c->MouseCapture());
       EXPECT_EQ(GetCaptureControl(), nullptr);
     } else {
-      EXPECT_TRUE(c->Log.empty());
+      for (const TMessage& m : c->Log)
+        EXPECT_FALSE(m.Msg >= WM_MOUSEFIRST && m.Msg <= WM_MOUSELAST);
     }
     EXPECT_EQ(clicks, 0);  // released outside
   }

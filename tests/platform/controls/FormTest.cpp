@@ -73,6 +73,46 @@ TEST_F(RoutingTest, MousePressesGoToTheTopmostGraphicControlInItsOwnCoordinates)
   }
 }
 
+TEST_F(RoutingTest, EnterAndLeaveMessagesFollowTheMouseFromControlToControl) {
+  std::vector<std::string> events;
+  const TWndMethod original = form->WindowProc();
+  auto note = [&events](const TMessage& m) {
+    if (m.Msg != CM_MOUSEENTER && m.Msg != CM_MOUSELEAVE) return;
+    events.push_back(std::string(m.Msg == CM_MOUSEENTER ? "enter " : "leave ") +
+                     reinterpret_cast<TComponent*>(m.LParam)->Name());
+  };
+  form->SetWindowProc([&](TMessage& m) {
+    note(m);
+    original(m);
+  });
+  for (TSwatch* s : {a, b}) {
+    const TWndMethod own = s->WindowProc();
+    s->SetWindowProc([note, own](TMessage& m) {
+      note(m);
+      own(m);
+    });
+  }
+  struct Step {
+    TPoint At;
+    std::vector<std::string> Expected;
+  };
+  const Step steps[] = {
+      {{50, 50}, {}},                           // off the form
+      {{250, 220}, {"enter Form"}},             // the form's own area
+      {{115, 115}, {"leave Form", "enter A"}},  // onto A
+      {{120, 120}, {}},                         // still A
+      {{145, 145}, {"leave A", "enter B"}},     // B lies over A
+      {{600, 600}, {"leave B"}},                // off the window
+  };
+  for (const Step& step : steps) {
+    events.clear();
+    desktop.MoveMouse(step.At.X, step.At.Y);
+    Pump();
+    EXPECT_EQ(events, step.Expected) << step.At.X << "," << step.At.Y;
+  }
+  form->SetWindowProc(original);
+}
+
 TEST_F(RoutingTest, WmPaintPaintsTheGraphicControlsBottomToTopOverTheFormColour) {
   const headless::Picture shot = desktop.Screenshot(0xFF000000);
   struct Case {
