@@ -130,6 +130,23 @@ void TCanvas::Changed() {
   OnChange(this);
 }
 
+void TCanvas::FillWithBrush(const TGPSurface& Surface, const TRect& Rect) const {
+  const TPixelColor c = PixelColorOf(FBrush->Color());
+  switch (FBrush->Style()) {
+    case bsClear:
+      return;
+    case bsSolid:
+      FillSolid(Surface, Rect, c);
+      return;
+    default:
+      break;
+  }
+  const TRect r = ClipToSurface(Surface, Rect);
+  for (int32_t y = r.Top; y < r.Bottom; ++y)
+    for (int32_t x = r.Left; x < r.Right; ++x)
+      if (FBrush->Covers(x, y)) PutPixel(Surface, x, y, c);
+}
+
 bool TCanvas::Target(TGPSurface& Surface) {
   if (!FHandle) CreateHandle();
   return GetDCSurface(FHandle, Surface) && Surface.Valid();
@@ -149,11 +166,7 @@ void TCanvas::FillRect(const TRect& Rect) {
   TGPSurface s;
   if (!Target(s)) return;
   Changing();
-  const TRect r = ClipToSurface(s, Rect);
-  const TPixelColor c = PixelColorOf(FBrush->Color());
-  for (int32_t y = r.Top; y < r.Bottom; ++y)
-    for (int32_t x = r.Left; x < r.Right; ++x)
-      if (FBrush->Covers(x, y)) PutPixel(s, x, y, c);
+  FillWithBrush(s, Rect);
   Changed();
 }
 
@@ -185,13 +198,7 @@ void TCanvas::Rectangle(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {
   // below; wider pens stay inside the rectangle.
   TRect inside = outline ? vitrel::Rect(r.Left + w, r.Top + w, r.Right - w, r.Bottom - w)
                          : vitrel::Rect(r.Left, r.Top, r.Right - 1, r.Bottom - 1);
-  if (FBrush->Style() != bsClear && !inside.IsEmpty()) {
-    const TRect f = ClipToSurface(s, inside);
-    const TPixelColor c = PixelColorOf(FBrush->Color());
-    for (int32_t y = f.Top; y < f.Bottom; ++y)
-      for (int32_t x = f.Left; x < f.Right; ++x)
-        if (FBrush->Covers(x, y)) PutPixel(s, x, y, c);
-  }
+  if (!inside.IsEmpty()) FillWithBrush(s, inside);
   if (outline) {
     // The pen walks round clockwise from the top-left corner, inset by half
     // its width so a wide pen covers the border band.
@@ -252,11 +259,8 @@ void TCanvas::DrawText(int32_t X, int32_t Y, const std::string& Text, const TRec
   const TSize extent = TextExtent(Text);
   const TRect area = Clip ? *Clip : Bounds(X, Y, extent.cx, extent.cy);
   const TRect visible = ClipToSurface(s, area);
-  if (FBrush->Style() != bsClear) {
-    const TPixelColor c = PixelColorOf(FBrush->Color());
-    for (int32_t y = visible.Top; y < visible.Bottom; ++y)
-      for (int32_t x = visible.Left; x < visible.Right; ++x) PutPixel(s, x, y, c);
-  }
+  // Any brush but a clear one gives an opaque background of its colour.
+  if (FBrush->Style() != bsClear) FillSolid(s, visible, PixelColorOf(FBrush->Color()));
   if (!visible.IsEmpty() && !Text.empty()) {
     // The visible part becomes the target, so the text cannot leave it.
     const TGPSurface view = SubSurface(s, visible);

@@ -95,6 +95,8 @@ class TCanvas : public TPersistent {
   // false when there is nothing to draw on.
   bool Target(TGPSurface& Surface);
   void DrawText(int32_t X, int32_t Y, const std::string& Text, const TRect* Clip);
+  // The brush over Rect (cut to the surface): solid, hatched or not at all.
+  void FillWithBrush(const TGPSurface& Surface, const TRect& Rect) const;
 
   HDC FHandle = nullptr;
   std::unique_ptr<TFont> FFont;

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/graphics/Gdi.h"
+
 namespace vitrel {
 
 using TColor = int32_t;
@@ -101,19 +103,6 @@ constexpr TColor clCream = 0xF0FBFF;
 constexpr TColor clMedGray = 0xA4A0A0;
 constexpr TColor clNone = 0x1FFFFFFF;
 constexpr TColor clDefault = 0x20000000;
-
-constexpr TColor RGB(uint8_t r, uint8_t g, uint8_t b) {
-  return TColor(uint32_t(r) | (uint32_t(g) << 8) | (uint32_t(b) << 16));
-}
-constexpr uint8_t GetRValue(uint32_t rgb) {
-  return uint8_t(rgb);
-}
-constexpr uint8_t GetGValue(uint32_t rgb) {
-  return uint8_t(rgb >> 8);
-}
-constexpr uint8_t GetBValue(uint32_t rgb) {
-  return uint8_t(rgb >> 16);
-}
 
 // The system colour of an index as 0x00BBGGRR (0 for unknown indices).
 uint32_t GetSysColor(int32_t index);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace vitrel {
@@ -78,6 +79,19 @@ void PutPixel(const TGPSurface& s, int32_t x, int32_t y, TPixelColor c) {
   uint8_t* p = s.Row(y) + intptr_t(x) * s.BytesPerPixel();
   p[0] = c.B, p[1] = c.G, p[2] = c.R;
   if (s.Format != sfBGR24) p[3] = 255;
+}
+
+void FillSolid(const TGPSurface& s, const TRect& r, TPixelColor c) {
+  const TRect f = ClipToSurface(s, r);
+  if (f.IsEmpty()) return;
+  const int32_t bpp = s.BytesPerPixel();
+  uint8_t* first = s.Row(f.Top) + intptr_t(f.Left) * bpp;
+  const uint8_t pixel[4] = {c.B, c.G, c.R, 255};
+  for (int32_t x = 0; x < f.Width(); ++x)
+    std::memcpy(first + intptr_t(x) * bpp, pixel, size_t(bpp));
+  const size_t bytes = size_t(f.Width()) * bpp;
+  for (int32_t y = f.Top + 1; y < f.Bottom; ++y)
+    std::memcpy(s.Row(y) + intptr_t(f.Left) * bpp, first, bytes);
 }
 
 TColor GetPixelColor(const TGPSurface& s, int32_t x, int32_t y) {

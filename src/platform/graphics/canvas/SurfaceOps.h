@@ -19,6 +19,8 @@ TPixelColor PixelColorOf(TColor color);
 
 // An opaque pixel; ignored outside the surface.
 void PutPixel(const TGPSurface& s, int32_t x, int32_t y, TPixelColor c);
+// Opaque pixels over r (cut to the surface).
+void FillSolid(const TGPSurface& s, const TRect& r, TPixelColor c);
 // The colour bytes of a pixel, as the platform's GetPixel reads them;
 // clNone outside the surface.
 TColor GetPixelColor(const TGPSurface& s, int32_t x, int32_t y);

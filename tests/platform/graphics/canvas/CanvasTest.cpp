@@ -68,6 +68,16 @@ TEST_P(CanvasTest, FillRectResolvesSystemColours) {
   EXPECT_EQ(At(1, 1), TColor(GetSysColor(COLOR_BTNFACE)));
 }
 
+TEST_P(CanvasTest, HatchedBrushesPaintTheirPatternOnly) {
+  C->Brush()->SetColor(clAqua);
+  C->Brush()->SetStyle(bsCross);
+  C->FillRect(Rect(3, 3, 20, 20));
+  for (int y = 3; y < 20; ++y)
+    for (int x = 3; x < 20; ++x)
+      ASSERT_EQ(!Untouched(x, y), x % 8 == 0 || y % 8 == 0) << x << "," << y;
+  EXPECT_EQ(At(8, 5), clAqua);
+}
+
 TEST_P(CanvasTest, FrameRectDrawsTheOnePixelBorderInsideTheRectangle) {
   C->Brush()->SetColor(clRed);
   C->FrameRect(Rect(2, 3, 8, 7));
