@@ -71,6 +71,12 @@ class TComposer {
     }
   }
 
+  // Whether Run is a plain copy, so that producers may write into the target.
+  bool Direct() const {
+    return FFormat == sfStraightARGB && FMode == CompositingModeSourceCopy &&
+           FKind == TColorStage::ckNone;
+  }
+
   // dst: the target row at the first pixel.
   void Run(uint8_t* dst, const uint8_t* src, int32_t n) const {
     if (FKind == TColorStage::ckNone) {
@@ -211,6 +217,8 @@ bool DrawAxisAligned(const TImageDraw& d) {
     return true;
   }
 
+  // Straight copies resolve straight into the target row.
+  const bool direct = composer.Direct();
   // The kernels index the premultiplied row from minFirst.
   std::vector<TTapColumn> relative = columns;
   for (TTapColumn& c : relative) c.First -= minFirst;
@@ -249,14 +257,16 @@ bool DrawAxisAligned(const TImageDraw& d) {
       }
       rows[size_t(j)] = cache.data() + size_t(slot) * size_t(width) * 4;
     }
-    k.ResolveRows(rows.data(), wy.data(), ny, width, out.data());
+    uint8_t* dst = d.Target.Row(y) + bpp * x0;
+    uint32_t* pixels = direct ? reinterpret_cast<uint32_t*>(dst) : out.data();
+    k.ResolveRows(rows.data(), wy.data(), ny, width, pixels);
     if (ny == 1) {
       // Single taps both ways take the source pixel itself.
       const auto* srow = reinterpret_cast<const uint32_t*>(d.Source.Row(fy));
       for (int32_t i = 0; i < width; ++i)
-        if (columns[size_t(i)].Count == 1) out[size_t(i)] = srow[columns[size_t(i)].First];
+        if (columns[size_t(i)].Count == 1) pixels[i] = srow[columns[size_t(i)].First];
     }
-    composer.Run(d.Target.Row(y) + bpp * x0, reinterpret_cast<const uint8_t*>(out.data()), width);
+    if (!direct) composer.Run(dst, reinterpret_cast<const uint8_t*>(out.data()), width);
   }
   return true;
 }

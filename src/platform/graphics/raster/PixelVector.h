@@ -27,8 +27,9 @@ inline uint32_t ResolvePixel(__m128 sum) {
   const __m128 a = _mm_shuffle_ps(sum, sum, _MM_SHUFFLE(3, 3, 3, 3));
   if (!(_mm_cvtss_f32(a) > 0.5f)) return 0;
   const __m128 alphaLane = _mm_castsi128_ps(_mm_set_epi32(-1, 0, 0, 0));
-  const __m128 q = _mm_or_ps(_mm_andnot_ps(alphaLane, _mm_div_ps(sum, a)),
-                             _mm_and_ps(alphaLane, _mm_min_ps(a, _mm_set1_ps(255.0f))));
+  const __m128 q =
+      _mm_or_ps(_mm_andnot_ps(alphaLane, _mm_mul_ps(sum, _mm_div_ps(_mm_set1_ps(1.0f), a))),
+                _mm_and_ps(alphaLane, _mm_min_ps(a, _mm_set1_ps(255.0f))));
   const __m128i i32 = _mm_cvtps_epi32(q);
   const __m128i i16 = _mm_packs_epi32(i32, i32);
   return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(i16, i16)));

@@ -144,8 +144,9 @@ void Resolve(const float sum[4], uint8_t out[4]) {
     std::memset(out, 0, 4);
     return;
   }
+  const float reciprocal = 1.0f / alpha;
   for (int c = 0; c < 3; ++c) {
-    const int32_t v = RoundToInt(sum[c] / alpha);
+    const int32_t v = RoundToInt(sum[c] * reciprocal);
     out[c] = uint8_t(v < 0 ? 0 : v > 255 ? 255 : v);
   }
   out[3] = uint8_t(RoundToInt(std::min(alpha, 255.0f)));

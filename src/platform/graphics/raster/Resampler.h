@@ -61,8 +61,8 @@ inline void PremultiplyF(const uint8_t* p, float out[4]) {
 }
 
 // A weighted sum of premultiplied pixels back to a straight pixel: alpha
-// rounded (at or below one half gives transparent black), colours divided by
-// the alpha, rounded and clamped.
+// rounded (at or below one half gives transparent black), colours times the
+// reciprocal of the alpha, rounded and clamped.
 void Resolve(const float sum[4], uint8_t out[4]);
 
 }  // namespace vitrel::raster

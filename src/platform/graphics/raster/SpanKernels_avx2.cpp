@@ -220,25 +220,41 @@ void ResolveRowsAvx2(const float* const* rows, const float* weights, int32_t cou
   const __m256 w1 = _mm256_set1_ps(count > 1 ? weights[1] : 0.0f);
   const float* r0 = rows[0];
   const float* r1 = count > 1 ? rows[1] : rows[0];
-  int32_t i = 0;
-  for (; i + 2 <= width; i += 2) {
+  auto sumOf = [&](int32_t at) {
     __m256 sum = _mm256_setzero_ps();
     if (count == 2) {
-      sum = _mm256_add_ps(sum, _mm256_mul_ps(w0, _mm256_loadu_ps(r0 + 4 * i)));
-      sum = _mm256_add_ps(sum, _mm256_mul_ps(w1, _mm256_loadu_ps(r1 + 4 * i)));
+      sum = _mm256_add_ps(sum, _mm256_mul_ps(w0, _mm256_loadu_ps(r0 + 4 * at)));
+      sum = _mm256_add_ps(sum, _mm256_mul_ps(w1, _mm256_loadu_ps(r1 + 4 * at)));
     } else {
       for (int32_t j = 0; j < count; ++j)
         sum = _mm256_add_ps(
-            sum, _mm256_mul_ps(_mm256_set1_ps(weights[j]), _mm256_loadu_ps(rows[j] + 4 * i)));
+            sum, _mm256_mul_ps(_mm256_set1_ps(weights[j]), _mm256_loadu_ps(rows[j] + 4 * at)));
     }
+    return sum;
+  };
+  // Two pixels of sum with their alphas' reciprocals spread over their lanes.
+  auto finish = [&](__m256 sum, __m256 reciprocal, uint32_t* to) {
     const __m256 a = _mm256_permute_ps(sum, _MM_SHUFFLE(3, 3, 3, 3));
     const __m256 valid = _mm256_cmp_ps(a, half, _CMP_GT_OQ);
-    const __m256 q = _mm256_blend_ps(_mm256_div_ps(sum, a), _mm256_min_ps(a, f255), 0x88);
+    const __m256 q = _mm256_blend_ps(_mm256_mul_ps(sum, reciprocal), _mm256_min_ps(a, f255), 0x88);
     const __m256i v = _mm256_and_si256(_mm256_cvtps_epi32(q), _mm256_castps_si256(valid));
     const __m256i p16 = _mm256_packs_epi32(v, v);
     const __m256i p8 = _mm256_packus_epi16(p16, p16);
-    out[i] = uint32_t(_mm_cvtsi128_si32(_mm256_castsi256_si128(p8)));
-    out[i + 1] = uint32_t(_mm_cvtsi128_si32(_mm256_extracti128_si256(p8, 1)));
+    to[0] = uint32_t(_mm_cvtsi128_si32(_mm256_castsi256_si128(p8)));
+    to[1] = uint32_t(_mm_cvtsi128_si32(_mm256_extracti128_si256(p8, 1)));
+  };
+  const __m256 one = _mm256_set1_ps(1.0f);
+  int32_t i = 0;
+  for (; i + 4 <= width; i += 4) {
+    // One division for four pixels: alphas of pixels 0, 2 | 1, 3.
+    const __m256 s0 = sumOf(i), s1 = sumOf(i + 2);
+    const __m256 r = _mm256_div_ps(one, _mm256_shuffle_ps(s0, s1, _MM_SHUFFLE(3, 3, 3, 3)));
+    finish(s0, _mm256_permute_ps(r, _MM_SHUFFLE(0, 0, 0, 0)), out + i);
+    finish(s1, _mm256_permute_ps(r, _MM_SHUFFLE(2, 2, 2, 2)), out + i + 2);
+  }
+  for (; i + 2 <= width; i += 2) {
+    const __m256 s0 = sumOf(i);
+    finish(s0, _mm256_div_ps(one, _mm256_permute_ps(s0, _MM_SHUFFLE(3, 3, 3, 3))), out + i);
   }
   for (; i < width; ++i) {
     // One pixel left: the same operations on the lower half.
@@ -249,7 +265,8 @@ void ResolveRowsAvx2(const float* const* rows, const float* weights, int32_t cou
                                            _mm256_castps128_ps256(_mm_loadu_ps(rows[j] + 4 * i))));
     const __m256 a = _mm256_permute_ps(sum, _MM_SHUFFLE(3, 3, 3, 3));
     const __m256 valid = _mm256_cmp_ps(a, half, _CMP_GT_OQ);
-    const __m256 q = _mm256_blend_ps(_mm256_div_ps(sum, a), _mm256_min_ps(a, f255), 0x88);
+    const __m256 q =
+        _mm256_blend_ps(_mm256_mul_ps(sum, _mm256_div_ps(one, a)), _mm256_min_ps(a, f255), 0x88);
     const __m256i v = _mm256_and_si256(_mm256_cvtps_epi32(q), _mm256_castps_si256(valid));
     const __m256i p16 = _mm256_packs_epi32(v, v);
     out[i] = uint32_t(_mm_cvtsi128_si32(_mm256_castsi256_si128(_mm256_packus_epi16(p16, p16))));
