@@ -54,13 +54,14 @@ struct TFontCollection {
 
   TFontCollection() {
     Config = FcConfigCreate();
+    // A null configuration would mean fontconfig's default one.
+    if (!Config) return;
     const std::string text = ConfigText();
-    if (!FcConfigParseAndLoadFromMemory(Config, reinterpret_cast<const FcChar8*>(text.c_str()),
-                                        FcFalse) ||
-        !FcConfigBuildFonts(Config)) {
-      // Folders that cannot be read leave an empty collection; Pango still
-      // draws with whatever it finds.
-    }
+    // Folders that cannot be read leave the collection empty; the generic
+    // families then resolve to whatever Pango finds.
+    if (FcConfigParseAndLoadFromMemory(Config, reinterpret_cast<const FcChar8*>(text.c_str()),
+                                       FcFalse))
+      FcConfigBuildFonts(Config);
     if (FcFontSet* set = FcConfigGetFonts(Config, FcSetSystem)) {
       for (int i = 0; i < set->nfont; ++i) {
         FcChar8* family = nullptr;
