@@ -246,7 +246,6 @@ class TControl : public TComponent {
   void WMMouseDown(TMessage& Message, TMouseButton Button, TShiftState Shift);
   void WMMouseUp(TMessage& Message, TMouseButton Button);
   void CMParentFontChanged(TMessage& Message);
-  void CMParentColorChanged(TMessage& Message);
   bool IsFontStored() const { return !FParentFont; }
   void FontChangeHandler(TObject* Sender);
 
