@@ -8,13 +8,9 @@
 #include "platform/framework/Types.h"
 #include "platform/graphics/Gdi.h"
 #include "platform/graphics/GdiPlusTypes.h"
+#include "platform/graphics/canvas/Color.h"
 
 namespace vitrel {
-
-// The framework's colour (platform/graphics/canvas/Color.h), 0x00BBGGRR. Declared
-// again rather than included: that header's RGB() collides with the window
-// manager's, and this unit needs both.
-using TColor = int32_t;
 
 class TBitmap;
 class TBitmap32;

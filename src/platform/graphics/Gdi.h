@@ -11,6 +11,14 @@
 namespace vitrel {
 
 using BOOL = int32_t;
+using COLORREF = uint32_t;  // 0x00BBGGRR
+
+constexpr COLORREF RGB(uint8_t r, uint8_t g, uint8_t b) {
+  return COLORREF(r) | (COLORREF(g) << 8) | (COLORREF(b) << 16);
+}
+constexpr uint8_t GetRValue(uint32_t rgb) { return uint8_t(rgb); }
+constexpr uint8_t GetGValue(uint32_t rgb) { return uint8_t(rgb >> 8); }
+constexpr uint8_t GetBValue(uint32_t rgb) { return uint8_t(rgb >> 16); }
 
 struct TGdiObject;      // a bitmap (or another GDI object)
 struct TDeviceContext;  // a memory device context

@@ -28,11 +28,6 @@ constexpr DWORD ULW_COLORKEY = 0x00000001;
 constexpr DWORD ULW_ALPHA = 0x00000002;
 constexpr DWORD ULW_OPAQUE = 0x00000004;
 
-constexpr COLORREF RGB(BYTE r, BYTE g, BYTE b) {
-  return static_cast<COLORREF>(r) | (static_cast<COLORREF>(g) << 8) |
-         (static_cast<COLORREF>(b) << 16);
-}
-
 using PFN_UpdateLayeredWindow = BOOL (*)(HWND wnd, HDC dstDC, POINT* dstPos, SIZE* size, HDC srcDC,
                                          POINT* srcPos, COLORREF key, BLENDFUNCTION* blend,
                                          DWORD flags);
