@@ -299,16 +299,52 @@ TEST_F(FormTest, ShowingAVisibleFormModallyIsRefused) {
   }
 }
 
-TEST_F(FormTest, ScreenCentreIsAppliedWhenTheFormIsFirstShown) {
-  desktop.SetScreens({{Rect(0, 0, 1920, 1080), Rect(0, 0, 1920, 1040), true}});
-  std::unique_ptr<TForm> form(MakeForm(0, 0, 301, 200));
-  form->SetPosition(poScreenCenter);
-  EXPECT_EQ(form->Left(), 0);
+TEST_F(FormTest, PositionIsAppliedWhenTheFormIsFirstShown) {
+  desktop.SetScreens({{Rect(0, 0, 1920, 1080), Rect(0, 0, 1920, 1040), true},
+                      {Rect(1920, 0, 3840, 1200), Rect(1920, 0, 3840, 1200), false}});
+  std::unique_ptr<TForm> owner(MakeForm(100, 100, 400, 300));
+  struct Case {
+    TPosition Position;
+    TRect Expected;
+  };
+  const Case cases[] = {
+      {poDesigned, Bounds(7, 9, 301, 200)},
+      {poScreenCenter, Bounds(809, 440, 301, 200)},    // odd differences truncate
+      {poDesktopCenter, Bounds(1769, 500, 301, 200)},  // both monitors
+      {poOwnerFormCenter, Bounds(149, 150, 301, 200)},
+  };
+  for (const Case& k : cases) {
+    std::unique_ptr<TForm> form(new TForm(owner.get()));
+    form->SetBorderStyle(bsNone);
+    form->SetBounds(7, 9, 301, 200);
+    form->SetPosition(k.Position);
+    EXPECT_EQ(form->Left(), 7);
+    form->Show();
+    EXPECT_EQ(form->BoundsRect(), k.Expected) << int(k.Position);
+    const std::optional<headless::WindowState> state = desktop.Window(form->Handle());
+    ASSERT_TRUE(state.has_value());
+    EXPECT_EQ(state->Bounds, k.Expected) << int(k.Position);
+    // Shown again after a move: the form stays where it was put.
+    form->Hide();
+    form->SetLeft(20);
+    form->Show();
+    EXPECT_EQ(form->Left(), 20) << int(k.Position);
+  }
+}
+
+TEST_F(FormTest, InTheDesignerHiddenGraphicControlsAreStillPainted) {
+  std::unique_ptr<TForm> form(MakeForm(100, 100, 200, 150));
+  auto* hidden = new TSwatch(form.get());
+  hidden->SetParent(form.get());
+  hidden->SetBounds(10, 10, 20, 20);
+  hidden->Hide();
   form->Show();
-  EXPECT_EQ(form->BoundsRect(), Bounds(809, 440, 301, 200));
-  const std::optional<headless::WindowState> state = desktop.Window(form->Handle());
-  ASSERT_TRUE(state.has_value());
-  EXPECT_EQ(state->Bounds, Bounds(809, 440, 301, 200));
+  Pump();
+  EXPECT_EQ(desktop.Screenshot(0xFF000000).Pixel(115, 115), 0xFFFFFFFFu);
+  form->SetDesigning(true);
+  form->Invalidate();
+  Pump();
+  EXPECT_EQ(desktop.Screenshot(0xFF000000).Pixel(115, 115), 0xFFFF0000u);
 }
 
 TEST_F(FormTest, BoundsFollowTheWindowWhenTheDesktopMovesIt) {
