@@ -212,6 +212,37 @@ TEST_F(FormTest, CloseDoesWhatTheCloseActionSays) {
   }
 }
 
+TEST_F(FormTest, WindowStateDrivesTheWindowAndFollowsWhatIsDoneToIt) {
+  std::unique_ptr<TForm> form(MakeForm());
+  form->SetWindowState(wsMinimized);  // before the first show: applied then
+  int shows = 0;
+  form->OnShow = [&](TObject*) { ++shows; };
+  form->Show();
+  EXPECT_TRUE(IsIconic(form->Handle()));
+  struct Case {
+    TWindowState State;
+    bool Iconic, Zoomed;
+  };
+  const Case cases[] = {{wsNormal, false, false},
+                        {wsMaximized, false, true},
+                        {wsMinimized, true, false},
+                        {wsNormal, false, false}};
+  for (const Case& k : cases) {
+    form->SetWindowState(k.State);
+    EXPECT_EQ(IsIconic(form->Handle()) != 0, k.Iconic) << int(k.State);
+    if (!k.Iconic) {
+      EXPECT_EQ(IsZoomed(form->Handle()) != 0, k.Zoomed) << int(k.State);
+    }
+    EXPECT_EQ(desktop.Window(form->Handle())->Minimized, k.Iconic) << int(k.State);
+  }
+  // Done to the window directly, as a component or the desktop may do.
+  ShowWindow(form->Handle(), SW_MINIMIZE);
+  EXPECT_EQ(form->WindowState(), wsMinimized);
+  ShowWindow(form->Handle(), SW_RESTORE);
+  EXPECT_EQ(form->WindowState(), wsNormal);
+  EXPECT_EQ(shows, 1);
+}
+
 TEST_F(FormTest, CloseQueryCanRefuse) {
   std::unique_ptr<TForm> form(MakeForm());
   bool allow = false;
