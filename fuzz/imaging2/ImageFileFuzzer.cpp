@@ -28,7 +28,7 @@ std::string TempName(const char* extension) {
 bool WriteFile(const std::string& name, const uint8_t* data, size_t size) {
   std::FILE* f = std::fopen(name.c_str(), "wb");
   if (!f) return false;
-  const bool ok = std::fwrite(data, 1, size, f) == size;
+  const bool ok = size == 0 || std::fwrite(data, 1, size, f) == size;
   return std::fclose(f) == 0 && ok;
 }
 

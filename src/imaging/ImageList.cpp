@@ -16,7 +16,8 @@ const bool Registered = (RegisterClasses<TBitmaps32List>(), true);
 // TChangeLink
 
 TChangeLink::~TChangeLink() {
-  if (FSender) FSender->UnRegisterChanges(this);
+  // Every entry goes: each call removes one or clears the sender.
+  while (FSender) FSender->UnRegisterChanges(this);
 }
 
 void TChangeLink::Changed() {
@@ -129,9 +130,12 @@ void TBitmaps32List::RegisterChanges(TChangeLink* Value) {
 void TBitmaps32List::UnRegisterChanges(TChangeLink* Value) {
   if (!FClients) return;
   auto it = std::find(FClients->begin(), FClients->end(), Value);
-  if (it == FClients->end()) return;
-  Value->SetSender(nullptr);
-  FClients->erase(it);
+  if (it != FClients->end()) FClients->erase(it);
+  // A link registered twice stays this list's until its last entry goes, so
+  // that its destruction can still find and remove that entry.
+  if (Value && Value->Sender() == this &&
+      std::find(FClients->begin(), FClients->end(), Value) == FClients->end())
+    Value->SetSender(nullptr);
 }
 
 TBitmap32* TBitmaps32List::GetBitmap32(int32_t Index) const {

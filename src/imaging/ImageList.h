@@ -24,7 +24,7 @@ using TBitmap32Index = int32_t;
 class TBitmaps32List;
 
 // A user's registration with an image list. Owned by the user; destroying it
-// unregisters it.
+// removes every registration it has.
 class TChangeLink : public TObject {
   VITREL_CLASS(TChangeLink, TObject)
 
@@ -121,6 +121,7 @@ class TBitmaps32List : public TComponent {
   // Registering a link twice makes it called twice per change.
   void RegisterChanges(TChangeLink* Value);
   // Removes the first registration of Value; an unknown link is ignored.
+  // Value's Sender is cleared once no registration of it is left.
   void UnRegisterChanges(TChangeLink* Value);
   // Raise the framework's list index error outside 0..Count-1.
   TBitmap32* GetBitmap32(int32_t Index) const;

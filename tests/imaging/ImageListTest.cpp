@@ -196,21 +196,34 @@ TEST(ImageList, AWorkingCopyOwnedByAnotherObjectAnnouncesNothing) {
 
 TEST(ImageList, ALinkRegisteredTwiceIsCalledTwiceUntilUnregisteredOnce) {
   TBitmaps32List list(nullptr);
-  TChangeLink link;
+  auto link = std::make_unique<TChangeLink>();
   int calls = 0;
-  link.SetOnChange([&] { ++calls; });
-  list.RegisterChanges(&link);
-  list.RegisterChanges(&link);
+  link->SetOnChange([&] { ++calls; });
+  list.RegisterChanges(link.get());
+  list.RegisterChanges(link.get());
   list.Images()->Add();
   EXPECT_EQ(calls, 2);
-  list.UnRegisterChanges(&link);
+  list.UnRegisterChanges(link.get());
   EXPECT_EQ(list.ClientCount(), 1);
-  EXPECT_EQ(link.Sender(), nullptr);
+  EXPECT_EQ(link->Sender(), &list);  // still registered once
   list.Images()->Add();
   EXPECT_EQ(calls, 3);
   TChangeLink stranger;
   list.UnRegisterChanges(&stranger);
   EXPECT_EQ(list.ClientCount(), 1);
+  // Its destruction takes the remaining entry with it.
+  link.reset();
+  EXPECT_EQ(list.ClientCount(), 0);
+  list.Images()->Add();
+  EXPECT_EQ(calls, 3);
+
+  TChangeLink twice;
+  list.RegisterChanges(&twice);
+  list.RegisterChanges(&twice);
+  list.UnRegisterChanges(&twice);
+  list.UnRegisterChanges(&twice);
+  EXPECT_EQ(twice.Sender(), nullptr);
+  EXPECT_EQ(list.ClientCount(), 0);
 }
 
 TEST(ImageList, DestroyingALinkUnregistersIt) {
