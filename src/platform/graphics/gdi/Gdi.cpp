@@ -13,13 +13,14 @@ struct TGdiObject {
   int32_t Stride = 0;
   uint8_t* Bits = nullptr;
   TDeviceContext* SelectedInto = nullptr;
+  bool IsStock = false;  // owned by its device context; DeleteObject refuses it
 };
 
 struct TDeviceContext {
   TGdiObject* Selected = nullptr;
   // A memory device context starts with a 1 x 1 monochrome stock bitmap; this
   // stands in for it so SelectObject can hand something back.
-  TGdiObject Stock;
+  TGdiObject Stock{.IsStock = true};
 };
 
 HDC CreateCompatibleDC(HDC) { return new (std::nothrow) TDeviceContext(); }
@@ -79,7 +80,7 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
 }
 
 BOOL DeleteObject(HGDIOBJ object) {
-  if (!object) return 0;
+  if (!object || object->IsStock) return 0;
   // A selected bitmap cannot be deleted; select it out first.
   if (object->SelectedInto) return 0;
   std::free(object->Bits);
