@@ -4,6 +4,8 @@
 
 #include "platform/controls/ControlsTestSupport.h"
 #include "platform/controls/Screen.h"
+#include "platform/graphics/canvas/Bitmap.h"
+#include "platform/windows/LayeredWindow.h"
 
 namespace vitrel::testing {
 namespace {
@@ -167,6 +169,45 @@ TEST_F(FormTest, ReplacedFormWindowProcReceivesTheWindowsMessagesUntilItIsGivenB
   Pump();
   EXPECT_TRUE(hooked.empty());
   EXPECT_FALSE(form->Visible());
+}
+
+// What a component that turns its form into a layered window relies on.
+TEST_F(FormTest, AHookedLayeredFormTakesThePushedPicturesSizeAndIsNotPainted) {
+  std::unique_ptr<TForm> form(MakeForm(50, 60, 10, 10));
+  const TWndMethod original = form->WindowProc();
+  std::vector<UINT> hooked;
+  form->SetWindowProc([&](TMessage& m) {
+    hooked.push_back(m.Msg);
+    if (m.Msg != WM_MOVE) original(m);  // kept from the form
+  });
+  form->Show();
+  const HWND wnd = form->Handle();
+  SetWindowLongW(wnd, GWL_EXSTYLE, GetWindowLongW(wnd, GWL_EXSTYLE) | WS_EX_LAYERED);
+  TBitmap picture;
+  picture.SetPixelFormat(pf32bit);
+  picture.SetSize(30, 20);
+  picture.Canvas()->Brush()->SetColor(clBlue);
+  picture.Canvas()->FillRect(Rect(0, 0, 30, 20));
+  SIZE size{30, 20};
+  POINT origin{0, 0};
+  BLENDFUNCTION blend;
+  hooked.clear();
+  ASSERT_TRUE(user32::UpdateLayeredWindow(wnd, nullptr, nullptr, &size, picture.Canvas()->Handle(),
+                                          &origin, 0, &blend, ULW_ALPHA));
+  EXPECT_EQ(form->BoundsRect(), Bounds(50, 60, 30, 20));
+  EXPECT_EQ(form->ClientWidth(), 30);
+  EXPECT_NE(std::find(hooked.begin(), hooked.end(), WM_WINDOWPOSCHANGED), hooked.end());
+  form->Invalidate();
+  Pump();
+  EXPECT_EQ(std::find(hooked.begin(), hooked.end(), WM_PAINT), hooked.end());
+  const headless::Picture shot = desktop.Screenshot(0xFF000000);
+  EXPECT_EQ(shot.Pixel(55, 65), 0xFF0000FFu);
+  EXPECT_EQ(shot.Pixel(80, 65), 0xFF000000u);
+  // Moved by its placement: the bounds follow although WM_MOVE was kept.
+  form->SetBounds(70, 80, 30, 20);
+  EXPECT_EQ(desktop.Window(wnd)->Bounds, Bounds(70, 80, 30, 20));
+  EXPECT_EQ(form->ClientOrigin(), Point(70, 80));
+  form->SetWindowProc(original);
 }
 
 TEST_F(FormTest, CloseDoesWhatTheCloseActionSays) {
