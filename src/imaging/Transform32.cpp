@@ -16,8 +16,6 @@ namespace vitrel {
 static_assert(std::endian::native == std::endian::little,
               "the stored chain is little-endian and read by raw copies");
 
-const TEnumType MirrowStyleType{"TMirrowStyle", {"msHorizontal", "msNone", "msVertical", "msBoth"}};
-
 namespace {
 
 constexpr const char* Transform32Prefix = "Transform32 ";

@@ -27,8 +27,6 @@ class TTransform32Item;
 // The ordinal is the record tag of the stored form.
 enum TTransformStyle : uint8_t { tsNone, tsScale, tsMirrow, tsColor, tsShear, tsRotate, tsOffset };
 
-extern const TEnumType MirrowStyleType;
-
 // True when the item was of the function's kind and contributed.
 using TTransformfunction = bool (*)(TTransform32Item* Transform32Item, TGPMatrix& GPMatrix,
                                     ColorMatrix& AColorMatrix);
