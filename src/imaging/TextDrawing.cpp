@@ -13,6 +13,13 @@
 
 namespace vitrel {
 
+const TEnumType AlignmentType{"TAlignment", {"taLeftJustify", "taRightJustify", "taCenter"}};
+const TEnumType TextLayoutType{"TTextLayout", {"tlTop", "tlCenter", "tlBottom"}};
+const TEnumType TextRenderingType{
+    "TTextRendering",
+    {"trHintSystemDefault", "trHintSingleBitPerPixelGridFit", "trHintSingleBitPerPixel",
+     "trHintAntiAliasGridFit", "trHintAntiAlias", "trHintClearTypeGridFit"}};
+
 namespace {
 
 constexpr const char* DrawStringPrefix =

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/framework/PropInfo.h"
 #include "platform/framework/Types.h"
 #include "platform/graphics/Gdi.h"
 
@@ -32,6 +33,11 @@ enum TTextRendering : uint8_t {
   trHintAntiAlias,
   trHintClearTypeGridFit,
 };
+
+// Value names in ordinal order, for published properties of these types.
+extern const TEnumType AlignmentType;
+extern const TEnumType TextLayoutType;
+extern const TEnumType TextRenderingType;
 
 // The platform's style bits of a framework font style set: bold 1, italic 2,
 // underline 4, strike-out 8.

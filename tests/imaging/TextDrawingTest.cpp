@@ -70,6 +70,29 @@ TEST(TextDrawing, FontStyleValues) {
   for (const Case& c : cases) EXPECT_EQ(FontStyleValue(*MakeFont(-12, c.Style)), c.Want) << c.Want;
 }
 
+TEST(TextDrawing, EnumerationsKeepTheirOrdinalsAndNames) {
+  struct Case {
+    const TEnumType& Type;
+    int Ordinal;
+    const char* Name;
+  } cases[] = {
+      {AlignmentType, taLeftJustify, "taLeftJustify"},
+      {AlignmentType, taRightJustify, "taRightJustify"},
+      {AlignmentType, taCenter, "taCenter"},
+      {TextLayoutType, tlBottom, "tlBottom"},
+      {TextRenderingType, trHintSystemDefault, "trHintSystemDefault"},
+      {TextRenderingType, trHintAntiAlias, "trHintAntiAlias"},
+      {TextRenderingType, trHintClearTypeGridFit, "trHintClearTypeGridFit"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.Type.IndexOf(c.Name), c.Ordinal) << c.Name;
+  // The platform's values these ordinals are handed on as.
+  EXPECT_EQ(int(tlCenter), int(StringAlignmentCenter));
+  EXPECT_EQ(int(tlBottom), int(StringAlignmentFar));
+  EXPECT_EQ(int(trHintAntiAliasGridFit), int(TextRenderingHintAntiAliasGridFit));
+  EXPECT_EQ(int(trHintClearTypeGridFit), int(TextRenderingHintClearTypeGridFit));
+  EXPECT_EQ(TextRenderingType.Names.size(), 6u);
+}
+
 TEST(TextDrawing, PlacementFollowsAlignmentAndLayout) {
   const auto font = MakeFont(-20);
   struct Case {
