@@ -13,3 +13,10 @@
 #include "imaging/MonitorWorkArea.h"
 #include "imaging/PlatformProbe.h"
 #include "imaging/ValueClasses.h"
+
+// The image list, transformation chains, text, image files and alpha curves.
+#include "imaging/AlphaCurves.h"
+#include "imaging/ImageFiles.h"
+#include "imaging/ImageList.h"
+#include "imaging/TextDrawing.h"
+#include "imaging/Transform32.h"
