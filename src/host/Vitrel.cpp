@@ -9,4 +9,6 @@ namespace {
 const bool Registered = (RegisterClasses<TVitrel>(), true);
 }  // namespace
 
+TVitrel::TVitrel(TComponent* AOwner) : TCustomVitrel(AOwner) {}
+
 }  // namespace vitrel

@@ -9,7 +9,8 @@ namespace vitrel {
 class TVitrel : public TCustomVitrel {
   VITREL_CLASS(TVitrel, TCustomVitrel)
 
-  explicit TVitrel(TComponent* AOwner) : TCustomVitrel(AOwner) {}
+  // Out of line, so that whoever makes a TVitrel also links its registration.
+  explicit TVitrel(TComponent* AOwner);
 };
 
 }  // namespace vitrel
