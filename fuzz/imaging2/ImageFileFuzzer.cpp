@@ -50,6 +50,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(FLogClass->SystemLog().rfind("LoadFromFile(", 0) == 0);
     return 0;
   }
+  // Copying and re-encoding pictures of hundreds of megabytes tells nothing
+  // new and only exhausts the fuzzer's memory.
+  if (uint64_t(loaded->GetWidth()) * loaded->GetHeight() > (uint64_t(1) << 22)) return 0;
   TBitmap32 picture;
   picture.SetBitmap(loaded);
   Check(uint32_t(picture.Width()) == loaded->GetWidth());
