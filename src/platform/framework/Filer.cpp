@@ -112,6 +112,8 @@ TFormValue TWriter::PropertyValue(TPersistent* Instance, const TPropInfo& Prop) 
   switch (Prop.Kind) {
     case tkInteger: {
       const int64_t v = Prop.GetOrd(Instance);
+      std::string ident;
+      if (Prop.IntToIdent && Prop.IntToIdent(v, ident)) return FormIdent(ident);
       // A Cardinal travels as the 32-bit pattern, as the classic writers do.
       return FormInt(Prop.OrdType == otULong ? static_cast<int32_t>(static_cast<uint32_t>(v)) : v);
     }
@@ -432,12 +434,19 @@ void TReader::ReadValue(TPersistent* Instance, const TPropInfo& Prop, const TFor
   switch (Prop.Kind) {
     case tkInteger:
     case tkInt64: {
-      if (!IsFormIntType(Value.Type)) wrongType();
       int64_t v = Value.Int;
+      if (Value.Type == vaIdent && Prop.IdentToInt) {
+        if (!Prop.IdentToInt(Value.Str, v))
+          Fail(Format("Invalid property value: %s is not a %s", Value.Str.c_str(),
+                      Prop.TypeName.c_str()));
+      } else if (!IsFormIntType(Value.Type)) {
+        wrongType();
+      }
       if (Prop.OrdType == otULong && v < 0 && v >= INT32_MIN)
         v = static_cast<int64_t>(static_cast<uint32_t>(static_cast<int32_t>(v)));
       if (!OrdinalFits(Prop.OrdType, v))
-        Fail(Format("Value %lld is out of range for %s", static_cast<long long>(Value.Int),
+        Fail(Format("Value %lld is out of range for %s",
+                    static_cast<long long>(Value.Type == vaIdent ? v : Value.Int),
                     Prop.TypeName.c_str()));
       Prop.SetOrd(Instance, v);
       return;

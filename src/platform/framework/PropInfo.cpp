@@ -164,8 +164,12 @@ bool OrdinalFits(TOrdType type, int64_t value) {
 std::string GetPropText(TObject* Instance, const TPropInfo& Prop) {
   switch (Prop.Kind) {
     case tkInteger:
-    case tkInt64:
-      return std::to_string(Prop.GetOrd(Instance));
+    case tkInt64: {
+      const int64_t v = Prop.GetOrd(Instance);
+      std::string ident;
+      if (Prop.IntToIdent && Prop.IntToIdent(v, ident)) return ident;
+      return std::to_string(v);
+    }
     case tkBool:
       return Prop.GetOrd(Instance) ? "True" : "False";
     case tkEnumeration: {
@@ -209,6 +213,11 @@ void SetPropText(TObject* Instance, const TPropInfo& Prop, std::string_view Text
   switch (Prop.Kind) {
     case tkInteger:
     case tkInt64: {
+      int64_t named = 0;
+      if (Prop.IdentToInt && Prop.IdentToInt(text, named)) {
+        Prop.SetOrd(Instance, named);
+        return;
+      }
       errno = 0;
       char* end = nullptr;
       const long long v = text.size() > 1 && text[0] == '$'

@@ -84,6 +84,10 @@ struct TPropInfo {
   // Binds the handler (null clears the event); Root is the form that has it.
   std::function<void(TObject*, const struct THandlerInfo*, TObject* Root)> SetMethod;
   std::function<bool(TObject*)> StoredFn;  // none: stored
+  // Integers with names of their own (colours: clWhite): written as the
+  // identifier when the value has one, read from either form.
+  std::function<bool(int64_t, std::string&)> IntToIdent;
+  std::function<bool(std::string_view, int64_t&)> IdentToInt;
 
   bool ReadOnly() const;
   bool IsStored(TObject* Instance) const { return !StoredFn || StoredFn(Instance); }
@@ -469,6 +473,20 @@ class TPublisher {
   }
   TPublisher& Type(std::string typeName) {
     FLast->TypeName = std::move(typeName);
+    return *this;
+  }
+  // Names for some integer values, e.g. .Idents(ColorToIdent, IdentToColor).
+  template <class V>
+  TPublisher& Idents(bool (*toIdent)(V, std::string&), bool (*fromIdent)(std::string_view, V&)) {
+    FLast->IntToIdent = [toIdent](int64_t v, std::string& ident) {
+      return toIdent(static_cast<V>(v), ident);
+    };
+    FLast->IdentToInt = [fromIdent](std::string_view ident, int64_t& v) {
+      V value{};
+      if (!fromIdent(ident, value)) return false;
+      v = static_cast<int64_t>(value);
+      return true;
+    };
     return *this;
   }
 

@@ -11,7 +11,7 @@ const TEnumType BrushStyleType{"TBrushStyle",
 TBrush::TBrush() = default;
 
 void TBrush::Publish(TPublisher<TBrush>& p) {
-  p.Int("Color", &TBrush::Color, &TBrush::SetColor, clWhite)
+  p.Int("Color", &TBrush::Color, &TBrush::SetColor, clWhite).Idents(ColorToIdent, IdentToColor)
       .Type("TColor")
       .Enum("Style", &TBrush::Style, &TBrush::SetStyle, BrushStyleType, bsSolid);
 }
