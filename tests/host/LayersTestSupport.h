@@ -75,10 +75,12 @@ class TTestLayer : public TCustomLayerControl {
       DoPaint(list->GetBitmap32(FImageIndex), FBitmap32.get());
     else
       FillColorA32(FBitmap32.get(), 0, 0);
+    Effect->SetCurrentStep(Effect->CurrentStep() + 1);
+    const bool goesOn = Effect->CurrentStep() < Steps;
+    // What runs from here on may step the list again and free Effect.
     if (OnStep) OnStep(Effect);
     TCustomLayerControl::DoPaintEffect(Effect);
-    Effect->SetCurrentStep(Effect->CurrentStep() + 1);
-    return Effect->CurrentStep() < Steps;
+    return goesOn;
   }
 
  protected:
