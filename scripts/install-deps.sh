@@ -15,6 +15,7 @@ packages=(
   libpango1.0-dev libcairo2-dev libfontconfig-dev fonts-dejavu-core
   # desktop backend
   qt6-base-dev
+  libx11-dev libxext-dev
   # anchor libraries for the benchmarks only
   libpixman-1-dev libagg-dev
   # desktop tests: X server, compositing manager, tray host, pointer and screenshots

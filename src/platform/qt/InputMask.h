@@ -1,0 +1,42 @@
+// The part of a layered window that takes the mouse: the pixels that stay
+// visible under the push's constant alpha, kept as runs per row so that a new
+// picture only rescans the rows that changed and the desktop's shape is only
+// replaced when the covered region really differs.
+#pragma once
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "platform/framework/Types.h"
+
+namespace vitrel::qt {
+
+class TInputMask {
+ public:
+  // Forgets every row; all rows are empty until set.
+  void Reset(int32_t width, int32_t height);
+  int32_t Width() const { return FWidth; }
+  int32_t Height() const { return FHeight; }
+
+  // Recomputes row y from premultiplied B, G, R, A pixels (Width() of them).
+  // Returns whether the row's coverage changed.
+  bool SetRow(int32_t y, const uint8_t* pixels, uint8_t constantAlpha);
+
+  // The covered region as rectangles sorted by top, then left; rows with the
+  // same runs are merged into one band, and bands do not overlap.
+  std::vector<TRect> Bands() const;
+  bool Covers(TPoint p) const;
+
+  // The smallest pixel alpha that is still visible under a constant alpha
+  // (the desktop rounds alpha x constant / 255 to nearest); 256: none.
+  static uint32_t VisibleAlpha(uint8_t constantAlpha);
+
+ private:
+  using TRuns = std::vector<std::pair<int32_t, int32_t>>;  // [start, end) per run
+  int32_t FWidth = 0;
+  int32_t FHeight = 0;
+  std::vector<TRuns> FRows;
+};
+
+}  // namespace vitrel::qt

@@ -1,0 +1,315 @@
+#include "platform/qt/QtWidgetset.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QCursor>
+#include <QDir>
+#include <QLibraryInfo>
+#include <QScreen>
+#include <QStyleHints>
+#include <QTimer>
+
+#include <chrono>
+#include <climits>
+#include <cstdlib>
+
+#include "platform/framework/Exceptions.h"
+#include "platform/qt/QtPopupMenu.h"
+#include "platform/qt/QtWindowPeer.h"
+#include "platform/widgetset/Diagnostics.h"
+#include "platform/widgetset/WidgetsetRegistry.h"
+
+namespace vitrel {
+namespace qt {
+namespace {
+
+std::string Env(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+// The platform name of a QT_QPA_PLATFORM value ("xcb:display=:1" names xcb).
+std::string PlatformName(const std::string& value) {
+  return value.substr(0, value.find(':'));
+}
+
+std::string XcbDisplayOf(const std::string& value) {
+  const auto at = value.find("display=");
+  if (at == std::string::npos) return Env("DISPLAY");
+  const auto start = at + 8;
+  const auto end = value.find(',', start);
+  return value.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+bool WaylandPluginInstalled() {
+  const QDir platforms(QLibraryInfo::path(QLibraryInfo::PluginsPath) + "/platforms");
+  return !platforms.entryList({"libqwayland*"}, QDir::Files).isEmpty();
+}
+
+// Qt must be told before the application object exists.
+void PrepareQtEnvironment() {
+  const std::string platform = ChosenQtPlatform();
+  if (Env("QT_QPA_PLATFORM").empty() && !platform.empty())
+    setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
+  // Pictures are pushed pixel for pixel; desktop scaling would resample them.
+  if (Env("QT_ENABLE_HIGHDPI_SCALING").empty() && Env("QT_SCALE_FACTOR").empty())
+    setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
+}
+
+QApplication& EnsureApplication() {
+  if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) return *app;
+  if (QCoreApplication::instance())
+    throw Exception("The Qt widgetset needs a QApplication, not a QCoreApplication");
+  PrepareQtEnvironment();
+  static int argc = 1;
+  static char name[] = "vitrel";
+  static char* argv[] = {name, nullptr};
+  auto* app = new QApplication(argc, argv);  // lives as long as the process
+  app->setQuitOnLastWindowClosed(false);
+  return *app;
+}
+
+TRect ToRect(const QRect& r) {
+  return Bounds(r.x(), r.y(), r.width(), r.height());
+}
+
+}  // namespace
+
+std::string ChosenQtPlatform() {
+  const std::string asked = Env("QT_QPA_PLATFORM");
+  if (!asked.empty()) return asked;
+  // XWayland first: only X11 lets a client place its own windows.
+  if (!Env("DISPLAY").empty()) return "xcb";
+  if (!Env("WAYLAND_DISPLAY").empty()) return "wayland";
+  return "";
+}
+
+bool QtDesktopAvailable() {
+  if (qobject_cast<QApplication*>(QCoreApplication::instance())) return true;
+  const std::string platform = ChosenQtPlatform();
+  const std::string name = PlatformName(platform);
+  // Qt gives up the whole process when its platform cannot start, so look first.
+  if (name == "xcb") return X11DisplayReachable(XcbDisplayOf(platform));
+  if (name == "wayland") return !Env("WAYLAND_DISPLAY").empty() && WaylandPluginInstalled();
+  return !name.empty();  // another platform the user asked for by name
+}
+
+TQtWidgetset::TQtWidgetset()
+    : FTray([this](const TTrayKey& key, uint32_t message) {
+        if (FSink) FSink->TrayMouse(key, message);
+      }) {
+  EnsureApplication();
+  FX11 = TX11Desktop::FromQt();
+  FDispatcher = QAbstractEventDispatcher::instance();
+  WatchScreens();
+}
+
+TQtWidgetset::~TQtWidgetset() {
+  DeleteRetired();
+}
+
+void TQtWidgetset::WatchScreens() {
+  auto changed = [this] {
+    if (FSink) FSink->ScreensChanged();
+  };
+  auto watch = [this, changed](QScreen* screen) {
+    QObject::connect(screen, &QScreen::geometryChanged, qApp, changed);
+    QObject::connect(screen, &QScreen::availableGeometryChanged, qApp, changed);
+  };
+  for (QScreen* screen : QGuiApplication::screens()) watch(screen);
+  QObject::connect(qApp, &QGuiApplication::screenAdded, qApp, [watch, changed](QScreen* screen) {
+    watch(screen);
+    changed();
+  });
+  QObject::connect(qApp, &QGuiApplication::screenRemoved, qApp, changed);
+  QObject::connect(qApp, &QGuiApplication::primaryScreenChanged, qApp, changed);
+}
+
+bool TQtWidgetset::CompositingManagerRunning() const {
+  // Off X11 the desktop composes windows itself.
+  return FX11.Valid() ? FX11.CompositingManagerRunning() : true;
+}
+
+TRect TQtWidgetset::TrayIconGeometry(const TTrayKey& key) const {
+  return FTray.Geometry(key);
+}
+
+uintptr_t TQtWidgetset::NativeWindow(TPeerKey key) const {
+  QWidget* widget = WidgetOf(key);
+  return widget && widget->internalWinId() ? static_cast<uintptr_t>(widget->internalWinId()) : 0;
+}
+
+std::unique_ptr<TWindowPeer> TQtWidgetset::CreatePeer(const TPeerParams& params) {
+  return std::make_unique<TQtWindowPeer>(*this, params);
+}
+
+void TQtWidgetset::AddPeer(TQtWindowPeer* peer) {
+  FPeers[peer->Key()] = peer;
+}
+
+void TQtWidgetset::RemovePeer(TQtWindowPeer* peer) {
+  FPeers.erase(peer->Key());
+  std::erase(FStacking, peer->Key());
+}
+
+QWidget* TQtWidgetset::WidgetOf(TPeerKey key) const {
+  auto it = FPeers.find(key);
+  return it == FPeers.end() ? nullptr : it->second->Widget();
+}
+
+void TQtWidgetset::SetStacking(const std::vector<TWindowPeer*>& topToBottom) {
+  std::vector<TPeerKey> keys;
+  for (TWindowPeer* peer : topToBottom)
+    if (auto* qtPeer = dynamic_cast<TQtWindowPeer*>(peer)) keys.push_back(qtPeer->Key());
+  if (keys == FStacking) return;
+  FStacking = keys;
+  // Raised from the bottom up, the last raised ends on top.
+  for (auto it = FStacking.rbegin(); it != FStacking.rend(); ++it)
+    if (QWidget* widget = WidgetOf(*it)) widget->raise();
+}
+
+TPeerKey TQtWidgetset::WindowAt(TPoint screen) const {
+  for (TPeerKey key : FStacking) {
+    auto it = FPeers.find(key);
+    if (it != FPeers.end() && it->second->Kind() == pkTopLevel && it->second->AcceptsAt(screen))
+      return key;
+  }
+  return 0;
+}
+
+TPeerKey TQtWidgetset::TargetAt(TPoint screen, const QWidget* receiver) const {
+  for (auto& [key, peer] : FPeers)
+    if (peer->Kind() == pkTopLevel && peer->Widget() == receiver && peer->AcceptsAt(screen))
+      return key;
+  return WindowAt(screen);
+}
+
+void TQtWidgetset::ApplyShape(TQtWindowWidget& widget) {
+  const std::vector<TRect> bands = widget.Mask().Bands();
+  if (FX11.Valid()) {
+    const bool composed = FX11.CompositingManagerRunning();
+    if (!composed && !FCompositingReported) {
+      FCompositingReported = true;
+      ReportDiagnostic(
+          "no compositing manager runs on this X11 display: layered windows show their opaque "
+          "pixels only");
+    }
+    // Without composition the transparent pixels would show black: cut them away.
+    if (FX11.SetShape(static_cast<uintptr_t>(widget.winId()), bands, !composed)) return;
+  }
+  QRegion region;
+  std::vector<QRect> rects;
+  rects.reserve(bands.size());
+  for (const TRect& r : bands) rects.emplace_back(r.Left, r.Top, r.Width(), r.Height());
+  region.setRects(rects.data(), static_cast<int>(rects.size()));
+  // An empty region would mean no mask at all; a point outside covers nothing.
+  widget.setMask(region.isEmpty() ? QRegion(-1, -1, 1, 1) : region);
+}
+
+void TQtWidgetset::Retire(TQtWindowWidget* widget) {
+  widget->Detach();
+  widget->hide();
+  FRetired.emplace_back(widget);
+  if (FDispatchDepth == 0) DeleteRetired();
+}
+
+void TQtWidgetset::DeleteRetired() {
+  std::vector<QPointer<QWidget>> retired;
+  retired.swap(FRetired);
+  for (auto& widget : retired) delete widget.data();
+}
+
+TPoint TQtWidgetset::CursorPos() const {
+  const QPoint p = QCursor::pos();
+  return {p.x(), p.y()};
+}
+
+void TQtWidgetset::SetCursorPos(TPoint pos) {
+  QCursor::setPos(pos.X, pos.Y);
+}
+
+std::vector<TScreenInfo> TQtWidgetset::Screens() const {
+  std::vector<TScreenInfo> screens;
+  const QScreen* primary = QGuiApplication::primaryScreen();
+  for (const QScreen* screen : QGuiApplication::screens())
+    screens.push_back(
+        {ToRect(screen->geometry()), ToRect(screen->availableGeometry()), screen == primary});
+  return screens;
+}
+
+uint32_t TQtWidgetset::DoubleClickTime() const {
+  return static_cast<uint32_t>(
+      std::max(0, QGuiApplication::styleHints()->mouseDoubleClickInterval()));
+}
+
+TSize TQtWidgetset::DoubleClickSize() const {
+  // Qt names how far a second press may lie; the rectangle is twice that.
+  const int distance = std::max(0, QGuiApplication::styleHints()->mouseDoubleClickDistance());
+  return {2 * distance, 2 * distance};
+}
+
+uint32_t TQtWidgetset::TrackPopupMenu(const std::vector<TPopupMenuItem>& items, TPoint screen,
+                                      TPeerKey) {
+  ++FDispatchDepth;
+  const uint32_t chosen = RunPopupMenu(items, screen);
+  --FDispatchDepth;
+  return chosen;
+}
+
+bool TQtWidgetset::AddTrayIcon(const TTrayIconData& icon) {
+  return FTray.Add(icon);
+}
+
+bool TQtWidgetset::ModifyTrayIcon(const TTrayIconData& icon) {
+  return FTray.Modify(icon);
+}
+
+bool TQtWidgetset::DeleteTrayIcon(const TTrayKey& key) {
+  return FTray.Delete(key);
+}
+
+uint64_t TQtWidgetset::Clock() const {
+  using namespace std::chrono;
+  return static_cast<uint64_t>(
+      duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+void TQtWidgetset::WaitForEvents(int64_t timeoutMs) {
+  if (FDispatchDepth == 0) DeleteRetired();
+  ++FDispatchDepth;
+  bool timedOut = timeoutMs == 0;
+  QTimer timer;
+  if (timeoutMs > 0) {
+    timer.setSingleShot(true);
+    timer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&timer, &QTimer::timeout, [&timedOut] { timedOut = true; });
+    timer.start(static_cast<int>(std::min<int64_t>(timeoutMs, INT_MAX)));
+  }
+  // What is pending natively is handled even when the wait ends at once.
+  FDispatcher->processEvents(QEventLoop::AllEvents);
+  while (!timedOut && !FWakePending.load())
+    FDispatcher->processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+  FWakePending.store(false);
+  --FDispatchDepth;
+}
+
+void TQtWidgetset::Wake() {
+  FWakePending.store(true);
+  if (FDispatcher) FDispatcher->wakeUp();
+}
+
+}  // namespace qt
+
+void RegisterQtWidgetset() {
+  static const bool registered = [] {
+    RegisterWidgetsetFactory({"qt", 10, [] { return qt::QtDesktopAvailable(); },
+                              []() -> TWidgetset* {
+                                static qt::TQtWidgetset* widgetset = new qt::TQtWidgetset();
+                                return widgetset;
+                              }});
+    return true;
+  }();
+  (void)registered;
+}
+
+}  // namespace vitrel

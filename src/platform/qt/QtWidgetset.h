@@ -1,0 +1,104 @@
+// The Qt 6 desktop backend: real windows through Qt Widgets. The window
+// manager's queue stays its own; this backend feeds it from Qt's events and
+// waits in Qt's event loop until the next timer is due or something is posted.
+//
+// Chosen as "qt" (VITREL_WIDGETSET=qt), or by default when a display can be
+// reached. On a Wayland session it runs on XWayland unless QT_QPA_PLATFORM
+// says otherwise: Wayland lets no client place its own windows, and layered
+// windows are placed, dragged and snapped to the work area by the application.
+#pragma once
+
+#include <QPointer>
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/qt/QtTray.h"
+#include "platform/qt/X11Desktop.h"
+#include "platform/widgetset/Widgetset.h"
+
+class QAbstractEventDispatcher;
+class QWidget;
+
+namespace vitrel {
+
+// Adds the "qt" factory to the widgetset registry (priority above the headless
+// desktop, probe: a display Qt can use). Linking vitrel_qt does it at start-up.
+void RegisterQtWidgetset();
+
+namespace qt {
+
+class TQtWindowPeer;
+class TQtWindowWidget;
+
+// Which Qt platform the backend starts (QT_QPA_PLATFORM when set, else X11
+// when a display is named, else Wayland), and whether it can start here.
+std::string ChosenQtPlatform();
+bool QtDesktopAvailable();
+
+class TQtWidgetset final : public TWidgetset {
+ public:
+  // Makes the QApplication when the program has none.
+  TQtWidgetset();
+  ~TQtWidgetset() override;
+
+  // What the desktop shows, for programs and desktop tests.
+  bool CompositingManagerRunning() const;
+  TRect TrayIconGeometry(const TTrayKey& key) const;
+  // The native window of a peer (an X11 window id on X11); 0 when it has none.
+  uintptr_t NativeWindow(TPeerKey key) const;
+
+  // TWidgetset.
+  std::string Name() const override { return "qt"; }
+  uint32_t Capabilities() const override { return wcLayeredWindows | wcMonitors; }
+  void SetSink(TWidgetsetSink* sink) override { FSink = sink; }
+  std::unique_ptr<TWindowPeer> CreatePeer(const TPeerParams& params) override;
+  void SetStacking(const std::vector<TWindowPeer*>& topToBottom) override;
+  TPeerKey WindowAt(TPoint screen) const override;
+  TPoint CursorPos() const override;
+  void SetCursorPos(TPoint pos) override;
+  std::vector<TScreenInfo> Screens() const override;
+  uint32_t DoubleClickTime() const override;
+  TSize DoubleClickSize() const override;
+  uint32_t TrackPopupMenu(const std::vector<TPopupMenuItem>& items, TPoint screen,
+                          TPeerKey owner) override;
+  bool AddTrayIcon(const TTrayIconData& icon) override;
+  bool ModifyTrayIcon(const TTrayIconData& icon) override;
+  bool DeleteTrayIcon(const TTrayKey& key) override;
+  uint64_t Clock() const override;
+  void WaitForEvents(int64_t timeoutMs) override;
+  void Wake() override;
+
+  // For the peers.
+  TWidgetsetSink* Sink() const { return FSink; }
+  void AddPeer(TQtWindowPeer* peer);
+  void RemovePeer(TQtWindowPeer* peer);
+  QWidget* WidgetOf(TPeerKey key) const;
+  // The window input at a screen point belongs to: the top-level widget that
+  // received it when the point lies on it, else whatever window is there.
+  TPeerKey TargetAt(TPoint screen, const QWidget* receiver) const;
+  // Gives the desktop a layered widget's visible region as its input shape.
+  void ApplyShape(TQtWindowWidget& widget);
+  // A widget whose peer is gone, deleted once no Qt event is being handled.
+  void Retire(TQtWindowWidget* widget);
+
+ private:
+  void DeleteRetired();
+  void WatchScreens();
+
+  TWidgetsetSink* FSink = nullptr;
+  std::map<TPeerKey, TQtWindowPeer*> FPeers;
+  std::vector<TPeerKey> FStacking;  // top-level windows, topmost first
+  TQtTray FTray;
+  TX11Desktop FX11;
+  bool FCompositingReported = false;
+  std::vector<QPointer<QWidget>> FRetired;
+  int FDispatchDepth = 0;
+  std::atomic<bool> FWakePending{false};
+  QAbstractEventDispatcher* FDispatcher = nullptr;
+};
+
+}  // namespace qt
+}  // namespace vitrel

@@ -1,0 +1,196 @@
+#include "platform/qt/QtWindowPeer.h"
+
+#include <algorithm>
+
+#include "platform/qt/QtWidgetset.h"
+
+namespace vitrel::qt {
+namespace {
+
+// Echoes older than this many requests are not waited for any more.
+constexpr size_t kRequestMemory = 32;
+
+}  // namespace
+
+TQtWindowPeer::TQtWindowPeer(TQtWidgetset& widgetset, const TPeerParams& params)
+    : FWidgetset(widgetset),
+      FParams(params),
+      FBounds(params.Bounds),
+      FTitle(params.Title),
+      FLayered(params.Layered),
+      FTopmost(params.Topmost) {
+  FWidgetset.AddPeer(this);
+  Build();
+}
+
+TQtWindowPeer::~TQtWindowPeer() {
+  FWidgetset.RemovePeer(this);
+  if (FWidget) FWidgetset.Retire(FWidget.data());
+}
+
+Qt::WindowFlags TQtWindowPeer::Flags() const {
+  if (FParams.Kind == pkChild) return Qt::Widget;
+  Qt::WindowFlags flags = FParams.ToolWindow ? Qt::Tool : Qt::Window;
+  // A layered window draws all of itself, frame included.
+  if (FLayered) flags |= Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint;
+  if (FTopmost) flags |= Qt::WindowStaysOnTopHint;
+  return flags;
+}
+
+void TQtWindowPeer::Build() {
+  if (FParams.Kind == pkUtility) return;  // only receives messages
+  QWidget* parent = nullptr;
+  if (FParams.Kind == pkChild) {
+    parent = FWidgetset.WidgetOf(FParams.Parent);
+    if (!parent) return;  // inside a window without a native side
+  }
+  TQtWindowWidget* previous = FWidget.data();
+  FWidget = new TQtWindowWidget(this, FLayered, parent, Flags());
+  FWidget->setWindowTitle(QString::fromStdString(FTitle));
+  FWidget->setEnabled(FEnabled);
+  FRequested.clear();
+  if (previous) {
+    // Windows inside the old widget move over to the new one.
+    for (QObject* child : previous->children()) {
+      auto* widget = dynamic_cast<TQtWindowWidget*>(child);
+      if (!widget) continue;
+      const bool shown = widget->isVisibleTo(previous);
+      widget->setParent(FWidget.data());
+      widget->setVisible(shown);
+    }
+    FWidgetset.Retire(previous);
+  }
+  ApplyGeometry();
+  ApplyVisibility();
+}
+
+void TQtWindowPeer::ApplyGeometry() {
+  if (!FWidget) return;
+  // Qt keeps native windows at least one pixel wide; an empty window is hidden instead.
+  const QRect target(FBounds.Left, FBounds.Top, std::max(1, FBounds.Width()),
+                     std::max(1, FBounds.Height()));
+  if (FWidget->geometry() == target) return;
+  if (FWidget->isWindow()) {
+    FRequested.push_back(target);
+    if (FRequested.size() > kRequestMemory) FRequested.pop_front();
+  }
+  FWidget->setGeometry(target);
+}
+
+void TQtWindowPeer::ApplyVisibility() {
+  if (!FWidget) return;
+  const bool shown = FVisible && !FBounds.IsEmpty() && (!FLayered || FWidget->HasPicture());
+  if (!shown) {
+    FWidget->setVisible(false);
+    return;
+  }
+  if (FMinimized && FWidget->isWindow()) {
+    FWidget->showMinimized();
+    return;
+  }
+  if (FWidget->isWindow() && FWidget->isMinimized()) FWidget->showNormal();
+  FWidget->setVisible(true);
+}
+
+bool TQtWindowPeer::AcceptsAt(TPoint screen) const {
+  return FWidget && !FMinimized && FWidget->AcceptsAt(screen);
+}
+
+void TQtWindowPeer::SetBounds(const TRect& bounds) {
+  const bool wasEmpty = FBounds.IsEmpty();
+  FBounds = bounds;
+  ApplyGeometry();
+  if (wasEmpty != FBounds.IsEmpty()) ApplyVisibility();
+}
+
+void TQtWindowPeer::SetVisible(bool visible) {
+  if (FVisible == visible) return;
+  FVisible = visible;
+  ApplyVisibility();
+}
+
+void TQtWindowPeer::SetMinimized(bool minimized) {
+  if (FMinimized == minimized) return;
+  FMinimized = minimized;
+  ApplyVisibility();
+}
+
+void TQtWindowPeer::SetEnabled(bool enabled) {
+  FEnabled = enabled;
+  if (FWidget) FWidget->setEnabled(enabled);
+}
+
+void TQtWindowPeer::SetTitle(const std::string& title) {
+  FTitle = title;
+  if (FWidget) FWidget->setWindowTitle(QString::fromStdString(title));
+}
+
+void TQtWindowPeer::SetLayered(bool layered) {
+  if (FLayered == layered) return;
+  FLayered = layered;
+  Build();
+}
+
+void TQtWindowPeer::SetTopmost(bool topmost) {
+  if (FTopmost == topmost) return;
+  FTopmost = topmost;
+  if (!FWidget || !FWidget->isWindow()) return;
+  // Changing window flags hides a native window.
+  FWidget->setWindowFlags(Flags());
+  FRequested.clear();
+  ApplyGeometry();
+  if (FWidget->Layered() && FWidget->HasPicture()) FWidgetset.ApplyShape(*FWidget);
+  ApplyVisibility();
+}
+
+void TQtWindowPeer::PresentLayered(const TPixelView& picture, uint8_t constantAlpha) {
+  if (!FWidget || !FWidget->Layered()) return;
+  const bool reshaped = FWidget->TakeLayered(picture, constantAlpha);
+  FBounds.Right = FBounds.Left + std::max(0, picture.Width);
+  FBounds.Bottom = FBounds.Top + std::max(0, picture.Height);
+  ApplyGeometry();
+  if (reshaped) FWidgetset.ApplyShape(*FWidget);
+  ApplyVisibility();
+  // Shown before the call returns, as a push is on the desktop it stands for.
+  if (FWidget->isVisible()) FWidget->repaint();
+}
+
+void TQtWindowPeer::PresentBuffer(const TPixelView& buffer) {
+  if (!FWidget || FWidget->Layered()) return;
+  FWidget->TakeBuffer(buffer);
+  if (FWidget->isVisible()) FWidget->repaint();
+}
+
+void TQtWindowPeer::NativeMouse(TMouseInputKind kind, TMouseButton button, TPoint screen,
+                                uint32_t modifiers, int32_t wheelDelta) {
+  TMouseInput input;
+  input.Kind = kind;
+  input.Button = button;
+  input.Screen = screen;
+  input.Target = FWidgetset.TargetAt(screen, FWidget ? FWidget->window() : nullptr);
+  input.Modifiers = modifiers;
+  input.WheelDelta = wheelDelta;
+  input.Time = FWidgetset.Clock();
+  if (TWidgetsetSink* sink = FWidgetset.Sink()) sink->MouseInput(input);
+}
+
+void TQtWindowPeer::NativeGeometry(const TRect& bounds) {
+  const QRect native(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
+  auto echo = std::find(FRequested.begin(), FRequested.end(), native);
+  if (echo != FRequested.end()) {
+    FRequested.erase(FRequested.begin(), echo + 1);
+    return;
+  }
+  // A layered or empty window keeps the size of its picture; only its place moves.
+  TRect moved = bounds;
+  if (FLayered || FBounds.IsEmpty())
+    moved = Bounds(bounds.Left, bounds.Top, FBounds.Width(), FBounds.Height());
+  if (moved == FBounds) return;
+  if (TWidgetsetSink* sink = FWidgetset.Sink()) sink->PeerMoved(FParams.Key, moved);
+}
+
+void TQtWindowPeer::NativeClose() {
+  if (TWidgetsetSink* sink = FWidgetset.Sink()) sink->PeerCloseRequested(FParams.Key);
+}
+
+}  // namespace vitrel::qt

@@ -1,0 +1,68 @@
+// A window of the window manager on the Qt desktop. The peer keeps the model's
+// view of the window (bounds, visibility, flags) and rebuilds its widget from
+// it when the window turns layered or back, since translucency is fixed when
+// a native window is made. Utility windows have no native side at all.
+#pragma once
+
+#include <QPointer>
+
+#include <deque>
+#include <string>
+
+#include "platform/qt/QtWindowWidget.h"
+#include "platform/widgetset/Widgetset.h"
+
+namespace vitrel::qt {
+
+class TQtWidgetset;
+
+class TQtWindowPeer final : public TWindowPeer, private TQtWindowListener {
+ public:
+  TQtWindowPeer(TQtWidgetset& widgetset, const TPeerParams& params);
+  ~TQtWindowPeer() override;
+
+  TPeerKey Key() const { return FParams.Key; }
+  TPeerKind Kind() const { return FParams.Kind; }
+  TQtWindowWidget* Widget() const { return FWidget.data(); }
+  // Where input at a screen point lands in this window (visible, inside,
+  // and on a pixel that takes the mouse).
+  bool AcceptsAt(TPoint screen) const;
+
+  void SetBounds(const TRect& bounds) override;
+  void SetVisible(bool visible) override;
+  void SetMinimized(bool minimized) override;
+  void SetEnabled(bool enabled) override;
+  void SetTitle(const std::string& title) override;
+  void SetLayered(bool layered) override;
+  void SetTopmost(bool topmost) override;
+  void PresentLayered(const TPixelView& picture, uint8_t constantAlpha) override;
+  void PresentBuffer(const TPixelView& buffer) override;
+
+ private:
+  void Build();
+  void ApplyGeometry();
+  void ApplyVisibility();
+  Qt::WindowFlags Flags() const;
+
+  // TQtWindowListener.
+  void NativeMouse(TMouseInputKind kind, TMouseButton button, TPoint screen, uint32_t modifiers,
+                   int32_t wheelDelta) override;
+  void NativeGeometry(const TRect& bounds) override;
+  void NativeClose() override;
+
+  TQtWidgetset& FWidgetset;
+  const TPeerParams FParams;
+  TRect FBounds;
+  bool FVisible = false;
+  bool FMinimized = false;
+  bool FEnabled = true;
+  std::string FTitle;
+  bool FLayered = false;
+  bool FTopmost = false;
+  QPointer<TQtWindowWidget> FWidget;
+  // Geometries asked of the desktop and not yet confirmed by it: their echoes
+  // are not moves of the user.
+  std::deque<QRect> FRequested;
+};
+
+}  // namespace vitrel::qt

@@ -1,0 +1,78 @@
+#include "platform/qt/X11Desktop.h"
+
+#include <QGuiApplication>
+
+// Xlib last: its macros (None, Bool, Status, ...) must not meet Qt's headers.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/shape.h>
+
+#include <algorithm>
+#include <limits>
+
+namespace vitrel::qt {
+namespace {
+
+Display* AsDisplay(void* display) {
+  return static_cast<Display*>(display);
+}
+
+int16_t Coordinate(int32_t v) {
+  return static_cast<int16_t>(std::clamp<int32_t>(v, std::numeric_limits<int16_t>::min(),
+                                                  std::numeric_limits<int16_t>::max()));
+}
+
+uint16_t Extent(int32_t v) {
+  return static_cast<uint16_t>(std::clamp<int32_t>(v, 0, std::numeric_limits<uint16_t>::max()));
+}
+
+}  // namespace
+
+bool X11DisplayReachable(const std::string& name) {
+  Display* display = XOpenDisplay(name.empty() ? nullptr : name.c_str());
+  if (!display) return false;
+  XCloseDisplay(display);
+  return true;
+}
+
+TX11Desktop TX11Desktop::FromQt() {
+  TX11Desktop desktop;
+  auto* app = qGuiApp;
+  if (!app) return desktop;
+  if (auto* x11 = app->nativeInterface<QNativeInterface::QX11Application>())
+    desktop.FDisplay = x11->display();
+  return desktop;
+}
+
+bool TX11Desktop::CompositingManagerRunning() const {
+  Display* display = AsDisplay(FDisplay);
+  if (!display) return false;
+  const std::string name = "_NET_WM_CM_S" + std::to_string(DefaultScreen(display));
+  const Atom selection = XInternAtom(display, name.c_str(), False);
+  return XGetSelectionOwner(display, selection) != 0;
+}
+
+bool TX11Desktop::SetShape(uintptr_t window, const std::vector<TRect>& bands,
+                           bool alsoVisible) const {
+  Display* display = AsDisplay(FDisplay);
+  if (!display || !window) return false;
+  int event = 0, error = 0;
+  if (!XShapeQueryExtension(display, &event, &error)) return false;
+  std::vector<XRectangle> rects;
+  rects.reserve(bands.size());
+  for (const TRect& r : bands)
+    rects.push_back({Coordinate(r.Left), Coordinate(r.Top), Extent(r.Width()), Extent(r.Height())});
+  const Window target = static_cast<Window>(window);
+  XShapeCombineRectangles(display, target, ShapeInput, 0, 0, rects.data(),
+                          static_cast<int>(rects.size()), ShapeSet, YXBanded);
+  if (alsoVisible) {
+    XShapeCombineRectangles(display, target, ShapeBounding, 0, 0, rects.data(),
+                            static_cast<int>(rects.size()), ShapeSet, YXBanded);
+  } else {
+    XShapeCombineMask(display, target, ShapeBounding, 0, 0, 0, ShapeSet);
+  }
+  XFlush(display);
+  return true;
+}
+
+}  // namespace vitrel::qt

@@ -1,0 +1,33 @@
+// What Qt does not offer about an X11 desktop: whether a display can be reached
+// at all (Qt aborts instead of failing), whether a compositing manager runs,
+// and the input shape of a window. Xlib stays inside X11Desktop.cpp.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/framework/Types.h"
+
+namespace vitrel::qt {
+
+// Opens and closes a connection to the display named (empty: $DISPLAY).
+bool X11DisplayReachable(const std::string& name);
+
+// Qt's own X connection, or none when Qt does not run on X11 through Xlib.
+class TX11Desktop {
+ public:
+  static TX11Desktop FromQt();
+  bool Valid() const { return FDisplay != nullptr; }
+
+  // Some client owns the compositing manager selection of the default screen.
+  bool CompositingManagerRunning() const;
+  // The region of the window that takes the mouse (sorted, banded rectangles);
+  // with alsoVisible the window also shows only that region.
+  bool SetShape(uintptr_t window, const std::vector<TRect>& bands, bool alsoVisible) const;
+
+ private:
+  void* FDisplay = nullptr;
+};
+
+}  // namespace vitrel::qt

@@ -1,0 +1,95 @@
+#include "platform/qt/InputMask.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace vitrel::qt {
+namespace {
+
+// Rows of a picture: '.' alpha 0, '+' alpha 1, 'h' alpha 128, '#' alpha 255.
+std::vector<uint8_t> Pixels(const std::string& row) {
+  std::vector<uint8_t> p(row.size() * 4, 0);
+  for (size_t x = 0; x < row.size(); ++x) {
+    const uint8_t a = row[x] == '#' ? 255 : row[x] == 'h' ? 128 : row[x] == '+' ? 1 : 0;
+    p[x * 4] = a / 2;  // a colour that is not the alpha
+    p[x * 4 + 3] = a;
+  }
+  return p;
+}
+
+TInputMask MaskOf(const std::vector<std::string>& rows, uint8_t constantAlpha) {
+  TInputMask mask;
+  mask.Reset(rows.empty() ? 0 : static_cast<int32_t>(rows[0].size()),
+             static_cast<int32_t>(rows.size()));
+  for (size_t y = 0; y < rows.size(); ++y)
+    mask.SetRow(static_cast<int32_t>(y), Pixels(rows[y]).data(), constantAlpha);
+  return mask;
+}
+
+TEST(InputMaskTest, VisibleAlphaIsWhereTheDesktopsRoundingStopsGivingZero) {
+  for (uint32_t c = 0; c < 256; ++c) {
+    for (uint32_t a = 0; a < 256; ++a) {
+      const bool visible = (a * c + 127) / 255 >= 1;
+      ASSERT_EQ(visible, a >= TInputMask::VisibleAlpha(static_cast<uint8_t>(c)))
+          << "alpha " << a << ", constant alpha " << c;
+    }
+  }
+}
+
+TEST(InputMaskTest, BandsMergeEqualRowsAndKeepRunsApart) {
+  struct Case {
+    const char* Name;
+    std::vector<std::string> Rows;
+    uint8_t ConstantAlpha;
+    std::vector<TRect> Bands;
+  };
+  const Case cases[] = {
+      {"all transparent", {"....", "...."}, 255, {}},
+      {"whole", {"####", "####"}, 255, {Rect(0, 0, 4, 2)}},
+      {"two runs in one band", {"#..#", "#..#"}, 255, {Rect(0, 0, 1, 2), Rect(3, 0, 4, 2)}},
+      {"rows that differ stay apart",
+       {".##.", ".##.", "####", ".##."},
+       255,
+       {Rect(1, 0, 3, 2), Rect(0, 2, 4, 3), Rect(1, 3, 3, 4)}},
+      {"the faintest alpha counts at full constant alpha",
+       {"+..h"},
+       255,
+       {Rect(0, 0, 1, 1), Rect(3, 0, 4, 1)}},
+      {"a low constant alpha hides faint pixels", {"+h#."}, 1, {Rect(1, 0, 3, 1)}},
+      {"constant alpha 0 hides everything", {"###"}, 0, {}},
+      {"a run up to the right edge", {"..##", "...."}, 255, {Rect(2, 0, 4, 1)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const TInputMask mask = MaskOf(c.Rows, c.ConstantAlpha);
+    EXPECT_EQ(mask.Bands(), c.Bands);
+    for (size_t y = 0; y < c.Rows.size(); ++y) {
+      for (size_t x = 0; x < c.Rows[y].size(); ++x) {
+        const TPoint p{static_cast<int32_t>(x), static_cast<int32_t>(y)};
+        bool inBand = false;
+        for (const TRect& r : c.Bands) inBand = inBand || r.Contains(p);
+        EXPECT_EQ(mask.Covers(p), inBand) << "at " << x << ", " << y;
+      }
+    }
+  }
+}
+
+TEST(InputMaskTest, ARowReportsAChangeOnlyWhenItsCoverageChanges) {
+  TInputMask mask;
+  mask.Reset(4, 1);
+  EXPECT_FALSE(mask.SetRow(0, Pixels("....").data(), 255)) << "empty rows start empty";
+  EXPECT_TRUE(mask.SetRow(0, Pixels(".##.").data(), 255));
+  std::vector<uint8_t> recoloured = Pixels(".##.");
+  recoloured[4] = 7;  // another colour, the same alpha
+  EXPECT_FALSE(mask.SetRow(0, recoloured.data(), 255));
+  EXPECT_FALSE(mask.SetRow(0, Pixels(".hh.").data(), 255)) << "fainter, still visible";
+  EXPECT_TRUE(mask.SetRow(0, Pixels(".h+.").data(), 1)) << "a faint pixel vanishes";
+  EXPECT_FALSE(mask.SetRow(1, Pixels("####").data(), 255)) << "outside the mask";
+  EXPECT_FALSE(mask.Covers({-1, 0}));
+  EXPECT_FALSE(mask.Covers({0, 1}));
+}
+
+}  // namespace
+}  // namespace vitrel::qt

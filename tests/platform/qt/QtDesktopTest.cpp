@@ -1,0 +1,475 @@
+// The window manager on a real X server through the Qt backend: what a
+// screenshot of the root window shows, where a real pointer's clicks land,
+// windows moved by the program, by the desktop and by dragging, and the
+// notification area. Run under scripts/desktop-session.sh (Xvfb, xcompmgr,
+// trayer); skipped with a message where no X server can be reached.
+//
+// Nothing here sleeps: the X server, the compositing manager and the tray host
+// work on their own, so each check repeats until what it waits for is on the
+// screen, with a generous limit that only a failure reaches.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QScreen>
+#include <QStyleHints>
+#include <QWidget>
+
+#include <unistd.h>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/qt/QtWidgetset.h"
+#include "platform/widgetset/WidgetsetRegistry.h"
+#include "platform/windows/Windows.h"
+
+namespace vitrel {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr auto kPatience = std::chrono::seconds(10);
+
+struct Rgb {
+  int R = 0, G = 0, B = 0;
+  friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Rgb& c) {
+  return os << "rgb(" << c.R << ", " << c.G << ", " << c.B << ")";
+}
+
+bool Near(const Rgb& a, const Rgb& b, int tolerance = 2) {
+  return std::abs(a.R - b.R) <= tolerance && std::abs(a.G - b.G) <= tolerance &&
+         std::abs(a.B - b.B) <= tolerance;
+}
+
+std::string Output(const std::string& command) {
+  std::string out;
+  if (FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r")) {
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+    pclose(pipe);
+  }
+  return out;
+}
+
+// The root window as ImageMagick reads it from the X server.
+struct Screenshot {
+  int Width = 0, Height = 0;
+  std::vector<uint8_t> Pixels;  // R, G, B
+  Rgb At(int x, int y) const {
+    const size_t i = (static_cast<size_t>(y) * Width + x) * 3;
+    return {Pixels[i], Pixels[i + 1], Pixels[i + 2]};
+  }
+};
+
+Screenshot TakeScreenshot() {
+  const QRect root = QGuiApplication::primaryScreen()->virtualGeometry();
+  const std::string path = "/tmp/vitrel-qt-shot-" + std::to_string(getpid()) + ".rgb";
+  Screenshot shot;
+  if (std::system(("import -window root -depth 8 rgb:" + path).c_str()) != 0) return shot;
+  std::ifstream file(path, std::ios::binary);
+  shot.Pixels.assign(std::istreambuf_iterator<char>(file), {});
+  std::remove(path.c_str());
+  shot.Width = root.width();
+  shot.Height = root.height();
+  if (shot.Pixels.size() != static_cast<size_t>(shot.Width) * shot.Height * 3) shot = {};
+  return shot;
+}
+
+// A picture for UpdateLayeredWindow: a memory DC with a top-down 32-bit DIB.
+struct Picture {
+  HDC DC = nullptr;
+  HBITMAP Bitmap = nullptr;
+  HGDIOBJ Old = nullptr;
+  uint32_t* Bits = nullptr;
+  int Width, Height;
+  Picture(int w, int h) : Width(w), Height(h) {
+    DC = CreateCompatibleDC(nullptr);
+    BITMAPINFO info;
+    info.bmiHeader.biWidth = w;
+    info.bmiHeader.biHeight = -h;
+    void* memory = nullptr;
+    Bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &memory, nullptr, 0);
+    Bits = static_cast<uint32_t*>(memory);
+    Old = SelectObject(DC, Bitmap);
+  }
+  ~Picture() {
+    SelectObject(DC, Old);
+    DeleteObject(Bitmap);
+    DeleteDC(DC);
+  }
+  // Premultiplied 0xAARRGGBB over the rectangle.
+  void Fill(const TRect& r, uint32_t argb) {
+    for (int y = r.Top; y < r.Bottom; ++y)
+      for (int x = r.Left; x < r.Right; ++x) Bits[y * Width + x] = argb;
+  }
+  BOOL PushTo(HWND wnd, BYTE constantAlpha = 255, POINT* at = nullptr) {
+    SIZE size{Width, Height};
+    POINT origin{0, 0};
+    BLENDFUNCTION blend{AC_SRC_OVER, 0, constantAlpha, AC_SRC_ALPHA};
+    return user32::UpdateLayeredWindow(wnd, nullptr, at, &size, DC, &origin, 0, &blend, ULW_ALPHA);
+  }
+};
+
+struct Received {
+  HWND Wnd;
+  UINT Msg;
+  WPARAM WParam;
+  LPARAM LParam;
+};
+
+class QtDesktopTest : public ::testing::Test {
+ protected:
+  static inline qt::TQtWidgetset* widgetset = nullptr;
+
+  static void SetUpTestSuite() {
+    RegisterQtWidgetset();
+    if (!qt::QtDesktopAvailable()) return;
+    SelectWidgetset("qt");
+    widgetset = dynamic_cast<qt::TQtWidgetset*>(&ActiveWidgetset());
+  }
+
+  void SetUp() override {
+    if (!widgetset) {
+      const char* display = std::getenv("DISPLAY");
+      GTEST_SKIP() << "Desktop suite skipped: no X server can be reached (DISPLAY="
+                   << (display ? display : "unset") << "); run it under scripts/desktop-session.sh";
+    }
+    Pump();
+    background = TakeScreenshot();
+    ASSERT_GT(background.Width, 0) << "no screenshot of the root window (ImageMagick import)";
+  }
+
+  void TearDown() override {
+    for (HWND wnd : created)
+      if (IsWindow(wnd)) DestroyWindow(wnd);
+    Pump();
+  }
+
+  // Handles what is queued and what the desktop has sent so far.
+  void Pump() {
+    widgetset->WaitForEvents(0);
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+  }
+
+  // Pumps until the condition holds; false when it never does.
+  bool PumpUntil(const std::function<bool()>& done) {
+    const auto limit = Clock::now() + kPatience;
+    for (;;) {
+      Pump();
+      if (done()) return true;
+      if (Clock::now() > limit) return false;
+      widgetset->WaitForEvents(10);
+    }
+  }
+
+  // Screenshots until one satisfies the check (the compositing manager
+  // repaints on its own time); the last one taken otherwise.
+  Screenshot ShotWhen(const std::function<bool(const Screenshot&)>& check) {
+    Screenshot shot;
+    PumpUntil([&] {
+      shot = TakeScreenshot();
+      return shot.Width > 0 && check(shot);
+    });
+    return shot;
+  }
+
+  HWND MakeWindow(const TRect& bounds, DWORD exStyle, const char16_t* title) {
+    HWND wnd = CreateWindowExW(exStyle, u"QtDesktopTest", title, WS_POPUP, bounds.Left, bounds.Top,
+                               bounds.Width(), bounds.Height(), nullptr, nullptr, nullptr, nullptr);
+    EXPECT_NE(wnd, nullptr);
+    SetWindowMethod(wnd, [this, wnd](TMessage& m) {
+      log.push_back({wnd, m.Msg, m.WParam, m.LParam});
+      if (onMessage) onMessage(wnd, m);
+      m.Result = DefWindowProcW(wnd, m.Msg, m.WParam, m.LParam);
+    });
+    created.push_back(wnd);
+    return wnd;
+  }
+
+  // A layered window of 120 x 80 at (100, 100): the left half opaque red, the
+  // right half transparent but for a half-transparent blue strip at x 90..100.
+  HWND RedHalf(Picture& picture, BYTE constantAlpha = 255) {
+    HWND wnd = MakeWindow(Bounds(100, 100, 120, 80), WS_EX_LAYERED, u"vitrel-layered");
+    picture.Fill(Rect(0, 0, 60, 80), 0xFFFF0000);
+    picture.Fill(Rect(90, 0, 100, 80), 0x80000080);
+    EXPECT_TRUE(picture.PushTo(wnd, constantAlpha));
+    ShowWindow(wnd, SW_SHOWNOACTIVATE);
+    return wnd;
+  }
+
+  std::vector<Received> Messages(HWND wnd, UINT msg) const {
+    std::vector<Received> out;
+    for (const Received& r : log)
+      if (r.Wnd == wnd && r.Msg == msg) out.push_back(r);
+    return out;
+  }
+
+  static void Pointer(const std::string& actions) {
+    ASSERT_EQ(std::system(("xdotool " + actions).c_str()), 0) << "xdotool " << actions;
+  }
+
+  Screenshot background;
+  std::vector<HWND> created;
+  std::vector<Received> log;
+  std::function<void(HWND, TMessage&)> onMessage;
+};
+
+TEST_F(QtDesktopTest, DesktopFactsComeFromTheXServer) {
+  EXPECT_TRUE(widgetset->CompositingManagerRunning()) << "the session runs xcompmgr";
+  const std::string root = Output("xwininfo -root");
+  const auto field = [&](const std::string& name) {
+    const auto at = root.find(name);
+    return at == std::string::npos ? -1 : std::atoi(root.c_str() + at + name.size());
+  };
+  EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), field("Width:"));
+  EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), field("Height:"));
+  EXPECT_EQ(GetSystemMetrics(SM_CMONITORS), 1);
+  RECT work;
+  ASSERT_TRUE(SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0));
+  EXPECT_EQ(work.Width(), field("Width:")) << "no panel reserves space without a window manager";
+
+  ASSERT_TRUE(SetCursorPos(321, 234));
+  EXPECT_NE(Output("xdotool getmouselocation").find("x:321 y:234"), std::string::npos);
+  Pointer("mousemove 45 67");
+  POINT cursor;
+  ASSERT_TRUE(GetCursorPos(&cursor));
+  EXPECT_EQ(cursor, (POINT{45, 67}));
+
+  EXPECT_EQ(GetDoubleClickTime(),
+            static_cast<UINT>(QGuiApplication::styleHints()->mouseDoubleClickInterval()));
+  EXPECT_EQ(GetSystemMetrics(SM_CXDOUBLECLK),
+            2 * QGuiApplication::styleHints()->mouseDoubleClickDistance());
+}
+
+TEST_F(QtDesktopTest, TransparentPixelsShowTheBackgroundAndOpaqueOnesThePushedColour) {
+  struct Case {
+    BYTE ConstantAlpha;
+    Rgb Opaque;  // what the red half shows over the background
+  };
+  const Rgb bg = background.At(130, 140);
+  const auto over = [&](int r, int g, int b, int a) {  // premultiplied r, g, b with alpha a
+    return Rgb{r + bg.R * (255 - a) / 255, g + bg.G * (255 - a) / 255, b + bg.B * (255 - a) / 255};
+  };
+  const Case cases[] = {{255, {255, 0, 0}}, {128, over(128, 0, 0, 128)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("constant alpha " + std::to_string(c.ConstantAlpha));
+    Picture picture(120, 80);
+    HWND wnd = RedHalf(picture, c.ConstantAlpha);
+    const Rgb strip = c.ConstantAlpha == 255 ? over(0, 0, 128, 128) : over(0, 0, 64, 64);
+    const Screenshot shot = ShotWhen([&](const Screenshot& s) {
+      return Near(s.At(130, 140), c.Opaque) && Near(s.At(195, 140), strip);
+    });
+    EXPECT_TRUE(Near(shot.At(100, 100), c.Opaque)) << shot.At(100, 100);
+    EXPECT_TRUE(Near(shot.At(159, 179), c.Opaque)) << shot.At(159, 179);
+    EXPECT_TRUE(Near(shot.At(195, 140), strip)) << shot.At(195, 140) << " for " << strip;
+    for (const TPoint p : {TPoint{160, 100}, TPoint{185, 150}, TPoint{219, 179}, TPoint{99, 99}})
+      EXPECT_EQ(shot.At(p.X, p.Y), background.At(p.X, p.Y)) << "at " << p.X << ", " << p.Y;
+    DestroyWindow(wnd);
+    EXPECT_TRUE(ShotWhen([&](const Screenshot& s) {
+                  return s.At(130, 140) == background.At(130, 140);
+                }).Width > 0);
+  }
+}
+
+TEST_F(QtDesktopTest, ClicksOnOpaquePixelsReachTheWindowAndOnTransparentOnesTheWindowBelow) {
+  HWND below = MakeWindow(Bounds(80, 80, 300, 200), 0, u"vitrel-below");
+  ShowWindow(below, SW_SHOWNOACTIVATE);
+  Picture picture(120, 80);
+  HWND layered = RedHalf(picture);
+  ShotWhen([&](const Screenshot& s) { return s.At(130, 140) == (Rgb{255, 0, 0}); });
+
+  struct Case {
+    TPoint At;
+    HWND Expected;
+    TPoint Client;
+  };
+  const Case cases[] = {
+      {{130, 140}, layered, {30, 40}},  // opaque red
+      {{180, 140}, below, {100, 60}},   // transparent part of the layered window
+      {{195, 150}, layered, {95, 50}},  // the half-transparent strip takes the mouse
+      {{300, 250}, below, {220, 170}},  // beside the layered window
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("click at " + std::to_string(c.At.X) + ", " + std::to_string(c.At.Y));
+    log.clear();
+    Pointer("mousemove " + std::to_string(c.At.X) + " " + std::to_string(c.At.Y) + " click 1");
+    ASSERT_TRUE(PumpUntil([&] { return !Messages(c.Expected, WM_LBUTTONUP).empty(); }))
+        << "no button release arrived";
+    const auto downs = Messages(c.Expected, WM_LBUTTONDOWN);
+    ASSERT_EQ(downs.size(), 1u);
+    EXPECT_EQ(PointFromLParam(downs[0].LParam), c.Client);
+    HWND other = c.Expected == layered ? below : layered;
+    EXPECT_TRUE(Messages(other, WM_LBUTTONDOWN).empty());
+  }
+}
+
+TEST_F(QtDesktopTest, WindowsMoveByTheProgramByTheDesktopAndByDragging) {
+  Picture picture(120, 80);
+  HWND wnd = RedHalf(picture);
+  const auto redAt = [&](int x, int y) {
+    return [x, y](const Screenshot& s) { return s.At(x, y) == (Rgb{255, 0, 0}); };
+  };
+  ShotWhen(redAt(130, 140));
+
+  // The program moves it.
+  ASSERT_TRUE(SetWindowPos(wnd, nullptr, 400, 300, 0, 0, SWP_NOSIZE | SWP_NOZORDER));
+  Screenshot shot = ShotWhen(redAt(430, 340));
+  EXPECT_EQ(shot.At(430, 340), (Rgb{255, 0, 0}));
+  EXPECT_EQ(shot.At(130, 140), background.At(130, 140));
+
+  // The desktop moves it: the window manager learns the new place.
+  const uintptr_t native = widgetset->NativeWindow(HandleValue(wnd));
+  ASSERT_NE(native, 0u);
+  Pointer("windowmove " + std::to_string(native) + " 500 350");
+  RECT r;
+  EXPECT_TRUE(PumpUntil([&] {
+    GetWindowRect(wnd, &r);
+    return r == Bounds(500, 350, 120, 80);
+  })) << "at "
+      << r.Left << ", " << r.Top;
+  EXPECT_FALSE(Messages(wnd, WM_MOVE).empty());
+
+  // Dragged by its opaque part, as the host drags a draggable layer: each
+  // mouse movement moves the window by the cursor's movement.
+  POINT last{};
+  bool dragging = false;
+  onMessage = [&](HWND w, TMessage& m) {
+    if (w != wnd) return;
+    POINT c;
+    GetCursorPos(&c);
+    if (m.Msg == WM_LBUTTONDOWN) {
+      dragging = true;
+      last = c;
+    } else if (m.Msg == WM_LBUTTONUP) {
+      dragging = false;
+    } else if (m.Msg == WM_MOUSEMOVE && dragging && c != last) {
+      RECT now;
+      GetWindowRect(wnd, &now);
+      SetWindowPos(wnd, nullptr, now.Left + c.X - last.X, now.Top + c.Y - last.Y, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER);
+      last = c;
+    }
+  };
+  Pointer("mousemove 520 370 mousedown 1");
+  ASSERT_TRUE(PumpUntil([&] { return dragging; }));
+  for (int step = 1; step <= 10; ++step) {
+    Pointer("mousemove " + std::to_string(520 + 6 * step) + " " + std::to_string(370 + 4 * step));
+    ASSERT_TRUE(PumpUntil([&] {
+      GetWindowRect(wnd, &r);
+      return r.Left == 500 + 6 * step && r.Top == 350 + 4 * step;
+    })) << "step "
+        << step << ": at " << r.Left << ", " << r.Top;
+  }
+  Pointer("mouseup 1");
+  ASSERT_TRUE(PumpUntil([&] { return !dragging; }));
+  shot = ShotWhen(redAt(565, 395));
+  EXPECT_EQ(shot.At(565, 395), (Rgb{255, 0, 0}));
+  EXPECT_EQ(shot.At(520, 370), background.At(520, 370));
+}
+
+TEST_F(QtDesktopTest, TheTrayIconAppearsInTheTrayHostShowsABalloonAndReportsClicks) {
+  constexpr UINT kCallback = WM_USER + 29;
+  HWND owner = MakeWindow(Bounds(0, 0, 10, 10), 0, u"vitrel-tray-owner");
+  std::vector<uint8_t> green(16 * 16 * 4);
+  for (size_t i = 0; i < green.size(); i += 4) {
+    green[i] = 0;
+    green[i + 1] = 200;
+    green[i + 2] = 0;
+    green[i + 3] = 255;
+  }
+  HICON icon = CreateIconFromPixels(16, 16, green.data());
+  ASSERT_NE(icon, nullptr);
+  NOTIFYICONDATAW data;
+  data.hWnd = owner;
+  data.uID = 1;
+  data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+  data.uCallbackMessage = kCallback;
+  data.hIcon = icon;
+  std::u16string tip = u"Vitrel tray";
+  std::copy(tip.begin(), tip.end(), data.szTip);
+  ASSERT_TRUE(Shell_NotifyIconW(NIM_ADD, &data));
+
+  // Embedded in the tray host's panel (which widens for it), drawn there.
+  const TTrayKey key{HandleValue(owner), 1};
+  const auto panel = [] {
+    const std::string info = Output("xwininfo -name panel");
+    const auto field = [&](const std::string& name) {
+      const auto at = info.find(name);
+      return at == std::string::npos ? 0 : std::atoi(info.c_str() + at + name.size());
+    };
+    return Bounds(field("Absolute upper-left X:"), field("Absolute upper-left Y:"), field("Width:"),
+                  field("Height:"));
+  };
+  TRect place, panelRect;
+  TPoint centre;
+  EXPECT_TRUE(PumpUntil([&] {
+    place = widgetset->TrayIconGeometry(key);
+    panelRect = panel();
+    centre = {(place.Left + place.Right) / 2, (place.Top + place.Bottom) / 2};
+    return !place.IsEmpty() && panelRect.Contains(centre);
+  })) << "icon at "
+      << place.Left << ", " << place.Top << " (" << place.Width() << " x " << place.Height()
+      << "), panel at " << panelRect.Left << ", " << panelRect.Top << " (" << panelRect.Width()
+      << " x " << panelRect.Height() << ")";
+  const Screenshot shot = ShotWhen([&](const Screenshot& s) {
+    return s.At(centre.X, centre.Y) == (Rgb{0, 200, 0});
+  });
+  EXPECT_EQ(shot.At(centre.X, centre.Y), (Rgb{0, 200, 0}));
+
+  // A balloon, then none.
+  const auto balloon = [] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->isVisible() && std::strcmp(w->metaObject()->className(), "QBalloonTip") == 0) return w;
+    return static_cast<QWidget*>(nullptr);
+  };
+  data.uFlags = NIF_INFO;
+  std::u16string title = u"Vitrel", text = u"A balloon from the tray";
+  std::copy(title.begin(), title.end(), data.szInfoTitle);
+  std::copy(text.begin(), text.end(), data.szInfo);
+  data.dwInfoFlags = NIIF_WARNING;
+  ASSERT_TRUE(Shell_NotifyIconW(NIM_MODIFY, &data));
+  ASSERT_TRUE(PumpUntil([&] { return balloon() != nullptr; })) << "no balloon was shown";
+  const QRect tipRect = balloon()->geometry();
+  const TPoint inTip{tipRect.center().x(), tipRect.center().y()};
+  const Screenshot withTip = ShotWhen([&](const Screenshot& s) {
+    return !(s.At(inTip.X, inTip.Y) == background.At(inTip.X, inTip.Y));
+  });
+  EXPECT_NE(withTip.At(inTip.X, inTip.Y), background.At(inTip.X, inTip.Y));
+  std::fill(std::begin(data.szInfo), std::end(data.szInfo), u'\0');
+  ASSERT_TRUE(Shell_NotifyIconW(NIM_MODIFY, &data));
+  EXPECT_TRUE(PumpUntil([&] { return balloon() == nullptr; })) << "the balloon stayed";
+
+  // A real double click on the icon reaches the callback as mouse messages.
+  Pointer("mousemove " + std::to_string(centre.X) + " " + std::to_string(centre.Y) +
+          " click --repeat 2 --delay 60 1");
+  ASSERT_TRUE(PumpUntil([&] {
+    for (const Received& r : Messages(owner, kCallback))
+      if (r.LParam == WM_LBUTTONDBLCLK) return true;
+    return false;
+  })) << "no double click arrived";
+  const std::vector<LPARAM> expected{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP};
+  EXPECT_TRUE(PumpUntil([&] { return Messages(owner, kCallback).size() >= expected.size(); }));
+  std::vector<LPARAM> mouse;
+  for (const Received& r : Messages(owner, kCallback)) {
+    EXPECT_EQ(r.WParam, 1u);
+    mouse.push_back(r.LParam);
+  }
+  EXPECT_EQ(mouse, expected);
+
+  EXPECT_TRUE(Shell_NotifyIconW(NIM_DELETE, &data));
+  EXPECT_TRUE(widgetset->TrayIconGeometry(key).IsEmpty());
+  DestroyIcon(icon);
+}
+
+}  // namespace
+}  // namespace vitrel
