@@ -48,8 +48,8 @@ TCustomVitrel::TCustomVitrel(TComponent* AOwner) : TComponent(AOwner) {
   FOldWindowProc = FOwner->WindowProc();
   FOwner->SetWindowProc([this](TMessage& Message) { VitrelWndProc(Message); });
 
-  const bool designing = ComponentState().Contains(csDesigning) ||
-                         FOwner->ComponentState().Contains(csDesigning);
+  const bool designing =
+      ComponentState().Contains(csDesigning) || FOwner->ComponentState().Contains(csDesigning);
   if (!designing) {
     FOwner->SetBorderStyle(bsNone);
     FHitTimer = SetTimer(FWnd, HitTimerId, HitTimerPeriod, &TCustomVitrel::HitTimerProc);
@@ -70,6 +70,7 @@ TCustomVitrel::~TCustomVitrel() {
   FCurrentControl = nullptr;
   FImageLink.reset();
   FBitmap.reset();
+  FPushBitmap.reset();
   if (FWnd) DeallocateHWnd(FWnd);
   FWnd = nullptr;
 }
@@ -246,9 +247,9 @@ void TCustomVitrel::ImageUpdate() {
 
 void TCustomVitrel::ImagePaint() {
   if (ComponentState().Contains(csDesigning)) return;
-  TBitmap premultiplied;
-  if (!Clone(FBitmap.get(), &premultiplied)) return;
-  PushPicture(FOwner->Handle(), premultiplied.Canvas()->Handle(), FBitmap->Width(),
+  if (!FPushBitmap) FPushBitmap = std::make_unique<TBitmap>();
+  if (!Clone(FBitmap.get(), FPushBitmap.get())) return;
+  PushPicture(FOwner->Handle(), FPushBitmap->Canvas()->Handle(), FBitmap->Width(),
               FBitmap->Height(), FAlphaValue);
 }
 

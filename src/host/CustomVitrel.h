@@ -170,6 +170,9 @@ class TCustomVitrel : public TComponent {
   int32_t FUpdatePosCount = 0;
   int32_t FCiclePaintCount = 0;
   std::unique_ptr<TEffectList> FEffectList;
+  // The premultiplied copy handed to the window, kept between pushes so that
+  // a push of an unchanged size allocates nothing.
+  std::unique_ptr<TBitmap> FPushBitmap;
   bool FLoaded = false;
 };
 

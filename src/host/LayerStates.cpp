@@ -4,9 +4,9 @@ namespace vitrel {
 
 const TEnumType LayerStateType{"TLayerState", {"lsNormal", "lsMinimize", "lsTray"}};
 
-const TEnumType FormStateType{"TFormState",
-                              {"fsLeft", "fsLeftTop", "fsTop", "fsTopRight", "fsRight",
-                               "fsRightBottom", "fsBottom", "fsBottomLeft", "fsCenter",
-                               "fsDefault"}};
+const TEnumType FormStateType{
+    "TFormState",
+    {"fsLeft", "fsLeftTop", "fsTop", "fsTopRight", "fsRight", "fsRightBottom", "fsBottom",
+     "fsBottomLeft", "fsCenter", "fsDefault"}};
 
 }  // namespace vitrel

@@ -18,8 +18,8 @@ void PushPicture(HWND Wnd, HDC Source, int32_t Width, int32_t Height, uint8_t Al
   FBlend.SourceConstantAlpha = Alpha;
   // The result is not examined: a window that refuses keeps its picture.
   if (UpdateLayeredWindow)
-    UpdateLayeredWindow(Wnd, nullptr, nullptr, &FBmpSize, Source, &FBmpTopLeft, 0x1FFFFFFF,
-                        &FBlend, ULW_ALPHA);
+    UpdateLayeredWindow(Wnd, nullptr, nullptr, &FBmpSize, Source, &FBmpTopLeft, 0x1FFFFFFF, &FBlend,
+                        ULW_ALPHA);
 }
 
 }  // namespace vitrel

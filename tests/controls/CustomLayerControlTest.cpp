@@ -20,10 +20,10 @@ TEST_F(CustomLayerControlTest, PlacementAnchorsTheImageInsideTheBounds) {
     TBitmap32* image;
     int32_t x, y;
   } cases[] = {
-      {isCenter, &small, 2, 2},   {isRightBottom, &small, 5, 5}, {isTopRight, &small, 5, 0},
-      {isBottomLeft, &small, 0, 5}, {isLeft, &small, 0, 2},      {isLeftTop, &small, 0, 0},
-      {isTop, &small, 2, 0},      {isRight, &small, 5, 2},       {isBottom, &small, 2, 5},
-      {isCenter, &large, -2, -2}, {isRightBottom, &large, -5, -5},
+      {isCenter, &small, 2, 2},     {isRightBottom, &small, 5, 5},   {isTopRight, &small, 5, 0},
+      {isBottomLeft, &small, 0, 5}, {isLeft, &small, 0, 2},          {isLeftTop, &small, 0, 0},
+      {isTop, &small, 2, 0},        {isRight, &small, 5, 2},         {isBottom, &small, 2, 5},
+      {isCenter, &large, -2, -2},   {isRightBottom, &large, -5, -5},
   };
   for (const auto& c : cases) {
     layer.SetImageState(c.state);

@@ -147,8 +147,8 @@ class LayersTest : public ::testing::Test {
     Journal().clear();
     RegisterClasses<TLayersForm, TTestLayer>();
     const char* root = std::getenv("VITREL_SOURCE_DIR");
-    RegisterFormResourceFile("TLayersForm", std::string(root ? root : ".") +
-                                                "/tests/host/data/LayersForm.dfm");
+    RegisterFormResourceFile("TLayersForm",
+                             std::string(root ? root : ".") + "/tests/host/data/LayersForm.dfm");
   }
   void TearDown() override {
     if (form) form->Free();

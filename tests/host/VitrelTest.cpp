@@ -317,9 +317,9 @@ TEST_F(VitrelTest, StoresItsPropertiesWithTheirDefaults) {
   const size_t start = text.find("object Vitrel1: TVitrel");
   ASSERT_NE(start, std::string::npos);
   const std::string host = text.substr(start, text.find("  end", start) - start);
-  for (const char* stored : {"AlphaValue = 200", "ImageMinimize = -1", "Images = Bitmaps32List1",
-                             "Magnetic = False", "MagneticSize = 10",
-                             "OnChangeCurrentControl = CurrentChanged"})
+  for (const char* stored :
+       {"AlphaValue = 200", "ImageMinimize = -1", "Images = Bitmaps32List1", "Magnetic = False",
+        "MagneticSize = 10", "OnChangeCurrentControl = CurrentChanged"})
     EXPECT_NE(host.find(stored), std::string::npos) << stored << " in\n" << host;
   for (const char* left : {"FormNormalState", "FormMinimizedState"})
     EXPECT_EQ(host.find(left), std::string::npos) << left;

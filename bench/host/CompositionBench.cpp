@@ -1,0 +1,307 @@
+// The host's Update (clear, one blend per layer, the premultiplied copy and
+// the push) for an 800 x 600 window of 20 layers of 64 x 64 to 400 x 300 with
+// mixed transparency, against the same picture composed by QPainter from
+// premultiplied images with drawImage and opacity and pushed to the same
+// layered window through the same push, so both sides pay the same window
+// manager cost. Further runs show how the cost grows with the
+// number and the area of the layers, and what one effect step of ten running
+// 128 x 128 cross-fades costs next to its blends alone.
+#include <benchmark/benchmark.h>
+
+#include <QImage>
+#include <QPainter>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "host/LayeredPush.h"
+#include "host/Layers32.h"
+#include "imaging/BitmapImages32.h"
+#include "platform/controls/Form.h"
+#include "platform/graphics/canvas/Bitmap.h"
+#include "platform/headless/Desktop.h"
+#include "platform/windows/MessageQueue.h"
+#include "platform/windows/WidgetsetBinding.h"
+
+namespace vitrel {
+namespace {
+
+// Shows a fixed picture; in an effect it cross-fades between two.
+class TBenchLayer : public TCustomLayerControl {
+  VITREL_CLASS(TBenchLayer, TCustomLayerControl)
+
+  explicit TBenchLayer(TComponent* AOwner) : TCustomLayerControl(AOwner) {}
+
+  void SetPicture(TBitmap32* Picture) { Clone32(Picture, FBitmap32.get()); }
+  TBitmap32* From = nullptr;
+  TBitmap32* To = nullptr;
+
+  bool DoPaintEffect(TEffectObject* Effect) override {
+    if (!From || !To) return false;
+    int32_t step = Effect->CurrentStep();
+    uint8_t alphaFrom = 0, alphaTo = 0;
+    CalculateAlphaLine(step, 1, 255, alphaFrom, alphaTo);
+    // Round and round: the effect never ends while the benchmark runs.
+    Effect->SetCurrentStep(step >= 255 ? 0 : step);
+    FillColorA32(FBitmap32.get(), 0, 0);
+    const TRect r = From->GetRect();
+    DrawAlphaBlend32(From, FBitmap32.get(), r, r, alphaFrom);
+    DrawAlphaBlend32(To, FBitmap32.get(), r, r, alphaTo);
+    return true;
+  }
+};
+
+uint32_t Pixel(int kind, int x, int y, int w, int h, int i) {
+  const uint32_t rgb =
+      (uint32_t(40 + i * 11) << 16) | (uint32_t(200 - i * 7) << 8) | uint32_t(i * 13);
+  switch (kind) {
+    case 0:
+      return 0xFF000000 | rgb;
+    case 1:
+      return 0x80000000 | rgb;
+    default: {
+      const double dx = (x - w / 2.0) / (w / 2.0), dy = (y - h / 2.0) / (h / 2.0);
+      const double d = std::sqrt(dx * dx + dy * dy);
+      const uint32_t a = d >= 1 ? 0 : uint32_t(255 * (1 - d));
+      return (a << 24) | rgb;
+    }
+  }
+}
+
+struct LayerSpec {
+  TRect Bounds;
+  uint8_t Alpha;
+  std::unique_ptr<TBitmap32> Picture;
+  QImage Premultiplied;
+};
+
+// Layers of the 20-layer scene, scaled in area by Scale / 100 per side.
+std::vector<LayerSpec> MakeScene(int Count, int Scale) {
+  std::vector<LayerSpec> scene;
+  for (int i = 0; i < Count; ++i) {
+    const int t = Count > 1 ? i * 19 / (Count - 1) : 0;
+    const int w = std::max(8, (64 + (400 - 64) * t / 19) * Scale / 100);
+    const int h = std::max(8, (64 + (300 - 64) * t / 19) * Scale / 100);
+    LayerSpec s;
+    s.Bounds = Bounds((i * 37) % std::max(1, 800 - w), (i * 53) % std::max(1, 600 - h), w, h);
+    s.Alpha = i % 4 == 3 ? 180 : 255;
+    s.Picture = std::make_unique<TBitmap32>();
+    s.Picture->SetSize(w, h);
+    QImage straight(w, h, QImage::Format_ARGB32);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const uint32_t p = Pixel(i % 3, x, y, w, h, i);
+        s.Picture->Bitmap()->SetPixel(x, y, p);
+        straight.setPixel(x, y, p);
+      }
+    s.Premultiplied = straight.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    scene.push_back(std::move(s));
+  }
+  return scene;
+}
+
+void Drain() {
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+  }
+}
+
+// An active host on an 800 x 600 form holding the scene's layers.
+struct HostScene {
+  std::unique_ptr<TForm> Form;
+  TVitrel* Host = nullptr;
+  std::vector<TBenchLayer*> Layers;
+  std::vector<LayerSpec> Specs;
+
+  HostScene(int Count, int Scale) : Specs(MakeScene(Count, Scale)) {
+    ActiveWidgetset();
+    Form = std::make_unique<TForm>(nullptr);
+    Form->SetBounds(10, 10, 800, 600);
+    Host = new TVitrel(Form.get());
+    Host->Loaded();
+    for (LayerSpec& s : Specs) {
+      auto* layer = new TBenchLayer(Form.get());
+      layer->SetParent(Form.get());
+      layer->SetBoundsRect(s.Bounds);
+      layer->SetAlphaValue(s.Alpha);
+      layer->SetCustomVitrel(Host);
+      layer->SetPicture(s.Picture.get());
+      Layers.push_back(layer);
+    }
+    Drain();
+  }
+};
+
+void BM_VitrelUpdate(benchmark::State& state) {
+  HostScene scene(int(state.range(0)), int(state.range(1)));
+  for (auto _ : state) {
+    scene.Host->Update();
+    benchmark::ClobberMemory();
+  }
+  Drain();
+  int64_t area = 0;
+  for (const LayerSpec& s : scene.Specs) area += int64_t(s.Bounds.Width()) * s.Bounds.Height();
+  state.counters["layer_px"] = double(area);
+  state.counters["fps"] =
+      benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void BM_QtCompose(benchmark::State& state) {
+  const std::vector<LayerSpec> scene = MakeScene(int(state.range(0)), int(state.range(1)));
+  HostScene window(0, 100);  // an empty host: only its layered window is used
+  window.Host->Update();
+  const HWND wnd = window.Form->Handle();
+  QImage target(800, 600, QImage::Format_ARGB32_Premultiplied);
+  TBitmap pushed;
+  pushed.SetPixelFormat(pf32bit);
+  pushed.SetSize(800, 600);
+  for (auto _ : state) {
+    target.fill(Qt::transparent);
+    QPainter painter(&target);
+    for (const LayerSpec& s : scene) {
+      painter.setOpacity(s.Alpha / 255.0);
+      painter.drawImage(QPoint(s.Bounds.Left, s.Bounds.Top), s.Premultiplied);
+    }
+    painter.end();
+    for (int y = 0; y < 600; ++y) std::memcpy(pushed.ScanLine(y), target.constScanLine(y), 800 * 4);
+    PushPicture(wnd, pushed.Canvas()->Handle(), 800, 600, 255);
+  }
+  Drain();
+  state.counters["fps"] =
+      benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+// The window manager's share: the push of a ready picture alone.
+void BM_PushOnly(benchmark::State& state) {
+  HostScene window(0, 100);
+  window.Host->Update();
+  const HWND wnd = window.Form->Handle();
+  TBitmap pushed;
+  pushed.SetPixelFormat(pf32bit);
+  pushed.SetSize(800, 600);
+  for (auto _ : state) PushPicture(wnd, pushed.Canvas()->Handle(), 800, 600, 255);
+  Drain();
+}
+BENCHMARK(BM_PushOnly)->Unit(benchmark::kMicrosecond);
+
+// Count of layers, area scale in percent per side.
+void SceneArgs(benchmark::internal::Benchmark* b) {
+  b->Args({20, 100});
+  for (int n : {1, 5, 10}) b->Args({n, 100});
+  for (int scale : {50, 150}) b->Args({20, scale});
+}
+
+BENCHMARK(BM_VitrelUpdate)->Apply(SceneArgs)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_QtCompose)->Apply(SceneArgs)->Unit(benchmark::kMicrosecond);
+
+// Both sides alternately in one loop, so that load from elsewhere hits both
+// alike; reports each side's mean time per frame and Vitrel's frame-rate
+// ratio over Qt's.
+void BM_InterleavedRatio(benchmark::State& state) {
+  HostScene vitrel(int(state.range(0)), int(state.range(1)));
+  HostScene window(0, 100);
+  window.Host->Update();
+  const HWND wnd = window.Form->Handle();
+  QImage target(800, 600, QImage::Format_ARGB32_Premultiplied);
+  TBitmap pushed;
+  pushed.SetPixelFormat(pf32bit);
+  pushed.SetSize(800, 600);
+  using Clock = std::chrono::steady_clock;
+  Clock::duration ours{}, theirs{};
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    vitrel.Host->Update();
+    const auto t1 = Clock::now();
+    target.fill(Qt::transparent);
+    QPainter painter(&target);
+    for (const LayerSpec& s : vitrel.Specs) {
+      painter.setOpacity(s.Alpha / 255.0);
+      painter.drawImage(QPoint(s.Bounds.Left, s.Bounds.Top), s.Premultiplied);
+    }
+    painter.end();
+    for (int y = 0; y < 600; ++y) std::memcpy(pushed.ScanLine(y), target.constScanLine(y), 800 * 4);
+    PushPicture(wnd, pushed.Canvas()->Handle(), 800, 600, 255);
+    const auto t2 = Clock::now();
+    ours += t1 - t0;
+    theirs += t2 - t1;
+  }
+  Drain();
+  const double n = double(state.iterations());
+  const double us = std::chrono::duration<double, std::micro>(ours).count() / n;
+  const double qt = std::chrono::duration<double, std::micro>(theirs).count() / n;
+  state.counters["vitrel_us"] = us;
+  state.counters["qt_us"] = qt;
+  state.counters["fps_ratio"] = qt / us;
+}
+BENCHMARK(BM_InterleavedRatio)->Apply(SceneArgs)->Unit(benchmark::kMicrosecond);
+
+// One effect step with ten running 128 x 128 cross-fades: the blends, the
+// requests it posts and the mouse pump; the recomposition it asks for is not
+// part of the step.
+void BM_EffectStep(benchmark::State& state) {
+  ActiveWidgetset();
+  TForm form(nullptr);
+  form.SetBounds(10, 10, 800, 600);
+  auto* host = new TVitrel(&form);
+  host->Loaded();
+  auto from = std::make_unique<TBitmap32>();
+  auto to = std::make_unique<TBitmap32>();
+  from->SetSize(128, 128);
+  to->SetSize(128, 128);
+  FillColorA32(from.get(), 0x3366CC, 255);
+  FillColorA32(to.get(), 0xCC6633, 200);
+  for (int i = 0; i < 10; ++i) {
+    auto* layer = new TBenchLayer(&form);
+    layer->SetParent(&form);
+    layer->SetBounds(i * 60, i * 40, 128, 128);
+    layer->Bitmap32()->SetSize(128, 128);
+    layer->From = from.get();
+    layer->To = to.get();
+    layer->SetCustomVitrel(host);  // starts its endless cross-fade
+  }
+  Drain();
+  for (auto _ : state) {
+    host->EffectList()->PrepareEffect();
+    state.PauseTiming();
+    Drain();
+    state.ResumeTiming();
+  }
+  state.counters["effects"] = double(host->EffectList()->Count());
+  host->EffectList()->ClearEffect();
+  Drain();
+}
+BENCHMARK(BM_EffectStep)->Unit(benchmark::kMicrosecond);
+
+// The same twenty blends and ten clears, alone.
+void BM_EffectBlendsAlone(benchmark::State& state) {
+  auto from = std::make_unique<TBitmap32>();
+  auto to = std::make_unique<TBitmap32>();
+  from->SetSize(128, 128);
+  to->SetSize(128, 128);
+  FillColorA32(from.get(), 0x3366CC, 255);
+  FillColorA32(to.get(), 0xCC6633, 200);
+  std::vector<std::unique_ptr<TBitmap32>> frames;
+  for (int i = 0; i < 10; ++i) {
+    frames.push_back(std::make_unique<TBitmap32>());
+    frames.back()->SetSize(128, 128);
+  }
+  uint8_t a = 0;
+  const TRect r = from->GetRect();
+  for (auto _ : state) {
+    ++a;
+    for (auto& f : frames) {
+      FillColorA32(f.get(), 0, 0);
+      DrawAlphaBlend32(from.get(), f.get(), r, r, uint8_t(255 - a));
+      DrawAlphaBlend32(to.get(), f.get(), r, r, a);
+    }
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_EffectBlendsAlone)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace vitrel
+
+BENCHMARK_MAIN();
