@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QStyleHints>
 #include <QWidget>
@@ -281,35 +282,56 @@ TEST_F(QtDesktopTest, TransparentPixelsShowTheBackgroundAndOpaqueOnesThePushedCo
   }
 }
 
+// A window of another program as far as the window manager knows: only the X
+// server decides whether it gets a click.
+class ForeignWindow : public QWidget {
+ public:
+  std::vector<QPoint> Presses;  // screen points
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override {
+    Presses.push_back(event->globalPosition().toPoint());
+  }
+};
+
 TEST_F(QtDesktopTest, ClicksOnOpaquePixelsReachTheWindowAndOnTransparentOnesTheWindowBelow) {
-  HWND below = MakeWindow(Bounds(80, 80, 300, 200), 0, u"vitrel-below");
-  ShowWindow(below, SW_SHOWNOACTIVATE);
+  ForeignWindow below;
+  below.setWindowFlag(Qt::FramelessWindowHint);
+  below.setGeometry(80, 80, 300, 200);
+  below.show();
   Picture picture(120, 80);
   HWND layered = RedHalf(picture);
   ShotWhen([&](const Screenshot& s) { return s.At(130, 140) == (Rgb{255, 0, 0}); });
 
   struct Case {
     TPoint At;
-    HWND Expected;
-    TPoint Client;
+    bool Layered;  // reaches the layered window, else the window below
   };
   const Case cases[] = {
-      {{130, 140}, layered, {30, 40}},  // opaque red
-      {{180, 140}, below, {100, 60}},   // transparent part of the layered window
-      {{195, 150}, layered, {95, 50}},  // the half-transparent strip takes the mouse
-      {{300, 250}, below, {220, 170}},  // beside the layered window
+      {{130, 140}, true},   // opaque red
+      {{180, 140}, false},  // transparent part of the layered window
+      {{195, 150}, true},   // the half-transparent strip takes the mouse
+      {{219, 179}, false},  // its transparent bottom right corner
+      {{300, 250}, false},  // beside the layered window
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("click at " + std::to_string(c.At.X) + ", " + std::to_string(c.At.Y));
     log.clear();
+    below.Presses.clear();
     Pointer("mousemove " + std::to_string(c.At.X) + " " + std::to_string(c.At.Y) + " click 1");
-    ASSERT_TRUE(PumpUntil([&] { return !Messages(c.Expected, WM_LBUTTONUP).empty(); }))
-        << "no button release arrived";
-    const auto downs = Messages(c.Expected, WM_LBUTTONDOWN);
-    ASSERT_EQ(downs.size(), 1u);
-    EXPECT_EQ(PointFromLParam(downs[0].LParam), c.Client);
-    HWND other = c.Expected == layered ? below : layered;
-    EXPECT_TRUE(Messages(other, WM_LBUTTONDOWN).empty());
+    ASSERT_TRUE(PumpUntil([&] {
+      return !Messages(layered, WM_LBUTTONUP).empty() || !below.Presses.empty();
+    })) << "the click reached nobody";
+    Pump();
+    if (c.Layered) {
+      const auto downs = Messages(layered, WM_LBUTTONDOWN);
+      ASSERT_EQ(downs.size(), 1u);
+      EXPECT_EQ(PointFromLParam(downs[0].LParam), (TPoint{c.At.X - 100, c.At.Y - 100}));
+      EXPECT_TRUE(below.Presses.empty());
+    } else {
+      EXPECT_TRUE(Messages(layered, WM_LBUTTONDOWN).empty());
+      EXPECT_EQ(below.Presses, std::vector<QPoint>{QPoint(c.At.X, c.At.Y)});
+    }
   }
 }
 
