@@ -220,3 +220,41 @@ TEST_F(CustomVitrelTest, MagneticEdgesSnapAMovedWindow) {
 
 }  // namespace
 }  // namespace vitrel::testing
+
+namespace vitrel::testing {
+namespace {
+
+TEST_F(CustomVitrelTest, PlacementRulesPutTheWindowOnTheWorkArea) {
+  desktop.SetScreens({{Rect(0, 0, 1920, 1080), Rect(0, 40, 1920, 1080), true}});
+  Load();
+  const struct {
+    TFormState state;
+    int32_t left, top;
+  } cases[] = {
+      {fsCenter, 900, 520},  {fsRightBottom, 1800, 1000}, {fsTopRight, 1800, 40}, {fsLeft, 0, 520},
+      {fsBottom, 900, 1000}, {fsLeftTop, 0, 40},          {fsDefault, 300, 200},
+  };
+  for (const auto& c : cases) {
+    form->Vitrel1->SetFormNormalState(c.state);
+    Pump();
+    EXPECT_EQ(form->Left(), c.left) << int(c.state);
+    EXPECT_EQ(form->Top(), c.top) << int(c.state);
+  }
+}
+
+TEST_F(CustomVitrelTest, WhileMinimizedMovementClearsButTheTimerStillHitTests) {
+  Load();
+  form->Show();
+  form->Vitrel1->SetLayerState(lsMinimize);
+  const TPoint back = At(15, 20);
+  desktop.PlaceCursor(back.X, back.Y);
+  desktop.Advance(100);
+  Pump();
+  EXPECT_EQ(form->Vitrel1->CurrentControl(), form->Back);
+  desktop.MoveMouse(back.X + 1, back.Y);
+  Pump();
+  EXPECT_EQ(form->Vitrel1->CurrentControl(), nullptr);
+}
+
+}  // namespace
+}  // namespace vitrel::testing
