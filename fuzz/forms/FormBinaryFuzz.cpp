@@ -34,7 +34,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const TFormObject fromText = ReadTextForm(text);
   if (WriteTextForm(fromText) != text) std::abort();
   const std::vector<uint8_t> canonical = WriteBinaryForm(fromText);
-  if (!FormObjectsEqual(ReadBinaryForm(canonical.data(), canonical.size()), fromText))
-    std::abort();
+  if (!FormObjectsEqual(ReadBinaryForm(canonical.data(), canonical.size()), fromText)) std::abort();
   return 0;
 }

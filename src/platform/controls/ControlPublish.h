@@ -34,7 +34,9 @@ void TControl::PublishFont(TPublisher<T>& p) {
 
 template <class T>
 void TControl::PublishColor(TPublisher<T>& p, TColor Default) {
-  p.Int("Color", &TControl::Color, &TControl::SetColor, Default).Type("TColor").Idents(ColorToIdent, IdentToColor);
+  p.Int("Color", &TControl::Color, &TControl::SetColor, Default)
+      .Type("TColor")
+      .Idents(ColorToIdent, IdentToColor);
 }
 
 template <class T>

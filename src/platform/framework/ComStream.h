@@ -22,8 +22,12 @@ constexpr HRESULT STG_E_MEDIUMFULL = static_cast<HRESULT>(0x80030070u);
 constexpr HRESULT STG_E_READFAULT = static_cast<HRESULT>(0x8003001Eu);
 constexpr HRESULT STG_E_WRITEFAULT = static_cast<HRESULT>(0x8003001Du);
 
-inline bool SUCCEEDED(HRESULT hr) { return hr >= 0; }
-inline bool FAILED(HRESULT hr) { return hr < 0; }
+inline bool SUCCEEDED(HRESULT hr) {
+  return hr >= 0;
+}
+inline bool FAILED(HRESULT hr) {
+  return hr < 0;
+}
 
 // Seek origins.
 constexpr uint32_t STREAM_SEEK_SET = 0;
@@ -38,8 +42,12 @@ constexpr uint32_t STGTY_STREAM = 2;
 
 // Memory handed across the interface (the name in STATSTG) is allocated and
 // released with these two, never with new/delete.
-inline void* CoTaskMemAlloc(size_t size) { return std::malloc(size); }
-inline void CoTaskMemFree(void* p) { std::free(p); }
+inline void* CoTaskMemAlloc(size_t size) {
+  return std::malloc(size);
+}
+inline void CoTaskMemFree(void* p) {
+  std::free(p);
+}
 
 struct STATSTG {
   char16_t* pwcsName = nullptr;  // owned by the receiver; free with CoTaskMemFree

@@ -32,15 +32,21 @@ struct TRect {
   friend bool operator==(const TRect&, const TRect&) = default;
 };
 
-inline TPoint Point(int32_t x, int32_t y) { return {x, y}; }
+inline TPoint Point(int32_t x, int32_t y) {
+  return {x, y};
+}
 inline TRect Rect(int32_t left, int32_t top, int32_t right, int32_t bottom) {
   return {left, top, right, bottom};
 }
 inline TRect Bounds(int32_t left, int32_t top, int32_t width, int32_t height) {
   return {left, top, left + width, top + height};
 }
-inline bool PtInRect(const TRect& r, TPoint p) { return r.Contains(p); }
-inline bool IsRectEmpty(const TRect& r) { return r.IsEmpty(); }
+inline bool PtInRect(const TRect& r, TPoint p) {
+  return r.Contains(p);
+}
+inline bool IsRectEmpty(const TRect& r) {
+  return r.IsEmpty();
+}
 
 // The overlap of two rectangles; empty (all zero) when they do not meet.
 inline bool IntersectRect(TRect& out, const TRect& a, const TRect& b) {

@@ -16,9 +16,15 @@ using COLORREF = uint32_t;  // 0x00BBGGRR
 constexpr COLORREF RGB(uint8_t r, uint8_t g, uint8_t b) {
   return COLORREF(r) | (COLORREF(g) << 8) | (COLORREF(b) << 16);
 }
-constexpr uint8_t GetRValue(uint32_t rgb) { return uint8_t(rgb); }
-constexpr uint8_t GetGValue(uint32_t rgb) { return uint8_t(rgb >> 8); }
-constexpr uint8_t GetBValue(uint32_t rgb) { return uint8_t(rgb >> 16); }
+constexpr uint8_t GetRValue(uint32_t rgb) {
+  return uint8_t(rgb);
+}
+constexpr uint8_t GetGValue(uint32_t rgb) {
+  return uint8_t(rgb >> 8);
+}
+constexpr uint8_t GetBValue(uint32_t rgb) {
+  return uint8_t(rgb >> 16);
+}
 
 struct TGdiObject;      // a bitmap (or another GDI object)
 struct TDeviceContext;  // a memory device context
@@ -52,8 +58,8 @@ HDC CreateCompatibleDC(HDC dc);
 BOOL DeleteDC(HDC dc);
 // A DIB of |biWidth| x |biHeight| pixels, all bytes 0; *bits receives the first
 // row in memory. Returns null for invalid sizes or when memory runs out.
-HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, uint32_t usage, void** bits,
-                         void* section, uint32_t offset);
+HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, uint32_t usage, void** bits, void* section,
+                         uint32_t offset);
 // Selects a bitmap into a device context and returns the one selected before.
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
 BOOL DeleteObject(HGDIOBJ object);

@@ -11,7 +11,8 @@ const TEnumType BrushStyleType{"TBrushStyle",
 TBrush::TBrush() = default;
 
 void TBrush::Publish(TPublisher<TBrush>& p) {
-  p.Int("Color", &TBrush::Color, &TBrush::SetColor, clWhite).Idents(ColorToIdent, IdentToColor)
+  p.Int("Color", &TBrush::Color, &TBrush::SetColor, clWhite)
+      .Idents(ColorToIdent, IdentToColor)
       .Type("TColor")
       .Enum("Style", &TBrush::Style, &TBrush::SetStyle, BrushStyleType, bsSolid);
 }

@@ -23,7 +23,8 @@ TFont::TFont() = default;
 void TFont::Publish(TPublisher<TFont>& p) {
   p.Int("Charset", &TFont::Charset, &TFont::SetCharset)
       .Type("TFontCharset")
-      .Int("Color", &TFont::Color, &TFont::SetColor).Idents(ColorToIdent, IdentToColor)
+      .Int("Color", &TFont::Color, &TFont::SetColor)
+      .Idents(ColorToIdent, IdentToColor)
       .Type("TColor")
       .Int("Height", &TFont::Height, &TFont::SetHeight)
       .String("Name", &TFont::Name, &TFont::SetName)

@@ -11,7 +11,8 @@ const TEnumType PenStyleType{
 TPen::TPen() = default;
 
 void TPen::Publish(TPublisher<TPen>& p) {
-  p.Int("Color", &TPen::Color, &TPen::SetColor, clBlack).Idents(ColorToIdent, IdentToColor)
+  p.Int("Color", &TPen::Color, &TPen::SetColor, clBlack)
+      .Idents(ColorToIdent, IdentToColor)
       .Type("TColor")
       .Enum("Style", &TPen::Style, &TPen::SetStyle, PenStyleType, psSolid)
       .Int("Width", &TPen::Width, &TPen::SetWidth, 1);

@@ -23,7 +23,9 @@ struct TDeviceContext {
   TGdiObject Stock{.IsStock = true};
 };
 
-HDC CreateCompatibleDC(HDC) { return new (std::nothrow) TDeviceContext(); }
+HDC CreateCompatibleDC(HDC) {
+  return new (std::nothrow) TDeviceContext();
+}
 
 BOOL DeleteDC(HDC dc) {
   if (!dc) return 0;

@@ -66,7 +66,8 @@ TEST(ColorIdents, ReadFromNamesAndNumbers) {
   struct Case {
     const char* Text;
     TColor Color;
-  } cases[] = {{"clBlue", clBlue}, {"clWindowText", clWindowText}, {"255", clRed}, {"$FF00", clLime}};
+  } cases[] = {
+      {"clBlue", clBlue}, {"clWindowText", clWindowText}, {"255", clRed}, {"$FF00", clLime}};
   for (const Case& c : cases) {
     TColorHolder holder;
     ReadText(&holder, FormWithColor(c.Text));
@@ -81,8 +82,7 @@ TEST(ColorIdents, AnUnknownNameIsAReadErrorNamingIt) {
     ReadText(&holder, FormWithColor("clNoSuchColour"));
     FAIL() << "read an unknown colour name";
   } catch (const EReadError& e) {
-    EXPECT_NE(e.Message().find("clNoSuchColour is not a TColor"), std::string::npos)
-        << e.Message();
+    EXPECT_NE(e.Message().find("clNoSuchColour is not a TColor"), std::string::npos) << e.Message();
   }
 }
 
