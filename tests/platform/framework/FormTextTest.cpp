@@ -10,31 +10,10 @@
 
 #include "platform/framework/Exceptions.h"
 #include "platform/framework/FormBinary.h"
+#include "platform/framework/FormBytes.h"
 
 namespace vitrel {
 namespace {
-
-// Builds form bytes by hand, the way the binary format lays them out.
-struct Bytes {
-  std::vector<uint8_t> V;
-  Bytes& U8(uint8_t b) {
-    V.push_back(b);
-    return *this;
-  }
-  Bytes& LE(uint64_t v, int n) {
-    for (int i = 0; i < n; ++i) V.push_back(uint8_t(v >> (8 * i)));
-    return *this;
-  }
-  Bytes& Raw(std::vector<uint8_t> bytes) {
-    V.insert(V.end(), bytes.begin(), bytes.end());
-    return *this;
-  }
-  Bytes& Chars(std::string_view s) {
-    V.insert(V.end(), s.begin(), s.end());
-    return *this;
-  }
-  Bytes& Str(std::string_view s) { return U8(uint8_t(s.size())).Chars(s); }
-};
 
 std::vector<uint8_t> Counting(size_t n) {
   std::vector<uint8_t> v(n);
