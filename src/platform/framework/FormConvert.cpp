@@ -37,6 +37,21 @@ void WriteBytes(TStream& Output, const void* data, size_t size) {
   Output.WriteBuffer(data, static_cast<int64_t>(size));
 }
 
+// Bytes holds the rest of Input from start. A binary form leaves Input after
+// its end; a broken one leaves Input where it was.
+TFormObject ReadBinaryAt(TStream& Input, int64_t start, const std::vector<uint8_t>& bytes) {
+  size_t consumed = 0;
+  TFormObject form;
+  try {
+    form = ReadBinaryForm(bytes.data(), bytes.size(), consumed);
+  } catch (...) {
+    Input.SetPosition(start);
+    throw;
+  }
+  Input.SetPosition(start + static_cast<int64_t>(consumed));
+  return form;
+}
+
 }  // namespace
 
 TStreamOriginalFormat TestStreamFormat(TStream& Stream) {
@@ -52,18 +67,8 @@ TFormObject ReadFormObject(TStream& Input) {
   const std::vector<uint8_t> bytes = Input.ReadRemaining();
   const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   switch (FormatOf(text.substr(0, 64))) {
-    case sofBinary: {
-      size_t consumed = 0;
-      TFormObject form;
-      try {
-        form = ReadBinaryForm(bytes.data(), bytes.size(), consumed);
-      } catch (...) {
-        Input.SetPosition(start);
-        throw;
-      }
-      Input.SetPosition(start + static_cast<int64_t>(consumed));
-      return form;
-    }
+    case sofBinary:
+      return ReadBinaryAt(Input, start, bytes);
     case sofText:
       return ReadTextForm(text);
     case sofUnknown:
@@ -75,17 +80,7 @@ TFormObject ReadFormObject(TStream& Input) {
 
 void ObjectBinaryToText(TStream& Input, TStream& Output) {
   const int64_t start = Input.Position();
-  const std::vector<uint8_t> bytes = Input.ReadRemaining();
-  size_t consumed = 0;
-  TFormObject form;
-  try {
-    form = ReadBinaryForm(bytes.data(), bytes.size(), consumed);
-  } catch (...) {
-    Input.SetPosition(start);
-    throw;
-  }
-  Input.SetPosition(start + static_cast<int64_t>(consumed));
-  const std::string text = WriteTextForm(form);
+  const std::string text = WriteTextForm(ReadBinaryAt(Input, start, Input.ReadRemaining()));
   WriteBytes(Output, text.data(), text.size());
 }
 
