@@ -9,6 +9,7 @@
 #include "platform/graphics/GPGraphics.h"
 #include "platform/graphics/Gdi.h"
 #include "platform/graphics/raster/PixelOps.h"
+#include "platform/graphics/raster/Resampler.h"
 #include "platform/graphics/raster/SpanKernels.h"
 
 namespace vitrel {
@@ -488,39 +489,96 @@ TEST(RasterEquivalence, SpanKernelsMatchThePixelFunctionsOnEveryAlphaPair) {
   }
 }
 
-TEST(RasterEquivalence, ScalingKernelsAgreeAcrossInstructionSets) {
-  const raster::TSpanKernels* avx2 = raster::SpanKernelsFor(raster::slAvx2);
-  if (!avx2) GTEST_SKIP() << "no AVX2 on this processor";
-  const raster::TSpanKernels& sse2 = *raster::SpanKernelsFor(raster::slSse2);
+TEST(RasterEquivalence, ScalingKernelsFollowTheIntegerDefinitionsAtEveryLevel) {
+  std::vector<const raster::TSpanKernels*> levels = {raster::SpanKernelsFor(raster::slSse2)};
+  if (raster::SpanKernelsFor(raster::slAvx2))
+    levels.push_back(raster::SpanKernelsFor(raster::slAvx2));
   std::mt19937 rng(5);
-  std::vector<uint8_t> src(4 * 101);
+  const int32_t n = 101;
+  std::vector<uint8_t> src(4 * n);
   for (uint8_t& b : src) b = uint8_t(rng());
-  for (int i = 0; i < 101; i += 7) src[size_t(4 * i + 3)] = uint8_t(i % 2 ? 0 : 255);
-  std::vector<float> a(4 * 101), b(4 * 101);
-  sse2.PremultiplyRowF(src.data(), 101, a.data());
-  avx2->PremultiplyRowF(src.data(), 101, b.data());
-  EXPECT_EQ(a, b);
-  // Columns with 1 to 5 taps, neighbours sometimes equal in count.
-  std::vector<raster::TTapColumn> columns;
-  std::vector<float> weights;
-  for (int i = 0; i < 61; ++i) {
-    const int32_t count = 1 + int32_t(rng() % 5) * (i % 3 != 0);
-    columns.push_back({int32_t(rng() % 90), count, int32_t(weights.size())});
-    for (int t = 0; t < count; ++t)
-      weights.push_back(std::uniform_real_distribution<float>(-0.2f, 1)(rng));
+  for (int i = 0; i < n; i += 7) src[size_t(4 * i + 3)] = uint8_t(i % 2 ? 0 : 255);
+  // Premultiplied, less 32768.
+  std::vector<int16_t> expectedRow(4 * n);
+  for (int i = 0; i < n; ++i) {
+    int32_t p[4];
+    raster::Premultiply16(&src[size_t(4 * i)], p);
+    for (int c = 0; c < 4; ++c) expectedRow[size_t(4 * i + c)] = int16_t(p[c] - 32768);
   }
-  std::vector<float> ha(4 * 61), hb(4 * 61);
-  sse2.FilterRow(a.data(), columns.data(), weights.data(), 61, ha.data());
-  avx2->FilterRow(a.data(), columns.data(), weights.data(), 61, hb.data());
-  EXPECT_EQ(ha, hb);
-  const float* rows[3] = {ha.data(), ha.data() + 8, ha.data() + 40};
-  const float wy[3] = {0.25f, 0.6f, 0.15f};
-  for (int32_t count = 1; count <= 3; ++count) {
-    std::vector<uint32_t> oa(51), ob(51);
-    sse2.ResolveRows(rows, wy, count, 51, oa.data());
-    avx2->ResolveRows(rows, wy, count, 51, ob.data());
-    EXPECT_EQ(oa, ob) << count;
+  // Columns of four taps (some zero), weights summing to one, some with
+  // overshooting negative lobes.
+  const int32_t width = 61, taps = 4;
+  std::vector<int32_t> starts;
+  std::vector<int16_t> weights;
+  for (int i = 0; i < width; ++i) {
+    starts.push_back(int32_t(rng() % uint32_t(n - taps)));
+    int16_t w[4];
+    int rest = 16384;
+    for (int t = 0; t < 3; ++t) {
+      w[t] = int16_t(int(rng() % 9000) - (i % 3 == 0 ? 2500 : 0));
+      rest -= w[t];
+    }
+    w[3] = int16_t(rest);
+    if (i % 5 == 0) w[3] = int16_t(w[3] + w[0]), w[0] = 0;
+    weights.insert(weights.end(), w, w + 4);
   }
+  std::vector<int16_t> expectedH(4 * width);
+  for (int i = 0; i < width; ++i)
+    for (int c = 0; c < 4; ++c) {
+      int64_t sum = 0;
+      for (int t = 0; t < taps; ++t)
+        sum += int64_t(weights[size_t(i * taps + t)]) *
+               (expectedRow[size_t(4 * (starts[size_t(i)] + t) + c)] + 32768);
+      expectedH[size_t(4 * i + c)] = int16_t(raster::ClampRow(raster::Narrow(sum)) - 32768);
+    }
+  const int16_t* rows[4] = {expectedH.data(), expectedH.data() + 8, expectedH.data() + 40,
+                            expectedH.data() + 20};
+  const int16_t wy[4] = {-1200, 9000, 9584, -1000};
+  const int32_t outWidth = 51;
+  for (const raster::TSpanKernels* k : levels) {
+    std::vector<int16_t> row(4 * n), h(4 * width);
+    k->PremultiplyRow16(src.data(), n, row.data());
+    EXPECT_EQ(row, expectedRow) << k->Name;
+    k->FilterRow16(expectedRow.data(), starts.data(), weights.data(), taps, width, h.data());
+    EXPECT_EQ(h, expectedH) << k->Name;
+    for (int32_t count : {2, 4}) {
+      const int16_t pair[2] = {int16_t(16384 - 7000), 7000};
+      const int16_t* w = count == 2 ? pair : wy;
+      for (int32_t columns : {outWidth, 3}) {
+        std::vector<uint32_t> got(static_cast<size_t>(columns));
+        k->ResolveRows16(rows, w, count, columns, got.data());
+        for (int32_t i = 0; i < columns; ++i) {
+          int32_t o[4];
+          for (int c = 0; c < 4; ++c) {
+            int64_t sum = 0;
+            for (int32_t j = 0; j < count; ++j) sum += int64_t(w[j]) * (rows[j][4 * i + c] + 32768);
+            o[c] = raster::Narrow(sum);
+          }
+          uint32_t want;
+          raster::Resolve(o, reinterpret_cast<uint8_t*>(&want));
+          ASSERT_EQ(got[size_t(i)], want) << k->Name << " rows " << count << " pixel " << i;
+        }
+      }
+    }
+  }
+}
+
+TEST(RasterEquivalence, OpaqueAndTransparentSumsResolveExactly) {
+  // A uniform area keeps its colour; alphas that round to 0 give transparent black.
+  for (int a = 1; a < 256; ++a)
+    for (int c = 0; c < 256; c += 3) {
+      const int32_t o[4] = {c * a, (255 - c) * a, (c * 7 % 256) * a, 255 * a};
+      uint8_t out[4];
+      raster::Resolve(o, out);
+      ASSERT_EQ(out[0], c);
+      ASSERT_EQ(out[1], 255 - c);
+      ASSERT_EQ(out[2], c * 7 % 256);
+      ASSERT_EQ(out[3], a);
+    }
+  const int32_t faint[4] = {9000, 9000, 9000, 127};
+  uint8_t out[4] = {1, 1, 1, 1};
+  raster::Resolve(faint, out);
+  EXPECT_EQ(out[0] | out[1] | out[2] | out[3], 0);
 }
 
 }  // namespace

@@ -1,12 +1,13 @@
 // Exact fast paths: integer translations (every filter then takes the source
 // pixel itself) and axis-aligned scaling (separable: each source row filtered
 // once horizontally into a scratch row, then the rows combined). They take the
-// same taps and perform the same single-precision operations in the same
-// order as DrawImageGeneral, so the pixels are identical.
+// same taps and do the same integer arithmetic as DrawImageGeneral (and the
+// same single-precision resolve), so the pixels are identical.
 #include <emmintrin.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "platform/graphics/raster/ImageDraw.h"
 #include "platform/graphics/raster/PixelOps.h"
 #include "platform/graphics/raster/PixelVector.h"
+#include "platform/graphics/raster/Resampler.h"
 #include "platform/graphics/raster/SpanKernels.h"
 
 namespace vitrel::raster {
@@ -174,6 +176,9 @@ bool DrawAxisAligned(const TImageDraw& d) {
   if (!(m[1] == 0 && m[2] == 0 && m[0] != 0 && m[3] != 0)) return false;
   TPixelRange rx, ry;
   if (!SourceRanges(d, rx, ry)) return true;
+  const TTapper tapsX(d.Resampling, Footprint(d.Resampling, m[0], m[2]), rx.Lo, rx.Hi);
+  const TTapper tapsY(d.Resampling, Footprint(d.Resampling, m[1], m[3]), ry.Lo, ry.Hi);
+  const bool nearest = d.Resampling.Filter == fiNearest;
   int32_t x0, x1;
   CoveredRun(
       d.Clip[0], d.Clip[2], d.Region[0], d.Region[2],
@@ -181,37 +186,49 @@ bool DrawAxisAligned(const TImageDraw& d) {
   if (x0 >= x1) return true;
   const int32_t width = x1 - x0;
 
-  const TTapper tapsX(d.Resampling, Footprint(d.Resampling, m[0], m[2]), rx.Lo, rx.Hi);
-  const TTapper tapsY(d.Resampling, Footprint(d.Resampling, m[1], m[3]), ry.Lo, ry.Hi);
-  std::vector<TTapColumn> columns(static_cast<size_t>(width));
-  std::vector<float> weightsX;
-  weightsX.reserve(size_t(width) * size_t(tapsX.MaxTaps()));
-  std::vector<float> w(size_t(std::max(tapsX.MaxTaps(), tapsY.MaxTaps())));
-  int32_t minFirst = rx.Hi, maxLast = rx.Lo;
-  bool singleX = true;
+  // Per column: its first tap (and whether it is its only one), its count
+  // and its weights.
+  const int32_t maxTaps = tapsX.MaxTaps();
+  std::vector<int32_t> firsts(static_cast<size_t>(width)), counts(static_cast<size_t>(width));
+  std::vector<int16_t> raw(size_t(width) * size_t(maxTaps));
+  int32_t most = 1;
   for (int32_t i = 0; i < width; ++i) {
-    TTapColumn& c = columns[size_t(i)];
-    c.Count = tapsX.Taps(MapU(m, x0 + i, d.Clip[1]), &c.First, w.data());
-    c.Offset = int32_t(weightsX.size());
-    weightsX.insert(weightsX.end(), w.begin(), w.begin() + c.Count);
-    minFirst = std::min(minFirst, c.First);
-    maxLast = std::max(maxLast, c.First + c.Count - 1);
-    singleX &= c.Count == 1;
+    counts[size_t(i)] = tapsX.Taps(MapU(m, x0 + i, d.Clip[1]), &firsts[size_t(i)],
+                                   raw.data() + std::ptrdiff_t(i) * maxTaps);
+    most = std::max(most, counts[size_t(i)]);
+  }
+  // Every column padded to the same even number of taps, starting early
+  // enough to stay inside the source; a source narrower than that goes pixel
+  // by pixel.
+  const int32_t taps = (most + 1) & ~1;
+  if (!nearest && taps > rx.Hi - rx.Lo + 1) return false;
+  std::vector<int32_t> starts(static_cast<size_t>(width));
+  std::vector<int16_t> weightsX(nearest ? 0 : size_t(width) * size_t(taps), 0);
+  int32_t minStart = rx.Hi, maxEnd = rx.Lo;
+  for (int32_t i = 0; i < width && !nearest; ++i) {
+    const int32_t first = firsts[size_t(i)];
+    const int32_t start = std::min(first, rx.Hi - taps + 1);
+    starts[size_t(i)] = start;
+    const int16_t* w = raw.data() + std::ptrdiff_t(i) * maxTaps;
+    std::copy(w, w + counts[size_t(i)],
+              weightsX.begin() + std::ptrdiff_t(i) * taps + (first - start));
+    minStart = std::min(minStart, start);
+    maxEnd = std::max(maxEnd, start + taps - 1);
   }
 
   const TComposer composer(d);
   const int bpp = d.Target.BytesPerPixel();
   std::vector<uint32_t> out(static_cast<size_t>(width));
-  std::vector<float> wy(static_cast<size_t>(tapsY.MaxTaps()));
+  std::vector<int16_t> wy(static_cast<size_t>(tapsY.MaxTaps()) + 1);
 
-  if (singleX && d.Resampling.Filter == fiNearest) {
+  if (nearest) {
     for (int32_t y = d.Clip[1]; y < d.Clip[3]; ++y) {
       const double v = MapV(m, x0, y);
       if (!(v >= d.Region[1] && v < d.Region[3])) continue;
       int32_t fy;
       tapsY.Taps(v, &fy, wy.data());
       const auto* srow = reinterpret_cast<const uint32_t*>(d.Source.Row(fy));
-      for (int32_t i = 0; i < width; ++i) out[size_t(i)] = srow[columns[size_t(i)].First];
+      for (int32_t i = 0; i < width; ++i) out[size_t(i)] = srow[firsts[size_t(i)]];
       composer.Run(d.Target.Row(y) + bpp * x0, reinterpret_cast<const uint8_t*>(out.data()), width);
     }
     return true;
@@ -219,22 +236,21 @@ bool DrawAxisAligned(const TImageDraw& d) {
 
   // Straight copies resolve straight into the target row.
   const bool direct = composer.Direct();
-  // The kernels index the premultiplied row from minFirst.
-  std::vector<TTapColumn> relative = columns;
-  for (TTapColumn& c : relative) c.First -= minFirst;
+  for (int32_t& s : starts) s -= minStart;
   const TSpanKernels& k = SpanKernels();
   // Horizontally filtered source rows, cached by source row.
   const int32_t slots = tapsY.MaxTaps();
-  std::vector<float> cache(size_t(slots) * size_t(width) * 4);
+  const size_t rowValues = size_t(width) * 4;
+  std::vector<int16_t> cache(size_t(slots) * rowValues);
   std::vector<int32_t> cachedRow(static_cast<size_t>(slots), -1);
-  std::vector<float> premultiplied(size_t(maxLast - minFirst + 1) * 4);
-  std::vector<const float*> rows(static_cast<size_t>(slots));
+  std::vector<int16_t> premultiplied(size_t(maxEnd - minStart + 1) * 4);
+  std::vector<const int16_t*> rows(static_cast<size_t>(slots) + 1);
 
   auto fill = [&](int32_t slot, int32_t row) {
-    k.PremultiplyRowF(d.Source.Row(row) + 4 * minFirst, maxLast - minFirst + 1,
-                      premultiplied.data());
-    k.FilterRow(premultiplied.data(), relative.data(), weightsX.data(), width,
-                cache.data() + size_t(slot) * size_t(width) * 4);
+    k.PremultiplyRow16(d.Source.Row(row) + 4 * minStart, maxEnd - minStart + 1,
+                       premultiplied.data());
+    k.FilterRow16(premultiplied.data(), starts.data(), weightsX.data(), taps, width,
+                  cache.data() + size_t(slot) * rowValues);
     cachedRow[size_t(slot)] = row;
   };
 
@@ -255,21 +271,61 @@ bool DrawAxisAligned(const TImageDraw& d) {
         }
         fill(slot, row);
       }
-      rows[size_t(j)] = cache.data() + size_t(slot) * size_t(width) * 4;
+      rows[size_t(j)] = cache.data() + size_t(slot) * rowValues;
+    }
+    int32_t count = ny;
+    if (count & 1) {  // an even number of rows, the last one weighing nothing
+      rows[size_t(count)] = rows[size_t(count - 1)];
+      wy[size_t(count++)] = 0;
     }
     uint8_t* dst = d.Target.Row(y) + bpp * x0;
     uint32_t* pixels = direct ? reinterpret_cast<uint32_t*>(dst) : out.data();
-    k.ResolveRows(rows.data(), wy.data(), ny, width, pixels);
+    k.ResolveRows16(rows.data(), wy.data(), count, width, pixels);
     if (ny == 1) {
       // Single taps both ways take the source pixel itself.
       const auto* srow = reinterpret_cast<const uint32_t*>(d.Source.Row(fy));
       for (int32_t i = 0; i < width; ++i)
-        if (columns[size_t(i)].Count == 1) pixels[i] = srow[columns[size_t(i)].First];
+        if (counts[size_t(i)] == 1) pixels[i] = srow[firsts[size_t(i)]];
     }
     if (!direct) composer.Run(dst, reinterpret_cast<const uint8_t*>(out.data()), width);
   }
   return true;
 }
+
+namespace {
+
+// Row j's taps of a sample, filtered and narrowed (biased, low four lanes).
+inline __m128i FilterTaps(const uint8_t* srow, const int16_t* wx, int32_t nx) {
+  __m128i h = _mm_setzero_si128();
+  int32_t i = 0;
+  for (; i + 2 <= nx; i += 2)
+    h = _mm_add_epi32(h, _mm_madd_epi16(Interleave(PremultiplyTwo16(LoadTwo(srow + 4 * i))),
+                                        WeightPair(wx[i], wx[i + 1])));
+  if (i < nx)
+    h = _mm_add_epi32(h, _mm_madd_epi16(Interleave(PremultiplyTwo16(LoadOne(srow + 4 * i))),
+                                        WeightPair(wx[i], 0)));
+  return NarrowBiased(h);
+}
+
+// The filtered straight pixel of a sample with several taps.
+inline uint32_t SamplePixel(const TGPSurface& src, int32_t fx, int32_t nx, const int16_t* wx,
+                            int32_t fy, int32_t ny, const int16_t* wy) {
+  __m128i sum = _mm_setzero_si128();
+  int32_t j = 0;
+  for (; j + 2 <= ny; j += 2) {
+    const __m128i h0 = FilterTaps(src.Row(fy + j) + 4 * fx, wx, nx);
+    const __m128i h1 = FilterTaps(src.Row(fy + j + 1) + 4 * fx, wx, nx);
+    sum = _mm_add_epi32(sum,
+                        _mm_madd_epi16(_mm_unpacklo_epi16(h0, h1), WeightPair(wy[j], wy[j + 1])));
+  }
+  if (j < ny) {
+    const __m128i h0 = FilterTaps(src.Row(fy + j) + 4 * fx, wx, nx);
+    sum = _mm_add_epi32(sum, _mm_madd_epi16(_mm_unpacklo_epi16(h0, h0), WeightPair(wy[j], 0)));
+  }
+  return ResolvePixel16(NarrowTrue(sum));
+}
+
+}  // namespace
 
 bool DrawTransformed(const TImageDraw& d) {
   const double* m = d.Inverse;
@@ -279,8 +335,9 @@ bool DrawTransformed(const TImageDraw& d) {
   if (!SourceRanges(d, rx, ry)) return true;
   const TTapper tapsX(d.Resampling, Footprint(d.Resampling, m[0], m[2]), rx.Lo, rx.Hi);
   const TTapper tapsY(d.Resampling, Footprint(d.Resampling, m[1], m[3]), ry.Lo, ry.Hi);
-  std::vector<float> wx(static_cast<size_t>(tapsX.MaxTaps()));
-  std::vector<float> wy(static_cast<size_t>(tapsY.MaxTaps()));
+  const bool plain = tapsX.PlainBilinear() && tapsY.PlainBilinear();
+  std::vector<int16_t> wx(static_cast<size_t>(tapsX.MaxTaps()) + 1);
+  std::vector<int16_t> wy(static_cast<size_t>(tapsY.MaxTaps()) + 1);
   const TComposer composer(d);
   const int bpp = d.Target.BytesPerPixel();
   const int32_t width = d.Clip[2] - d.Clip[0];
@@ -302,9 +359,14 @@ bool DrawTransformed(const TImageDraw& d) {
         continue;
       }
       if (runLength == 0) runStart = x;
-      int32_t fx, fy;
-      const int32_t nx = tapsX.Taps(u, &fx, wx.data());
-      const int32_t ny = tapsY.Taps(v, &fy, wy.data());
+      int32_t fx, fy, nx, ny;
+      if (plain) {
+        nx = BilinearTaps(u, rx.Lo, rx.Hi, &fx, wx.data());
+        ny = BilinearTaps(v, ry.Lo, ry.Hi, &fy, wy.data());
+      } else {
+        nx = tapsX.Taps(u, &fx, wx.data());
+        ny = tapsY.Taps(v, &fy, wy.data());
+      }
       uint32_t& pixel = out[static_cast<size_t>(runLength++)];
       if (nx == 1 && ny == 1) {
         std::memcpy(&pixel, d.Source.Row(fy) + 4 * fx, 4);
@@ -316,19 +378,7 @@ bool DrawTransformed(const TImageDraw& d) {
         const uint8_t* srow = d.Source.Row(fy + j) + 4 * fx;
         for (int32_t i = 0; i < nx && !visible; ++i) visible = srow[4 * i + 3] != 0;
       }
-      if (!visible) {
-        pixel = 0;
-        continue;
-      }
-      __m128 sum = _mm_setzero_ps();
-      for (int32_t j = 0; j < ny; ++j) {
-        const uint8_t* srow = d.Source.Row(fy + j) + 4 * fx;
-        __m128 h = _mm_setzero_ps();
-        for (int32_t i = 0; i < nx; ++i)
-          h = _mm_add_ps(h, _mm_mul_ps(_mm_set1_ps(wx[size_t(i)]), PremultiplyPixel(srow + 4 * i)));
-        sum = _mm_add_ps(sum, _mm_mul_ps(_mm_set1_ps(wy[size_t(j)]), h));
-      }
-      pixel = ResolvePixel(sum);
+      pixel = visible ? SamplePixel(d.Source, fx, nx, wx.data(), fy, ny, wy.data()) : 0;
     }
     flush();
   }

@@ -23,7 +23,7 @@ void DrawImageGeneral(const TImageDraw& d) {
   if (loX > hiX || loY > hiY) return;
   const TTapper tapsX(d.Resampling, Footprint(d.Resampling, m[0], m[2]), loX, hiX);
   const TTapper tapsY(d.Resampling, Footprint(d.Resampling, m[1], m[3]), loY, hiY);
-  std::vector<float> wx(size_t(tapsX.MaxTaps())), wy(size_t(tapsY.MaxTaps()));
+  std::vector<int16_t> wx(size_t(tapsX.MaxTaps())), wy(size_t(tapsY.MaxTaps()));
   const int bpp = d.Target.BytesPerPixel();
 
   for (int32_t y = d.Clip[1]; y < d.Clip[3]; ++y) {
@@ -41,18 +41,21 @@ void DrawImageGeneral(const TImageDraw& d) {
       if (nx == 1 && ny == 1) {
         std::memcpy(pixel, src.Row(fy) + 4 * fx, 4);
       } else {
-        float sum[4] = {0, 0, 0, 0};
+        // Rows first, each kept at 16 bits per channel, then the column.
+        int64_t sum[4] = {0, 0, 0, 0};
         for (int32_t j = 0; j < ny; ++j) {
           const uint8_t* srow = src.Row(fy + j);
-          float h[4] = {0, 0, 0, 0};
+          int64_t h[4] = {0, 0, 0, 0};
           for (int32_t i = 0; i < nx; ++i) {
-            float p[4];
-            PremultiplyF(srow + 4 * (fx + i), p);
-            for (int c = 0; c < 4; ++c) h[c] += wx[size_t(i)] * p[c];
+            int32_t p[4];
+            Premultiply16(srow + 4 * (fx + i), p);
+            for (int c = 0; c < 4; ++c) h[c] += int64_t(wx[size_t(i)]) * p[c];
           }
-          for (int c = 0; c < 4; ++c) sum[c] += wy[size_t(j)] * h[c];
+          for (int c = 0; c < 4; ++c) sum[c] += int64_t(wy[size_t(j)]) * ClampRow(Narrow(h[c]));
         }
-        Resolve(sum, pixel);
+        int32_t o[4];
+        for (int c = 0; c < 4; ++c) o[c] = Narrow(sum[c]);
+        Resolve(o, pixel);
       }
       if (d.Matrix) ApplyColorMatrix(*d.Matrix, d.MatrixFlags, pixel);
       ComposePixel(d.Target.Format, d.Mode, row + bpp * x, pixel);

@@ -1,6 +1,6 @@
-// One pixel in an SSE2 register, for the scaling and transforming paths:
-// PremultiplyF and Resolve of Resampler.h with the same single-precision
-// operations. For files compiled without AVX only.
+// Pixels in SSE2 registers for the scaling and transforming paths:
+// Premultiply16 and Resolve of Resampler.h with the same integer and
+// single-precision operations. For files compiled without AVX only.
 #pragma once
 
 #include <emmintrin.h>
@@ -8,31 +8,63 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/graphics/raster/PixelOps.h"
+
 namespace vitrel::raster {
 
-// (B a, G a, R a, a) of a straight pixel.
-inline __m128 PremultiplyPixel(const uint8_t* p) {
-  const __m128i zero = _mm_setzero_si128();
-  int32_t bits;
-  std::memcpy(&bits, p, 4);
-  const __m128i wide = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(bits), zero), zero);
-  const __m128 v = _mm_cvtepi32_ps(wide);
-  const __m128 a = _mm_shuffle_ps(v, v, _MM_SHUFFLE(3, 3, 3, 3));
-  const __m128 alphaLane = _mm_castsi128_ps(_mm_set_epi32(-1, 0, 0, 0));
-  return _mm_or_ps(_mm_andnot_ps(alphaLane, _mm_mul_ps(v, a)), _mm_and_ps(alphaLane, a));
+// Two straight pixels (8 bytes) to premultiplied 16-bit channels less 32768.
+inline __m128i PremultiplyTwo16(__m128i bytes) {
+  const __m128i p = _mm_unpacklo_epi8(bytes, _mm_setzero_si128());
+  const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(p, 0xFF), 0xFF);
+  // The alpha lane is multiplied by 255 instead of its own value.
+  const __m128i c = _mm_or_si128(p, _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0));
+  return _mm_xor_si128(_mm_mullo_epi16(c, a), _mm_set1_epi16(int16_t(0x8000)));
 }
 
-// A weighted sum of premultiplied pixels back to a straight pixel.
-inline uint32_t ResolvePixel(__m128 sum) {
-  const __m128 a = _mm_shuffle_ps(sum, sum, _MM_SHUFFLE(3, 3, 3, 3));
-  if (!(_mm_cvtss_f32(a) > 0.5f)) return 0;
-  const __m128 alphaLane = _mm_castsi128_ps(_mm_set_epi32(-1, 0, 0, 0));
-  const __m128 q =
-      _mm_or_ps(_mm_andnot_ps(alphaLane, _mm_mul_ps(sum, _mm_div_ps(_mm_set1_ps(1.0f), a))),
-                _mm_and_ps(alphaLane, _mm_min_ps(a, _mm_set1_ps(255.0f))));
-  const __m128i i32 = _mm_cvtps_epi32(q);
-  const __m128i i16 = _mm_packs_epi32(i32, i32);
-  return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(i16, i16)));
+inline __m128i LoadTwo(const uint8_t* p) {
+  return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+}
+
+inline __m128i LoadOne(const uint8_t* p) {
+  int32_t bits;
+  std::memcpy(&bits, p, 4);
+  return _mm_cvtsi32_si128(bits);
+}
+
+// The weight pair (w0, w1) in every 32-bit lane, for _mm_madd_epi16 on
+// channels interleaved as (pixel 0, pixel 1).
+inline __m128i WeightPair(int16_t w0, int16_t w1) {
+  return _mm_set1_epi32(int32_t(uint16_t(w0)) | int32_t(uint32_t(uint16_t(w1)) << 16));
+}
+
+// Two biased 16-bit pixels in lanes 0-3 and 4-7, channels interleaved.
+inline __m128i Interleave(__m128i two) {
+  return _mm_unpacklo_epi16(two, _mm_srli_si128(two, 8));
+}
+
+// Narrow of four 32-bit sums of biased values, back as biased 16-bit
+// channels in the low half (ClampRow included: signed saturation).
+inline __m128i NarrowBiased(__m128i sum) {
+  const __m128i n = _mm_srai_epi32(_mm_add_epi32(sum, _mm_set1_epi32(8192)), 14);
+  return _mm_packs_epi32(n, n);
+}
+
+// Narrow of four 32-bit sums of biased values as true 32-bit values.
+inline __m128i NarrowTrue(__m128i sum) {
+  return _mm_add_epi32(_mm_srai_epi32(_mm_add_epi32(sum, _mm_set1_epi32(8192)), 14),
+                       _mm_set1_epi32(32768));
+}
+
+// Resolve of one pixel held as four 32-bit values (B, G, R, A).
+inline uint32_t ResolvePixel16(__m128i o) {
+  const int32_t oa = _mm_cvtsi128_si32(_mm_shuffle_epi32(o, 0xFF));
+  const uint32_t alpha = Div255(uint32_t(oa < 0 ? 0 : oa > 65025 ? 65025 : oa));
+  if (alpha == 0) return 0;
+  const __m128 r = _mm_set1_ps(255.0f / float(oa));
+  const __m128i q = _mm_cvtps_epi32(_mm_mul_ps(_mm_cvtepi32_ps(o), r));
+  const __m128i q16 = _mm_packs_epi32(q, q);
+  const uint32_t colour = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(q16, q16)));
+  return (colour & 0x00ffffffu) | alpha << 24;
 }
 
 }  // namespace vitrel::raster

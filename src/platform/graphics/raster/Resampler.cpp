@@ -58,26 +58,30 @@ TTapper::TTapper(const TResampling& r, double footprint, int32_t lo, int32_t hi)
   FRadius = (r.Filter == fiBicubic ? 2.0 : 1.0) * FScale;
   if (FFilter == fiNearest) {
     FMaxTaps = 1;
+  } else if (PlainBilinear()) {
+    FMaxTaps = extent < 2 ? 1 : 2;
   } else {
     const double span = std::floor(2 * FRadius) + 3;
     FMaxTaps = int32_t(std::min(extent, span));
   }
   FAcc = new double[size_t(FMaxTaps)];
+  FQuantised = new int32_t[size_t(FMaxTaps)];
 }
 
 TTapper::~TTapper() {
   delete[] FAcc;
+  delete[] FQuantised;
 }
 
-int32_t TTapper::Taps(double c, int32_t* first, float* weights) const {
+int32_t TTapper::Taps(double c, int32_t* first, int16_t* weights) const {
   if (FFilter == fiNearest) {
     const double f = std::floor(c);
     *first = f < FLo ? FLo : f > FHi ? FHi : int32_t(f);
-    weights[0] = 1;
+    weights[0] = int16_t(WeightOne);
     return 1;
   }
+  if (PlainBilinear()) return BilinearTaps(c, FLo, FHi, first, weights);
   const double t0 = c - 0.5;  // continuous pixel index of the sample
-  if (FFilter == fiBilinear && FScale == 1) return BilinearTaps(t0, first, weights);
   const double start = std::ceil(t0 - FRadius), end = std::floor(t0 + FRadius);
   const int32_t a = start < FLo ? FLo : start > FHi ? FHi : int32_t(start);
   const int32_t b = end < FLo ? FLo : end > FHi ? FHi : int32_t(end);
@@ -92,64 +96,46 @@ int32_t TTapper::Taps(double c, int32_t* first, float* weights) const {
     FAcc[k - a] += w;
     sum += w;
   }
+  // Quantised weights; the rounding remainder goes to the heaviest tap so that
+  // they sum to WeightOne exactly.
+  int32_t* quantised = FQuantised;
+  int32_t total = 0, heaviest = 0;
+  const bool usable = sum != 0 && std::isfinite(sum);
+  for (int32_t i = 0; i < n && usable; ++i) {
+    quantised[i] = RoundToIntD(FAcc[i] / sum * WeightOne);
+    total += quantised[i];
+    if (quantised[i] > quantised[heaviest]) heaviest = i;
+  }
   int32_t lo = 0, hi = n - 1;
-  while (lo < hi && FAcc[lo] == 0) ++lo;
-  while (hi > lo && FAcc[hi] == 0) --hi;
-  if (!(sum != 0) || lo == hi) {
-    *first = a + lo;
-    weights[0] = 1;
-    return 1;
+  if (usable) {
+    quantised[heaviest] += WeightOne - total;
+    while (lo < hi && quantised[lo] == 0) ++lo;
+    while (hi > lo && quantised[hi] == 0) --hi;
+  } else {
+    while (lo < hi && FAcc[lo] == 0) ++lo;
   }
   *first = a + lo;
-  for (int32_t i = lo; i <= hi; ++i) weights[i - lo] = float(FAcc[i] / sum);
+  if (!usable || lo == hi) {
+    weights[0] = int16_t(WeightOne);
+    return 1;
+  }
+  for (int32_t i = lo; i <= hi; ++i) weights[i - lo] = int16_t(quantised[i]);
   return hi - lo + 1;
 }
 
-// The general loop below for the unscaled tent, step by step: the same double
-// operations on the (at most) two taps, the same sum, the same folding at the
-// edges. Most samples of bilinear draws come here.
-int32_t TTapper::BilinearTaps(double t0, int32_t* first, float* weights) const {
-  const double f = std::floor(t0);
-  auto clamp = [this](double i) { return i < FLo ? FLo : i > FHi ? FHi : int32_t(i); };
-  if (f == t0) {  // on a pixel centre: the neighbours weigh exactly 0
-    *first = clamp(f);
-    weights[0] = 1;
-    return 1;
-  }
-  // The scale is 1 here, and x / 1 is x exactly.
-  const double w0 = 1 - std::fabs(f - t0);
-  const double w1 = 1 - std::fabs(f + 1 - t0);
-  const int32_t k0 = clamp(f), k1 = clamp(f + 1);
-  // Folded onto one edge pixel, or a weight rounded to 0 and trimmed.
-  if (k0 == k1 || w0 == 0 || w1 == 0) {
-    *first = w0 == 0 ? k1 : k0;
-    weights[0] = 1;
-    return 1;
-  }
-  *first = k0;
-  const double sum = (0 + w0) + w1;
-  if (sum == 1) {  // nearly always: no division needed to divide by 1
-    weights[0] = float(w0);
-    weights[1] = float(w1);
-  } else {
-    weights[0] = float(w0 / sum);
-    weights[1] = float(w1 / sum);
-  }
-  return 2;
-}
-
-void Resolve(const float sum[4], uint8_t out[4]) {
-  const float alpha = sum[3];
-  if (!(alpha > 0.5f)) {
+void Resolve(const int32_t sum[4], uint8_t out[4]) {
+  const int32_t oa = sum[3];
+  const uint32_t alpha = Div255(uint32_t(oa < 0 ? 0 : oa > 65025 ? 65025 : oa));
+  if (alpha == 0) {
     std::memset(out, 0, 4);
     return;
   }
-  const float reciprocal = 1.0f / alpha;
+  const float reciprocal = 255.0f / float(oa);
   for (int c = 0; c < 3; ++c) {
-    const int32_t v = RoundToInt(sum[c] * reciprocal);
+    const int32_t v = RoundToInt(float(sum[c]) * reciprocal);
     out[c] = uint8_t(v < 0 ? 0 : v > 255 ? 255 : v);
   }
-  out[3] = uint8_t(RoundToInt(std::min(alpha, 255.0f)));
+  out[3] = uint8_t(alpha);
 }
 
 }  // namespace vitrel::raster

@@ -177,30 +177,57 @@ void PremultiplySse2(uint8_t* dst, const uint8_t* src, int32_t n) {
   for (; i < n; ++i) Premultiply(dst + 4 * i, src + 4 * i);
 }
 
-void PremultiplyRowFSse2(const uint8_t* src, int32_t n, float* out) {
-  for (int32_t i = 0; i < n; ++i) _mm_storeu_ps(out + 4 * i, PremultiplyPixel(src + 4 * i));
+void PremultiplyRow16Sse2(const uint8_t* src, int32_t n, int16_t* out) {
+  int32_t i = 0;
+  for (; i + 2 <= n; i += 2)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * i),
+                     PremultiplyTwo16(LoadTwo(src + 4 * i)));
+  if (i < n)
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 4 * i),
+                     PremultiplyTwo16(LoadOne(src + 4 * i)));
 }
 
-void FilterRowSse2(const float* premultiplied, const TTapColumn* columns, const float* weights,
-                   int32_t width, float* out) {
+inline __m128i PairAt(const int16_t* w) {
+  return WeightPair(w[0], w[1]);
+}
+
+void FilterRow16Sse2(const int16_t* row, const int32_t* starts, const int16_t* weights,
+                     int32_t taps, int32_t width, int16_t* out) {
   for (int32_t i = 0; i < width; ++i) {
-    const TTapColumn& c = columns[i];
-    const float* p = premultiplied + 4 * c.First;
-    const float* w = weights + c.Offset;
-    __m128 h = _mm_setzero_ps();
-    for (int32_t t = 0; t < c.Count; ++t)
-      h = _mm_add_ps(h, _mm_mul_ps(_mm_set1_ps(w[t]), _mm_loadu_ps(p + 4 * t)));
-    _mm_storeu_ps(out + 4 * i, h);
+    const int16_t* p = row + 4 * starts[i];
+    const int16_t* w = weights + intptr_t(taps) * i;
+    __m128i sum = _mm_setzero_si128();
+    for (int32_t t = 0; t < taps; t += 2) {
+      const __m128i two = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 4 * t));
+      sum = _mm_add_epi32(sum, _mm_madd_epi16(Interleave(two), PairAt(w + t)));
+    }
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 4 * i), NarrowBiased(sum));
   }
 }
 
-void ResolveRowsSse2(const float* const* rows, const float* weights, int32_t count, int32_t width,
-                     uint32_t* out) {
-  for (int32_t i = 0; i < width; ++i) {
-    __m128 sum = _mm_setzero_ps();
-    for (int32_t j = 0; j < count; ++j)
-      sum = _mm_add_ps(sum, _mm_mul_ps(_mm_set1_ps(weights[j]), _mm_loadu_ps(rows[j] + 4 * i)));
-    out[i] = ResolvePixel(sum);
+void ResolveRows16Sse2(const int16_t* const* rows, const int16_t* weights, int32_t count,
+                       int32_t width, uint32_t* out) {
+  int32_t i = 0;
+  for (; i + 2 <= width; i += 2) {
+    __m128i lo = _mm_setzero_si128(), hi = _mm_setzero_si128();
+    for (int32_t j = 0; j < count; j += 2) {
+      const __m128i r0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[j] + 4 * i));
+      const __m128i r1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[j + 1] + 4 * i));
+      const __m128i w = PairAt(weights + j);
+      lo = _mm_add_epi32(lo, _mm_madd_epi16(_mm_unpacklo_epi16(r0, r1), w));
+      hi = _mm_add_epi32(hi, _mm_madd_epi16(_mm_unpackhi_epi16(r0, r1), w));
+    }
+    out[i] = ResolvePixel16(NarrowTrue(lo));
+    out[i + 1] = ResolvePixel16(NarrowTrue(hi));
+  }
+  if (i < width) {
+    __m128i lo = _mm_setzero_si128();
+    for (int32_t j = 0; j < count; j += 2) {
+      const __m128i r0 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(rows[j] + 4 * i));
+      const __m128i r1 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(rows[j + 1] + 4 * i));
+      lo = _mm_add_epi32(lo, _mm_madd_epi16(_mm_unpacklo_epi16(r0, r1), PairAt(weights + j)));
+    }
+    out[i] = ResolvePixel16(NarrowTrue(lo));
   }
 }
 
@@ -218,9 +245,9 @@ bool DetectAvx2() {
 }  // namespace
 
 const TSpanKernels& SpanKernelsSse2() {
-  static const TSpanKernels k{"sse2",          StraightOverSse2,    PremultipliedOverSse2,
-                              PremultiplySse2, PremultiplyRowFSse2, FilterRowSse2,
-                              ResolveRowsSse2};
+  static const TSpanKernels k{"sse2",           StraightOverSse2,     PremultipliedOverSse2,
+                              PremultiplySse2,  PremultiplyRow16Sse2, FilterRow16Sse2,
+                              ResolveRows16Sse2};
   return k;
 }
 

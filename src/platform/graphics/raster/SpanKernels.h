@@ -7,14 +7,6 @@
 
 namespace vitrel::raster {
 
-// The horizontal taps of one target column: Count source pixels from First
-// (an index into a premultiplied row), weights from Offset in a weight table.
-struct TTapColumn {
-  int32_t First;
-  int32_t Count;
-  int32_t Offset;
-};
-
 struct TSpanKernels {
   const char* Name;
   // Straight source over straight destination.
@@ -24,17 +16,20 @@ struct TSpanKernels {
   // Straight to premultiplied (dst may equal src).
   void (*Premultiply)(uint8_t* dst, const uint8_t* src, int32_t n);
 
-  // Scaling passes on premultiplied pixels held as 4 floats (B a, G a, R a, a).
-  // n straight pixels to premultiplied floats.
-  void (*PremultiplyRowF)(const uint8_t* src, int32_t n, float* out);
-  // out[i] = the sum over column i's taps, in tap order from 0, of weight x
-  // premultiplied pixel.
-  void (*FilterRow)(const float* premultiplied, const TTapColumn* columns, const float* weights,
-                    int32_t width, float* out);
-  // out[i] = the straight pixel (Resolve) of the sum over rows j, in order from
-  // 0, of weights[j] x rows[j][i].
-  void (*ResolveRows)(const float* const* rows, const float* weights, int32_t count, int32_t width,
-                      uint32_t* out);
+  // Scaling passes on premultiplied pixels at 16 bits per channel (the scale
+  // of Premultiply16), held less 32768 as signed 16-bit values so that the
+  // processors' 16-bit multiply-adds take them with signed weights.
+  // n straight pixels to premultiplied, less 32768.
+  void (*PremultiplyRow16)(const uint8_t* src, int32_t n, int16_t* out);
+  // For each of width columns, taps (even) weights from weights + taps * i
+  // summing to WeightOne, on the pixels from row + 4 * starts[i]:
+  // out[i] = ClampRow(Narrow(sum)) - 32768.
+  void (*FilterRow16)(const int16_t* row, const int32_t* starts, const int16_t* weights,
+                      int32_t taps, int32_t width, int16_t* out);
+  // out[i] = the straight pixel (Resolve) of Narrow(the sum over count (even)
+  // rows of weights[j] x (rows[j][i] + 32768)); the weights sum to WeightOne.
+  void (*ResolveRows16)(const int16_t* const* rows, const int16_t* weights, int32_t count,
+                        int32_t width, uint32_t* out);
 };
 
 enum TSimdLevel : uint8_t { slSse2, slAvx2 };

@@ -164,121 +164,157 @@ void PremultiplyAvx2(uint8_t* dst, const uint8_t* src, int32_t n) {
   if (i < n) SpanKernelsSse2().Premultiply(dst + 4 * i, src + 4 * i, n - i);
 }
 
-void PremultiplyRowFAvx2(const uint8_t* src, int32_t n, float* out) {
-  int32_t i = 0;
-  for (; i + 2 <= n; i += 2) {
-    const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + 4 * i));
-    const __m256 v = _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(bytes));
-    const __m256 a = _mm256_permute_ps(v, _MM_SHUFFLE(3, 3, 3, 3));
-    _mm256_storeu_ps(out + 4 * i, _mm256_blend_ps(_mm256_mul_ps(v, a), a, 0x88));
-  }
-  if (i < n) SpanKernelsSse2().PremultiplyRowF(src + 4 * i, n - i, out + 4 * i);
+inline __m256i PremultiplyFour16(__m128i bytes) {
+  const __m256i p = _mm256_cvtepu8_epi16(bytes);
+  const __m256i a = AlphaLanes(p);
+  const __m256i c = _mm256_or_si256(p, _mm256_set1_epi64x(int64_t(255) << 48));
+  return _mm256_xor_si256(_mm256_mullo_epi16(c, a), _mm256_set1_epi16(int16_t(0x8000)));
 }
 
-// Two target columns at a time when they take the same number of taps.
-void FilterRowAvx2(const float* premultiplied, const TTapColumn* columns, const float* weights,
-                   int32_t width, float* out) {
+void PremultiplyRow16Avx2(const uint8_t* src, int32_t n, int16_t* out) {
   int32_t i = 0;
-  for (; i + 2 <= width; i += 2) {
-    const TTapColumn& c0 = columns[i];
-    const TTapColumn& c1 = columns[i + 1];
-    if (c0.Count != c1.Count) {
-      SpanKernelsSse2().FilterRow(premultiplied, columns + i, weights, 2, out + 4 * i);
-      continue;
-    }
-    const float* p0 = premultiplied + 4 * c0.First;
-    const float* p1 = premultiplied + 4 * c1.First;
-    const float* w0 = weights + c0.Offset;
-    const float* w1 = weights + c1.Offset;
-    __m256 h = _mm256_setzero_ps();
-    if (c0.Count == 2) {
-      const __m256 pa = _mm256_set_m128(_mm_loadu_ps(p1), _mm_loadu_ps(p0));
-      const __m256 pb = _mm256_set_m128(_mm_loadu_ps(p1 + 4), _mm_loadu_ps(p0 + 4));
-      h = _mm256_add_ps(h,
-                        _mm256_mul_ps(_mm256_set_m128(_mm_set1_ps(w1[0]), _mm_set1_ps(w0[0])), pa));
-      h = _mm256_add_ps(h,
-                        _mm256_mul_ps(_mm256_set_m128(_mm_set1_ps(w1[1]), _mm_set1_ps(w0[1])), pb));
-      _mm256_storeu_ps(out + 4 * i, h);
-      continue;
-    }
-    for (int32_t t = 0; t < c0.Count; ++t) {
-      const __m256 p = _mm256_set_m128(_mm_loadu_ps(p1 + 4 * t), _mm_loadu_ps(p0 + 4 * t));
-      const __m256 w = _mm256_set_m128(_mm_set1_ps(w1[t]), _mm_set1_ps(w0[t]));
-      h = _mm256_add_ps(h, _mm256_mul_ps(w, p));
-    }
-    _mm256_storeu_ps(out + 4 * i, h);
+  for (; i + 8 <= n; i += 8) {
+    const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 4 * i));
+    const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 4 * i + 16));
+    Store(reinterpret_cast<uint8_t*>(out + 4 * i), PremultiplyFour16(lo));
+    Store(reinterpret_cast<uint8_t*>(out + 4 * i + 16), PremultiplyFour16(hi));
   }
-  if (i < width)
-    SpanKernelsSse2().FilterRow(premultiplied, columns + i, weights, width - i, out + 4 * i);
+  if (i < n) SpanKernelsSse2().PremultiplyRow16(src + 4 * i, n - i, out + 4 * i);
 }
 
-void ResolveRowsAvx2(const float* const* rows, const float* weights, int32_t count, int32_t width,
-                     uint32_t* out) {
-  const __m256 half = _mm256_set1_ps(0.5f), f255 = _mm256_set1_ps(255.0f);
-  // The common two-row case with its weights and rows held in registers.
-  const __m256 w0 = _mm256_set1_ps(weights[0]);
-  const __m256 w1 = _mm256_set1_ps(count > 1 ? weights[1] : 0.0f);
-  const float* r0 = rows[0];
-  const float* r1 = count > 1 ? rows[1] : rows[0];
-  auto sumOf = [&](int32_t at) {
-    __m256 sum = _mm256_setzero_ps();
-    if (count == 2) {
-      sum = _mm256_add_ps(sum, _mm256_mul_ps(w0, _mm256_loadu_ps(r0 + 4 * at)));
-      sum = _mm256_add_ps(sum, _mm256_mul_ps(w1, _mm256_loadu_ps(r1 + 4 * at)));
-    } else {
-      for (int32_t j = 0; j < count; ++j)
-        sum = _mm256_add_ps(
-            sum, _mm256_mul_ps(_mm256_set1_ps(weights[j]), _mm256_loadu_ps(rows[j] + 4 * at)));
-    }
-    return sum;
-  };
-  // Two pixels of sum with their alphas' reciprocals spread over their lanes.
-  auto finish = [&](__m256 sum, __m256 reciprocal, uint32_t* to) {
-    const __m256 a = _mm256_permute_ps(sum, _MM_SHUFFLE(3, 3, 3, 3));
-    const __m256 valid = _mm256_cmp_ps(a, half, _CMP_GT_OQ);
-    const __m256 q = _mm256_blend_ps(_mm256_mul_ps(sum, reciprocal), _mm256_min_ps(a, f255), 0x88);
-    const __m256i v = _mm256_and_si256(_mm256_cvtps_epi32(q), _mm256_castps_si256(valid));
-    const __m256i p16 = _mm256_packs_epi32(v, v);
-    const __m256i p8 = _mm256_packus_epi16(p16, p16);
-    to[0] = uint32_t(_mm_cvtsi128_si32(_mm256_castsi256_si128(p8)));
-    to[1] = uint32_t(_mm_cvtsi128_si32(_mm256_extracti128_si256(p8, 1)));
-  };
-  const __m256 one = _mm256_set1_ps(1.0f);
+inline int32_t Pair(const int16_t* w) {
+  return int32_t(uint16_t(w[0])) | int32_t(uint32_t(uint16_t(w[1])) << 16);
+}
+
+// Two pixels of each of two columns, channels interleaved per column.
+inline __m256i TwoColumns(const int16_t* p0, const int16_t* p1) {
+  const __m256i v = _mm256_inserti128_si256(
+      _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p0))),
+      _mm_loadu_si128(reinterpret_cast<const __m128i*>(p1)), 1);
+  return _mm256_unpacklo_epi16(v, _mm256_srli_si256(v, 8));
+}
+
+inline __m256i TwoPairs(const int16_t* w0, const int16_t* w1) {
+  return _mm256_setr_epi32(Pair(w0), Pair(w0), Pair(w0), Pair(w0), Pair(w1), Pair(w1), Pair(w1),
+                           Pair(w1));
+}
+
+// Four columns at a time, two per register.
+void FilterRow16Avx2(const int16_t* row, const int32_t* starts, const int16_t* weights,
+                     int32_t taps, int32_t width, int16_t* out) {
+  const __m256i rounding = _mm256_set1_epi32(8192);
   int32_t i = 0;
   for (; i + 4 <= width; i += 4) {
-    // One division for four pixels: alphas of pixels 0, 2 | 1, 3.
-    const __m256 s0 = sumOf(i), s1 = sumOf(i + 2);
-    const __m256 r = _mm256_div_ps(one, _mm256_shuffle_ps(s0, s1, _MM_SHUFFLE(3, 3, 3, 3)));
-    finish(s0, _mm256_permute_ps(r, _MM_SHUFFLE(0, 0, 0, 0)), out + i);
-    finish(s1, _mm256_permute_ps(r, _MM_SHUFFLE(2, 2, 2, 2)), out + i + 2);
+    const int16_t* p0 = row + 4 * starts[i];
+    const int16_t* p1 = row + 4 * starts[i + 1];
+    const int16_t* p2 = row + 4 * starts[i + 2];
+    const int16_t* p3 = row + 4 * starts[i + 3];
+    const int16_t* w = weights + intptr_t(taps) * i;
+    __m256i s01 = _mm256_setzero_si256(), s23 = _mm256_setzero_si256();
+    if (taps == 2) {
+      // The four columns' weight pairs lie side by side.
+      const __m256i pairs =
+          _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(w)));
+      s01 = _mm256_madd_epi16(
+          TwoColumns(p0, p1),
+          _mm256_permutevar8x32_epi32(pairs, _mm256_setr_epi32(0, 0, 0, 0, 1, 1, 1, 1)));
+      s23 = _mm256_madd_epi16(
+          TwoColumns(p2, p3),
+          _mm256_permutevar8x32_epi32(pairs, _mm256_setr_epi32(2, 2, 2, 2, 3, 3, 3, 3)));
+    } else
+      for (int32_t t = 0; t < taps; t += 2) {
+        s01 = _mm256_add_epi32(s01, _mm256_madd_epi16(TwoColumns(p0 + 4 * t, p1 + 4 * t),
+                                                      TwoPairs(w + t, w + taps + t)));
+        s23 =
+            _mm256_add_epi32(s23, _mm256_madd_epi16(TwoColumns(p2 + 4 * t, p3 + 4 * t),
+                                                    TwoPairs(w + 2 * taps + t, w + 3 * taps + t)));
+      }
+    s01 = _mm256_srai_epi32(_mm256_add_epi32(s01, rounding), 14);
+    s23 = _mm256_srai_epi32(_mm256_add_epi32(s23, rounding), 14);
+    // packs gives columns 0, 2 | 1, 3.
+    const __m256i packed = _mm256_permute4x64_epi64(_mm256_packs_epi32(s01, s23), 0xD8);
+    Store(reinterpret_cast<uint8_t*>(out + 4 * i), packed);
   }
-  for (; i + 2 <= width; i += 2) {
-    const __m256 s0 = sumOf(i);
-    finish(s0, _mm256_div_ps(one, _mm256_permute_ps(s0, _MM_SHUFFLE(3, 3, 3, 3))), out + i);
+  if (i < width)
+    SpanKernelsSse2().FilterRow16(row, starts + i, weights + intptr_t(taps) * i, taps, width - i,
+                                  out + 4 * i);
+}
+
+inline __m256i Div255x32Clamped(__m256i x) {
+  return Div255x32(
+      _mm256_min_epi32(_mm256_max_epi32(x, _mm256_setzero_si256()), _mm256_set1_epi32(65025)));
+}
+
+// Four resolved pixels from sums of pixels 0, 2 (lo) and 1, 3 (hi).
+inline __m128i ResolveFour(__m256i lo, __m256i hi) {
+  // Alphas of pixels 0 0 1 1 | 2 2 3 3.
+  const __m256i a =
+      _mm256_blend_epi32(_mm256_shuffle_epi32(lo, 0xFF), _mm256_shuffle_epi32(hi, 0xFF), 0xCC);
+  if (_mm256_movemask_epi8(_mm256_cmpgt_epi32(_mm256_set1_epi32(128), a)) == -1)
+    return _mm_setzero_si128();
+  __m256i rlo, rhi;
+  if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, _mm256_set1_epi32(65025))) == -1) {
+    // Colours times 255 / 65025, rounded, are exactly the rounded divisions.
+    rlo = Div255x32Clamped(lo);
+    rhi = Div255x32Clamped(hi);
+  } else {
+    const __m256 r = _mm256_div_ps(_mm256_set1_ps(255.0f), _mm256_cvtepi32_ps(a));
+    const __m256i clo =
+        _mm256_cvtps_epi32(_mm256_mul_ps(_mm256_cvtepi32_ps(lo), _mm256_permute_ps(r, 0x00)));
+    const __m256i chi =
+        _mm256_cvtps_epi32(_mm256_mul_ps(_mm256_cvtepi32_ps(hi), _mm256_permute_ps(r, 0xAA)));
+    const __m256i alpha = Div255x32Clamped(a);
+    // A pixel whose alpha rounds to 0 is transparent black.
+    const __m256i keep = _mm256_cmpgt_epi32(alpha, _mm256_setzero_si256());
+    const __m256i alo = _mm256_shuffle_epi32(alpha, 0x00), ahi = _mm256_shuffle_epi32(alpha, 0xAA);
+    const __m256i klo = _mm256_shuffle_epi32(keep, 0x00), khi = _mm256_shuffle_epi32(keep, 0xAA);
+    rlo = _mm256_and_si256(klo, _mm256_blend_epi32(clo, alo, 0x88));
+    rhi = _mm256_and_si256(khi, _mm256_blend_epi32(chi, ahi, 0x88));
   }
-  for (; i < width; ++i) {
-    // One pixel left: the same operations on the lower half.
-    __m256 sum = _mm256_setzero_ps();
-    for (int32_t j = 0; j < count; ++j)
-      sum =
-          _mm256_add_ps(sum, _mm256_mul_ps(_mm256_set1_ps(weights[j]),
-                                           _mm256_castps128_ps256(_mm_loadu_ps(rows[j] + 4 * i))));
-    const __m256 a = _mm256_permute_ps(sum, _MM_SHUFFLE(3, 3, 3, 3));
-    const __m256 valid = _mm256_cmp_ps(a, half, _CMP_GT_OQ);
-    const __m256 q =
-        _mm256_blend_ps(_mm256_mul_ps(sum, _mm256_div_ps(one, a)), _mm256_min_ps(a, f255), 0x88);
-    const __m256i v = _mm256_and_si256(_mm256_cvtps_epi32(q), _mm256_castps_si256(valid));
-    const __m256i p16 = _mm256_packs_epi32(v, v);
-    out[i] = uint32_t(_mm_cvtsi128_si32(_mm256_castsi256_si128(_mm256_packus_epi16(p16, p16))));
+  const __m256i p16 = _mm256_packs_epi32(rlo, rhi);  // pixels 0, 1 | 2, 3
+  const __m256i p8 = _mm256_packus_epi16(p16, p16);
+  return _mm256_castsi256_si128(_mm256_permute4x64_epi64(p8, 0x08));
+}
+
+void ResolveRows16Avx2(const int16_t* const* rows, const int16_t* weights, int32_t count,
+                       int32_t width, uint32_t* out) {
+  const __m256i rounding = _mm256_set1_epi32(8192), bias = _mm256_set1_epi32(32768);
+  if (width < 4) {
+    SpanKernelsSse2().ResolveRows16(rows, weights, count, width, out);
+    return;
+  }
+  const int16_t* r0p = rows[0];
+  const int16_t* r1p = rows[1];
+  const __m256i w01 = _mm256_set1_epi32(Pair(weights));
+  for (int32_t i = 0; i < width; i += 4) {
+    // The last group overlaps the one before; rewriting pixels is harmless.
+    if (i + 4 > width) i = width - 4;
+    __m256i lo = _mm256_setzero_si256(), hi = _mm256_setzero_si256();
+    if (count == 2) {
+      const __m256i r0 = Load(reinterpret_cast<const uint8_t*>(r0p + 4 * i));
+      const __m256i r1 = Load(reinterpret_cast<const uint8_t*>(r1p + 4 * i));
+      lo = _mm256_madd_epi16(_mm256_unpacklo_epi16(r0, r1), w01);
+      hi = _mm256_madd_epi16(_mm256_unpackhi_epi16(r0, r1), w01);
+    } else
+      for (int32_t j = 0; j < count; j += 2) {
+        const __m256i r0 = Load(reinterpret_cast<const uint8_t*>(rows[j] + 4 * i));
+        const __m256i r1 = Load(reinterpret_cast<const uint8_t*>(rows[j + 1] + 4 * i));
+        const __m256i w = _mm256_set1_epi32(Pair(weights + j));
+        lo = _mm256_add_epi32(lo, _mm256_madd_epi16(_mm256_unpacklo_epi16(r0, r1), w));
+        hi = _mm256_add_epi32(hi, _mm256_madd_epi16(_mm256_unpackhi_epi16(r0, r1), w));
+      }
+    lo = _mm256_add_epi32(_mm256_srai_epi32(_mm256_add_epi32(lo, rounding), 14), bias);
+    hi = _mm256_add_epi32(_mm256_srai_epi32(_mm256_add_epi32(hi, rounding), 14), bias);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), ResolveFour(lo, hi));
   }
 }
 
 }  // namespace
 
 const TSpanKernels& SpanKernelsAvx2() {
-  static const TSpanKernels k{"avx2",          StraightOverAvx2,    PremultipliedOverAvx2,
-                              PremultiplyAvx2, PremultiplyRowFAvx2, FilterRowAvx2,
-                              ResolveRowsAvx2};
+  static const TSpanKernels k{"avx2",           StraightOverAvx2,     PremultipliedOverAvx2,
+                              PremultiplyAvx2,  PremultiplyRow16Avx2, FilterRow16Avx2,
+                              ResolveRows16Avx2};
   return k;
 }
 
