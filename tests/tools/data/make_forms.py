@@ -1,0 +1,92 @@
+#!/usr/bin/env python3
+"""Writes the form files the program's suite runs on: a small skin of an
+application form class with a host, an image list of PNG pictures, a panel
+and an effect button, and a copy of it with known faults on known lines."""
+import struct
+import zlib
+
+
+def png(width, height, pixel):
+    """A 32-bit RGBA PNG; pixel(x, y) gives (r, g, b, a)."""
+    rows = b"".join(
+        b"\0" + b"".join(bytes(pixel(x, y)) for x in range(width)) for y in range(height))
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows))
+            + chunk(b"IEND", b""))
+
+
+def hex_block(data, indent):
+    text = data.hex().upper()
+    lines = [text[i:i + 64] for i in range(0, len(text), 64)]
+    return "{\n" + "\n".join(" " * indent + line for line in lines) + "}"
+
+
+IMAGES = [
+    png(60, 40, lambda x, y: (0, 0, 255, 255)),    # 0: the panel, opaque blue
+    png(20, 20, lambda x, y: (255, 0, 0, 255)),    # 1: the button, red
+    png(20, 20, lambda x, y: (0, 255, 0, 255)),    # 2: the button hovered, green
+]
+
+
+def skin(faults=False):
+    out = ["object SkinForm: TSkinForm",
+           "  Left = 100",
+           "  Top = 80",
+           "  Caption = 'Skin'",
+           "  ClientHeight = 40",
+           "  ClientWidth = 80",
+           "  OnCreate = FormCreate",
+           "  object Vitrel1: TVitrel",
+           "    Images = Bitmaps32List1",
+           "  end",
+           "  object Bitmaps32List1: TBitmaps32List",
+           "    Images = <"]
+    items = []
+    for data in IMAGES:
+        items.append("      item\n        Bitmap32.Bitmap = " + hex_block(data, 10) + "\n      end")
+    out.append("\n".join(items) + ">")
+    out += ["  end",
+            "  object Panel: TImageLayerControl",
+            "    Left = 0",
+            "    Top = 0",
+            "    Width = 60",
+            "    Height = 40",
+            "    Vitrel = Vitrel1",
+            "    Images = Bitmaps32List1",
+            "    Effect.Image = 0"]
+    if faults:
+        out += ["    Shine = 3"]                       # no such property
+    out += ["  end"]
+    if faults:
+        out += ["  object Knob: TKnobLayerControl",     # no such class
+                "    Left = 4",
+                "  end"]
+    out += ["  object PlayButton: TEffectButtonLayerControl",
+            "    Left = 20",
+            "    Top = 10",
+            "    Width = 20",
+            "    Height = 20",
+            "    Vitrel = Vitrel1",
+            "    Images = " + ("Bitmaps32List9" if faults else "Bitmaps32List1"),
+            "    ImageState = " + ("isNowhere" if faults else "isCenter"),
+            "    Effect.EffectStyle = efLine",
+            "    Effect.EffectStep = 51",
+            "    Effect.EffectNormalToOver = True",
+            "    Effect.ImageNormal = 1",
+            "    Effect.ImageOver = 2",
+            "    OnMouseEnter = PlayButtonEnter",
+            "  end",
+            "end"]
+    return "\n".join(out) + "\n"
+
+
+if __name__ == "__main__":
+    with open("Skin.dfm", "w") as f:
+        f.write(skin())
+    with open("Faulty.dfm", "w") as f:
+        f.write(skin(faults=True))

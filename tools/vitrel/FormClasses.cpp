@@ -1,0 +1,13 @@
+#include "FormClasses.h"
+
+#include "platform/controls/MenuItem.h"
+#include "platform/controls/PopupMenu.h"
+#include "platform/framework/ClassRegistry.h"
+
+namespace vitrel::tool {
+
+void RegisterFormClasses() {
+  RegisterClasses<TForm, TStandInForm, TPopupMenu, TMenuItem>();
+}
+
+}  // namespace vitrel::tool

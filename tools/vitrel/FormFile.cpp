@@ -1,0 +1,86 @@
+#include "FormFile.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "CommandLine.h"
+#include "platform/framework/FormBinary.h"
+#include "platform/framework/FormText.h"
+#include "platform/framework/Stream.h"
+
+namespace vitrel::tool {
+
+std::vector<uint8_t> ReadFileBytes(const std::string& Path) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(Path, ec)) throw ToolError(Path + ": is a directory");
+  std::ifstream in(Path, std::ios::binary);
+  if (!in) throw ToolError(Path + ": cannot open: " + std::strerror(errno));
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
+  if (in.bad()) throw ToolError(Path + ": cannot read: " + std::strerror(errno));
+  return bytes;
+}
+
+void WriteFileBytes(const std::string& Path, const std::vector<uint8_t>& Bytes) {
+  const std::string temporary = Path + ".tmp" + std::to_string(getpid());
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    if (!out) throw ToolError(Path + ": cannot write: " + std::strerror(errno));
+    out.write(reinterpret_cast<const char*>(Bytes.data()),
+              static_cast<std::streamsize>(Bytes.size()));
+    out.close();
+    if (!out) {
+      const std::string reason = std::strerror(errno);
+      std::remove(temporary.c_str());
+      throw ToolError(Path + ": cannot write: " + reason);
+    }
+  }
+  if (std::rename(temporary.c_str(), Path.c_str()) != 0) {
+    const std::string reason = std::strerror(errno);
+    std::remove(temporary.c_str());
+    throw ToolError(Path + ": cannot write: " + reason);
+  }
+}
+
+FormFile ReadFormFile(const std::string& Path) {
+  FormFile file;
+  file.Path = Path;
+  TMemoryStream stream(ReadFileBytes(Path));
+  file.Format = TestStreamFormat(stream);
+  if (file.Format == sofUnknown)
+    throw ToolError(Path +
+                    ": not a form file (neither binary, starting with \"TPF0\", nor text, "
+                    "starting with \"object\")");
+  try {
+    file.Root = ReadFormObject(stream);
+  } catch (const Exception& e) {
+    throw ToolError(Path + ": " + e.Message());
+  }
+  return file;
+}
+
+void WriteFormFile(const std::string& Path, const TFormObject& Root, TStreamOriginalFormat Format) {
+  std::vector<uint8_t> bytes;
+  try {
+    if (Format == sofText) {
+      const std::string text = WriteTextForm(Root);
+      bytes.assign(text.begin(), text.end());
+    } else {
+      bytes = WriteBinaryForm(Root);
+    }
+  } catch (const Exception& e) {
+    throw ToolError(Path + ": " + e.Message());
+  }
+  WriteFileBytes(Path, bytes);
+}
+
+const char* FormatName(TStreamOriginalFormat Format) {
+  return Format == sofText ? "text" : Format == sofBinary ? "binary" : "unknown";
+}
+
+}  // namespace vitrel::tool
