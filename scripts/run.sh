@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# The main job: installs what is missing, builds everything in release mode and
-# shows what was built. Once the vitrel program exists it renders the demo skin.
+# The main job: installs what is missing, builds everything in release mode,
+# then renders the demo skin of examples/demo on the headless desktop, the
+# mouse moving onto its play button, and prints the PNG files it wrote: the
+# window as it ends up (out/demo.png) and every frame of the hover fade
+# (out/frames/frame-NNNN.png).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -9,14 +12,9 @@ cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc)"
 
 vitrel=build/release/tools/vitrel/vitrel
-if [ -x "$vitrel" ] && [ -f examples/demo/demo.dfm ]; then
-  mkdir -p out/frames
-  "$vitrel" render examples/demo/demo.dfm -o out/demo.png --hover PlayButton --frames out/frames
-else
-  echo
-  echo "Built libraries:"
-  find build/release -name 'libvitrel_*.a' -printf '  %P\n' | sort
-  echo "Built programs:"
-  find build/release -type f -perm -u+x \( -path '*/tests/*' -o -path '*/examples/*' -o -path '*/bench/*' -o -path '*/tools/*' \) \
-    ! -name '*.so' ! -name 'CMake*' -printf '  %P\n' | grep -v CMakeFiles | sort
-fi
+mkdir -p out
+echo
+"$vitrel" render examples/demo/demo.dfm -o out/demo.png --hover PlayButton --frames out/frames
+echo
+echo "Look at out/demo.png and out/frames/; run it live with:"
+echo "  $vitrel run examples/demo/demo.dfm"
