@@ -373,13 +373,7 @@ class TPublisher {
   TPublisher& Object(std::string name, G get, S set = nullptr) {
     using P = std::remove_pointer_t<prop_detail::ValueOf<T, G>>;
     static_assert(std::is_base_of_v<TPersistent, P>, "a TPersistent sub-object");
-    TPropInfo p = Base(std::move(name), tkClass);
-    p.ClassType = P::ClassInfo();
-    p.TypeName = P::ClassInfo()->Name();
-    p.GetObj = [get](TObject* o) -> TObject* { return prop_detail::Get<T>(get, o); };
-    if constexpr (!std::is_null_pointer_v<S>)
-      p.SetObj = [set](TObject* o, TObject* v) { prop_detail::Put<T>(set, o, As<P>(v)); };
-    return Added(std::move(p));
+    return AddedObject<P>(Base(std::move(name), tkClass), get, set);
   }
 
   // A reference to another component, stored by name; stored unless nil.
@@ -387,13 +381,7 @@ class TPublisher {
   TPublisher& Component(std::string name, G get, S set) {
     using P = std::remove_pointer_t<prop_detail::ValueOf<T, G>>;
     static_assert(std::is_base_of_v<TComponent, P>, "a TComponent reference");
-    TPropInfo p = Base(std::move(name), tkComponent);
-    p.ClassType = P::ClassInfo();
-    p.TypeName = P::ClassInfo()->Name();
-    p.GetObj = [get](TObject* o) -> TObject* { return prop_detail::Get<T>(get, o); };
-    if constexpr (!std::is_null_pointer_v<S>)
-      p.SetObj = [set](TObject* o, TObject* v) { prop_detail::Put<T>(set, o, As<P>(v)); };
-    return Added(std::move(p));
+    return AddedObject<P>(Base(std::move(name), tkComponent), get, set);
   }
 
   // An event (a TEvent<...> field or reader); stored when bound by name.
@@ -500,6 +488,16 @@ class TPublisher {
   TPublisher& Added(TPropInfo p) {
     FLast = &FTable.Add(std::move(p));
     return *this;
+  }
+  // A property whose value is an object of class P (owned or referenced).
+  template <class P, class G, class S>
+  TPublisher& AddedObject(TPropInfo p, G get, S set) {
+    p.ClassType = P::ClassInfo();
+    p.TypeName = P::ClassInfo()->Name();
+    p.GetObj = [get](TObject* o) -> TObject* { return prop_detail::Get<T>(get, o); };
+    if constexpr (!std::is_null_pointer_v<S>)
+      p.SetObj = [set](TObject* o, TObject* v) { prop_detail::Put<T>(set, o, As<P>(v)); };
+    return Added(std::move(p));
   }
   TPublisher& WithDefault(int64_t value) {
     FLast->HasDefault = true;
