@@ -352,23 +352,33 @@ void AffinePixman(benchmark::State& state, TBenchSize size) {
 
 class TRecorder : public benchmark::ConsoleReporter {
  public:
-  std::map<std::string, double> Seconds;  // per iteration
+  std::map<std::string, double> Seconds;     // wall time per iteration
+  std::map<std::string, double> CpuSeconds;  // processor time of all threads per iteration
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (!r.error_occurred) Seconds[r.benchmark_name()] = r.GetAdjustedRealTime() / 1e9 * 1.0;
+    for (const Run& r : runs) {
+      if (r.error_occurred || r.run_type != Run::RT_Iteration) continue;
+      const std::string name = r.run_name.function_name;  // without the timing suffixes
+      Seconds[name] = r.GetAdjustedRealTime() / 1e9;
+      CpuSeconds[name] = r.GetAdjustedCPUTime() / 1e9;
+    }
     ConsoleReporter::ReportRuns(runs);
   }
 };
 
+// Every benchmark reports the processor time of the whole process, so that
+// anchors that spread work over threads (Qt's scaling and conversion) can
+// also be compared by the work they do; ours is single-threaded.
 void Register(const std::string& name, std::function<void(benchmark::State&)> f) {
-  benchmark::RegisterBenchmark(name.c_str(), [f](benchmark::State& s) {
-    f(s);
-  })->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark(name.c_str(), [f](benchmark::State& s) { f(s); })
+      ->Unit(benchmark::kMicrosecond)
+      ->MeasureProcessCPUTime()
+      ->UseRealTime();
 }
 
 struct TRatio {
   std::string Ours, Anchor, Label;
-  double Goal;  // 0: informational
+  double Goal;       // 0: informational
+  bool Cpu = false;  // compare processor time instead of wall time
 };
 
 }  // namespace
@@ -396,6 +406,8 @@ int main(int argc, char** argv) {
     Register("premultiply/qt/" + sz, [=](benchmark::State& s) { PremultiplyQt(s, size); });
     ratios.push_back(
         {"premultiply/ours/" + sz, "premultiply/qt/" + sz, "premultiply vs qt " + sz, 1.0});
+    ratios.push_back({"premultiply/ours/" + sz, "premultiply/qt/" + sz,
+                      "premultiply vs qt, cpu time " + sz, 0, true});
     ratios.push_back(
         {"premultiply/ours/" + sz, "memcpy/" + sz, "premultiply efficiency vs memcpy " + sz, 0});
     for (double f : {1.5, 0.3}) {
@@ -421,6 +433,10 @@ int main(int argc, char** argv) {
                         "bilinear vs qt smooth " + tail, 1});
       ratios.push_back({"scale/ours-hqbicubic/" + tail, "scale/qt-smooth/" + tail,
                         "hq bicubic vs qt smooth " + tail, 1});
+      ratios.push_back({"scale/ours-bilinear/" + tail, "scale/qt-smooth/" + tail,
+                        "bilinear vs qt smooth, cpu time " + tail, 0, true});
+      ratios.push_back({"scale/ours-hqbicubic/" + tail, "scale/qt-smooth/" + tail,
+                        "hq bicubic vs qt smooth, cpu time " + tail, 0, true});
       ratios.push_back({"scale/ours-bilinear/" + tail, "memcpy/out/" + tail,
                         "bilinear efficiency vs memcpy of output " + tail, 0});
     }
@@ -433,10 +449,12 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   TRecorder recorder;
   benchmark::RunSpecifiedBenchmarks(&recorder);
-  std::printf("\n%-58s %9s %6s %s\n", "ratio (ours / anchor, time-based)", "value", "goal", "");
+  std::printf("\n%-58s %9s %6s %s\n", "ratio (ours / anchor, wall time unless marked)", "value",
+              "goal", "");
   for (const TRatio& r : ratios) {
-    auto a = recorder.Seconds.find(r.Ours), b = recorder.Seconds.find(r.Anchor);
-    if (a == recorder.Seconds.end() || b == recorder.Seconds.end()) continue;
+    const std::map<std::string, double>& times = r.Cpu ? recorder.CpuSeconds : recorder.Seconds;
+    auto a = times.find(r.Ours), b = times.find(r.Anchor);
+    if (a == times.end() || b == times.end()) continue;
     const double value = b->second / a->second;
     if (r.Goal > 0)
       std::printf("%-58s %9.2f %6.2f %s\n", r.Label.c_str(), value, r.Goal,

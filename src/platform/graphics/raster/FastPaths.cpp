@@ -307,6 +307,20 @@ inline __m128i FilterTaps(const uint8_t* srow, const int16_t* wx, int32_t nx) {
   return NarrowBiased(h);
 }
 
+// The common bilinear sample of two by two taps, in straight-line code.
+inline uint32_t SampleFour(const uint8_t* top, const uint8_t* bottom, const int16_t* wx,
+                           const int16_t* wy) {
+  const __m128i t = LoadTwo(top), b = LoadTwo(bottom);
+  // All four transparent: the sum's alpha is 0, which resolves to 0.
+  const __m128i alphas = _mm_and_si128(_mm_or_si128(t, b), _mm_set1_epi32(int32_t(0xff000000u)));
+  if (_mm_movemask_epi8(_mm_cmpeq_epi32(alphas, _mm_setzero_si128())) == 0xffff) return 0;
+  const __m128i wh = WeightPair(wx[0], wx[1]);
+  const __m128i h0 = NarrowBiased(_mm_madd_epi16(Interleave(PremultiplyTwo16(t)), wh));
+  const __m128i h1 = NarrowBiased(_mm_madd_epi16(Interleave(PremultiplyTwo16(b)), wh));
+  return ResolvePixel16(
+      NarrowTrue(_mm_madd_epi16(_mm_unpacklo_epi16(h0, h1), WeightPair(wy[0], wy[1]))));
+}
+
 // The filtered straight pixel of a sample with several taps.
 inline uint32_t SamplePixel(const TGPSurface& src, int32_t fx, int32_t nx, const int16_t* wx,
                             int32_t fy, int32_t ny, const int16_t* wy) {
@@ -370,6 +384,11 @@ bool DrawTransformed(const TImageDraw& d) {
       uint32_t& pixel = out[static_cast<size_t>(runLength++)];
       if (nx == 1 && ny == 1) {
         std::memcpy(&pixel, d.Source.Row(fy) + 4 * fx, 4);
+        continue;
+      }
+      if (nx == 2 && ny == 2) {
+        pixel = SampleFour(d.Source.Row(fy) + 4 * fx, d.Source.Row(fy + 1) + 4 * fx, wx.data(),
+                           wy.data());
         continue;
       }
       // Taps that are all transparent sum to alpha 0, which resolves to 0.
