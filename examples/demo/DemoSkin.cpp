@@ -21,6 +21,7 @@
 
 #include "controls/EffectButtonLayerControl.h"
 #include "controls/ImageLayerControl.h"
+#include "controls/LayerClasses.h"
 #include "controls/ShadowLayerControl.h"
 #include "controls/StretchButtonLayerControl.h"
 #include "controls/TextLayerControl.h"
@@ -335,11 +336,6 @@ bool WritePng(const headless::Picture& picture, const std::string& name) {
   return WriteFile(name, std::string(png.begin(), png.end()));
 }
 
-void RegisterSkinClasses() {
-  RegisterClasses<TForm, TVitrel, TBitmaps32List, TImageLayerControl, TEffectButtonLayerControl,
-                  TStretchButtonLayerControl, TShadowLayerControl, TTextLayerControl>();
-}
-
 int Write(const std::string& name) {
   TForm form(nullptr);
   BuildSkin(&form);
@@ -410,7 +406,8 @@ int main(int argc, char** argv) {
   const std::string command = argc > 1 ? argv[1] : "";
   try {
     SelectWidgetset("headless");
-    RegisterSkinClasses();
+    RegisterClasses<TForm>();
+    RegisterLayerClasses();
     if (command == "write" && argc > 2) return Write(argv[2]);
     if (command == "show" && argc > 2) return Show(argv[2], argc > 3 ? argv[3] : "");
   } catch (const Exception& e) {

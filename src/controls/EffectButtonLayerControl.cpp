@@ -3,13 +3,8 @@
 #include "controls/ControlRendering.h"
 #include "controls/CrossFade.h"
 #include "effects/EffectObject.h"
-#include "platform/framework/ClassRegistry.h"
 
 namespace vitrel {
-
-namespace {
-const bool Registered = (RegisterClasses<TEffectButtonLayerControl>(), true);
-}  // namespace
 
 TCustomEffectButtonLayerControl::TCustomEffectButtonLayerControl(TComponent* AOwner)
     : TCustomButtonLayerControl(AOwner), FEffect(std::make_unique<TEffectButton>(this)) {}

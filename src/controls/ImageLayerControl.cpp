@@ -3,14 +3,8 @@
 #include "controls/ControlRendering.h"
 #include "controls/CrossFade.h"
 #include "effects/EffectObject.h"
-#include "platform/framework/ClassRegistry.h"
 
 namespace vitrel {
-
-namespace {
-// Form files name the control by its class.
-const bool Registered = (RegisterClasses<TImageLayerControl>(), true);
-}  // namespace
 
 TCustomImageLayerControl::TCustomImageLayerControl(TComponent* AOwner)
     : TCustomLayerControl(AOwner), FEffect(std::make_unique<TEffectImage>(this)) {}

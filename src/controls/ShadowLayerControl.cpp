@@ -2,13 +2,8 @@
 
 #include "imaging/Bitmap32.h"
 #include "imaging/Compositing.h"
-#include "platform/framework/ClassRegistry.h"
 
 namespace vitrel {
-
-namespace {
-const bool Registered = (RegisterClasses<TShadowLayerControl>(), true);
-}  // namespace
 
 TCustomShadowLayerControl::TCustomShadowLayerControl(TComponent* AOwner)
     : TCustomLayerControl(AOwner) {

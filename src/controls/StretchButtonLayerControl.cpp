@@ -8,13 +8,10 @@
 #include "imaging/Bitmap32.h"
 #include "imaging/CopyStretch.h"
 #include "imaging/Log.h"
-#include "platform/framework/ClassRegistry.h"
 
 namespace vitrel {
 
 namespace {
-const bool Registered = (RegisterClasses<TStretchButtonLayerControl>(), true);
-
 int32_t Scaled(int32_t Side, float Scale) {
   return static_cast<int32_t>(
       std::nearbyint(static_cast<long double>(Side) * static_cast<long double>(Scale)));

@@ -1,16 +1,11 @@
 #include "controls/TextLayerControl.h"
 
 #include "host/CustomVitrel.h"
-#include "platform/framework/ClassRegistry.h"
 #include "platform/graphics/canvas/Brush.h"
 #include "platform/graphics/canvas/Canvas.h"
 #include "platform/graphics/canvas/Pen.h"
 
 namespace vitrel {
-
-namespace {
-const bool Registered = (RegisterClasses<TTextLayerControl>(), true);
-}  // namespace
 
 void TCustomTextLayerControl::Publish(TPublisher<TCustomTextLayerControl>& p) {
   using C = TCustomTextLayerControl;

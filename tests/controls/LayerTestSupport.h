@@ -14,6 +14,7 @@
 #include "controls/CustomLayerControl.h"
 #include "controls/EffectButtonLayerControl.h"
 #include "controls/ImageLayerControl.h"
+#include "controls/LayerClasses.h"
 #include "controls/LayerControlLink.h"
 #include "controls/ShadowLayerControl.h"
 #include "controls/StretchButtonLayerControl.h"
@@ -120,11 +121,8 @@ class LayerTest : public ::testing::Test {
   void SetUp() override {
     ActiveWidgetset();
     desktop.Reset();
-    // Named explicitly: a static library drops the registrations of files
-    // nothing else refers to.
-    RegisterClasses<TSkinForm, TVitrel, TBitmaps32List, TImageLayerControl,
-                    TEffectButtonLayerControl, TStretchButtonLayerControl, TShadowLayerControl,
-                    TTextLayerControl>();
+    RegisterClasses<TSkinForm>();
+    RegisterLayerClasses();
     Drain();
   }
   void TearDown() override {

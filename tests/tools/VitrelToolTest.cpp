@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -89,6 +90,17 @@ uint32_t Pixel(const TDecodedImage& image, int x, int y) {
 // and the part of the window nothing covers.
 constexpr int PanelX = 5, PanelY = 5, ButtonX = 30, ButtonY = 20, EmptyX = 70, EmptyY = 20;
 
+// The numbered frames a render wrote into Dir, in order.
+std::vector<std::string> FramesIn(const fs::path& Dir) {
+  std::vector<std::string> frames;
+  for (int i = 1;; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "frame-%04d.png", i);
+    if (!fs::exists(Dir / name)) return frames;
+    frames.push_back((Dir / name).string());
+  }
+}
+
 TEST_F(VitrelToolTest, EveryCommandExplainsItself) {
   for (const char* command : {"render", "run", "check", "convert", "images"}) {
     for (const std::vector<std::string>& args :
@@ -167,10 +179,10 @@ TEST_F(VitrelToolTest, CheckPassesTheSkinAndNamesWhatTheApplicationProvides) {
 
 TEST_F(VitrelToolTest, CheckReportsEveryProblemWithItsLineOrOffset) {
   const std::vector<std::string> text = {
-      Faulty() + ":42: SkinForm.Panel.Shine: Property Shine does not exist",
-      Faulty() + ":44: SkinForm.Knob: Class TKnobLayerControl not found",
-      Faulty() + ":53: SkinForm.PlayButton.Images: Unresolved reference to Bitmaps32List9",
-      Faulty() + ":54: SkinForm.PlayButton.ImageState: isNowhere is not a value of TImageState",
+      Faulty() + ":48: SkinForm.Panel.Shine: Property Shine does not exist",
+      Faulty() + ":50: SkinForm.Knob: Class TKnobLayerControl not found",
+      Faulty() + ":59: SkinForm.PlayButton.Images: Unresolved reference to Bitmaps32List9",
+      Faulty() + ":60: SkinForm.PlayButton.ImageState: isNowhere is not a value of TImageState",
   };
   Result r = Run({"check", "--quiet", Faulty()});
   EXPECT_EQ(r.Status, 1);
@@ -209,7 +221,8 @@ TEST_F(VitrelToolTest, ConvertGoesToTheOtherFormatAndBackWithoutLoss) {
 TEST_F(VitrelToolTest, ImagesAreListedExtractedAndAdded) {
   Result r = Run({"images", Skin(), "list"});
   EXPECT_EQ(r.Status, 0);
-  EXPECT_EQ(r.Out, "Bitmaps32List1: 3 images\n  0: 60 x 40\n  1: 20 x 20\n  2: 20 x 20\n");
+  EXPECT_EQ(r.Out,
+            "Bitmaps32List1: 4 images\n  0: 60 x 40\n  1: 20 x 20\n  2: 20 x 20\n  3: 20 x 20\n");
 
   r = Run({"images", Skin(), "extract", At("pictures")});
   ASSERT_EQ(r.Status, 0) << r.Err;
@@ -224,11 +237,11 @@ TEST_F(VitrelToolTest, ImagesAreListedExtractedAndAdded) {
   r = Run({"images", At("skin.dfm"), "add", "bitmaps32list1", At("pictures/Bitmaps32List1-0.png"),
            At("pictures/Bitmaps32List1-1.png")});
   ASSERT_EQ(r.Status, 0) << r.Err;
-  EXPECT_NE(r.Out.find("Bitmaps32List1: image 4 from"), std::string::npos) << r.Out;
+  EXPECT_NE(r.Out.find("Bitmaps32List1: image 5 from"), std::string::npos) << r.Out;
   EXPECT_EQ(ReadText(At("skin.dfm")).substr(0, 4), "TPF0");
   EXPECT_EQ(Run({"images", At("skin.dfm"), "list"}).Out,
-            "Bitmaps32List1: 5 images\n  0: 60 x 40\n  1: 20 x 20\n  2: 20 x 20\n  3: 60 x 40\n"
-            "  4: 20 x 20\n");
+            "Bitmaps32List1: 6 images\n  0: 60 x 40\n  1: 20 x 20\n  2: 20 x 20\n  3: 20 x 20\n"
+            "  4: 60 x 40\n  5: 20 x 20\n");
   ASSERT_EQ(Run({"convert", At("skin.dfm"), At("skin.txt")}).Status, 0);
   const std::string text = ReadText(At("skin.txt"));
   EXPECT_NE(text.find("OnMouseEnter = PlayButtonEnter"), std::string::npos);
@@ -242,7 +255,7 @@ TEST_F(VitrelToolTest, ImagesAreListedExtractedAndAdded) {
                 .Status,
             0);
   EXPECT_EQ(ReadText(At("skin.dfm")), before);
-  EXPECT_NE(Run({"images", At("more.dfm"), "list"}).Out.find("6 images"), std::string::npos);
+  EXPECT_NE(Run({"images", At("more.dfm"), "list"}).Out.find("7 images"), std::string::npos);
 }
 
 TEST_F(VitrelToolTest, AddingWhatCannotBeAddedChangesNothing) {
@@ -297,12 +310,7 @@ TEST_F(VitrelToolTest, HoverFramesFadeTheButtonFromNormalToOver) {
   EXPECT_FALSE(fs::exists(At("frames/frame-0042.png")));
   EXPECT_TRUE(fs::exists(At("frames/keep.txt")));
 
-  std::vector<std::string> frames;
-  for (int i = 1; fs::exists(
-           At("frames/frame-" + std::string(i < 10 ? "000" : "00") + std::to_string(i) + ".png"));
-       ++i)
-    frames.push_back(
-        At("frames/frame-" + std::string(i < 10 ? "000" : "00") + std::to_string(i) + ".png"));
+  const std::vector<std::string> frames = FramesIn(At("frames"));
   // A fade in steps of 51: from the normal picture to the over picture.
   ASSERT_GE(frames.size(), 5u);
   for (const std::string& f : frames) EXPECT_NE(r.Out.find(f + "\n"), std::string::npos) << f;
@@ -321,6 +329,37 @@ TEST_F(VitrelToolTest, HoverFramesFadeTheButtonFromNormalToOver) {
   EXPECT_EQ(Pixel(ReadPng(At("over.png")), ButtonX, ButtonY), 0xFF00FF00u);
 }
 
+TEST_F(VitrelToolTest, PressingHoversFirstThenFadesToTheDownPicture) {
+  const Result r = Run(
+      {"render", Skin(), "-o", At("down.png"), "--press", "PlayButton", "--frames", At("frames")});
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  const std::vector<std::string> frames = FramesIn(At("frames"));
+  ASSERT_GE(frames.size(), 2u);
+  bool passedOver = false;
+  for (const std::string& f : frames)
+    passedOver = passedOver || Pixel(ReadPng(f), ButtonX, ButtonY) == 0xFF00FF00u;
+  EXPECT_TRUE(passedOver);
+  EXPECT_EQ(Pixel(ReadPng(frames.back()), ButtonX, ButtonY), 0xFFFFFF00u);
+  EXPECT_EQ(Pixel(ReadPng(At("down.png")), ButtonX, ButtonY), 0xFFFFFF00u);
+}
+
+TEST_F(VitrelToolTest, ALongDumpReportsItsProgress) {
+  // The same skin fading in steps of 1: 256 frames.
+  std::string text = ReadText(Skin());
+  const std::string step = "Effect.EffectStep = 51";
+  ASSERT_NE(text.find(step), std::string::npos);
+  text.replace(text.find(step), step.size(), "Effect.EffectStep = 1");
+  std::ofstream(At("slow.dfm")) << text;
+  const Result r = Run({"render", At("slow.dfm"), "--hover", "PlayButton", "--frames", At("f")});
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  const size_t frames = FramesIn(At("f")).size();
+  EXPECT_GE(frames, 200u);
+  std::string progress;
+  for (size_t n = 100; n <= frames; n += 100)
+    progress += "writing frames: " + std::to_string(n) + "\n";
+  EXPECT_EQ(r.Err, progress);
+}
+
 TEST_F(VitrelToolTest, RenderNamesWhatItCannotFind) {
   Result r = Run({"render", Skin(), "--hover", "StopButton"});
   EXPECT_EQ(r.Status, 1);
@@ -329,7 +368,7 @@ TEST_F(VitrelToolTest, RenderNamesWhatItCannotFind) {
       << r.Err;
   r = Run({"render", Faulty(), "-o", At("faulty.png")});
   EXPECT_EQ(r.Status, 1);
-  EXPECT_NE(r.Err.find(Faulty() + ":42: SkinForm.Panel.Shine: Property Shine does not exist"),
+  EXPECT_NE(r.Err.find(Faulty() + ":48: SkinForm.Panel.Shine: Property Shine does not exist"),
             std::string::npos)
       << r.Err;
   EXPECT_NE(r.Err.find("vitrel check"), std::string::npos);

@@ -29,6 +29,12 @@ object SkinForm: TSkinForm
           89504E470D0A1A0A0000000D49484452000000140000001408060000008D891D
           0D0000001B49444154789C6360F84F65386AE0A881A3068E1A386AE048351000
           684C1D0E5C53B3EA0000000049454E44AE426082}
+      end
+      item
+        Bitmap32.Bitmap = {
+          89504E470D0A1A0A0000000D49484452000000140000001408060000008D891D
+          0D0000001E49444154789C63F8FF9FE13F3531C3A881A3068E1A386AE0A88123
+          D54000B655AB8DA7BA28800000000049454E44AE426082}
       end>
   end
   object Panel: TImageLayerControl
@@ -55,6 +61,8 @@ object SkinForm: TSkinForm
     Effect.EffectStyle = efLine
     Effect.EffectStep = 51
     Effect.EffectNormalToOver = True
+    Effect.EffectOverToDown = True
+    Effect.ImageDown = 3
     Effect.ImageNormal = 1
     Effect.ImageOver = 2
     OnMouseEnter = PlayButtonEnter

@@ -30,6 +30,7 @@ IMAGES = [
     png(60, 40, lambda x, y: (0, 0, 255, 255)),    # 0: the panel, opaque blue
     png(20, 20, lambda x, y: (255, 0, 0, 255)),    # 1: the button, red
     png(20, 20, lambda x, y: (0, 255, 0, 255)),    # 2: the button hovered, green
+    png(20, 20, lambda x, y: (255, 255, 0, 255)),  # 3: the button pressed, yellow
 ]
 
 
@@ -77,6 +78,8 @@ def skin(faults=False):
             "    Effect.EffectStyle = efLine",
             "    Effect.EffectStep = 51",
             "    Effect.EffectNormalToOver = True",
+            "    Effect.EffectOverToDown = True",
+            "    Effect.ImageDown = 3",
             "    Effect.ImageNormal = 1",
             "    Effect.ImageOver = 2",
             "    OnMouseEnter = PlayButtonEnter",
