@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 #include "platform/framework/Unicode.h"
 
@@ -27,10 +28,20 @@ TFormValue FormInt(int64_t value) {
 
 namespace {
 
-bool IsAscii(const std::string& s) {
-  for (unsigned char c : s)
-    if (c >= 0x80) return false;
+// UTF-8 bytes or UTF-16 units.
+template <class Text>
+bool IsAscii(const Text& text) {
+  using Unit = std::make_unsigned_t<typename Text::value_type>;
+  for (const auto c : text)
+    if (static_cast<Unit>(c) >= 0x80) return false;
   return true;
+}
+
+TFormValue FormFloat(TValueType type, long double value) {
+  TFormValue v;
+  v.Type = type;
+  v.Float = value;
+  return v;
 }
 
 }  // namespace
@@ -48,16 +59,11 @@ TFormValue FormString(const std::string& utf8) {
 }
 
 TFormValue FormWideString(const std::u16string& units) {
-  bool ascii = true;
-  for (char16_t u : units)
-    if (u >= 0x80) ascii = false;
-  if (!ascii) {
-    TFormValue v;
-    v.Type = vaWString;
-    v.WStr = units;
-    return v;
-  }
-  return FormString(std::string(units.begin(), units.end()));
+  if (IsAscii(units)) return FormString(std::string(units.begin(), units.end()));
+  TFormValue v;
+  v.Type = vaWString;
+  v.WStr = units;
+  return v;
 }
 
 TFormValue FormIdent(const std::string& name) {
@@ -74,24 +80,15 @@ TFormValue FormBool(bool value) {
 }
 
 TFormValue FormExtended(long double value) {
-  TFormValue v;
-  v.Type = vaExtended;
-  v.Float = value;
-  return v;
+  return FormFloat(vaExtended, value);
 }
 
 TFormValue FormSingle(float value) {
-  TFormValue v;
-  v.Type = vaSingle;
-  v.Float = value;
-  return v;
+  return FormFloat(vaSingle, value);
 }
 
 TFormValue FormDate(double value) {
-  TFormValue v;
-  v.Type = vaDate;
-  v.Float = value;
-  return v;
+  return FormFloat(vaDate, value);
 }
 
 TFormValue FormCurrency(int64_t raw) {
