@@ -40,11 +40,6 @@ void Store(TTransform32Item& Item, T& Field, T Value) {
   Item.Changed();
 }
 
-template <class Kind>
-Kind* OfKind(TTransform32Item* Item) {
-  return dynamic_cast<Kind*>(Item);
-}
-
 using TItemFactory = TTransform32Item* (*)(TTransform32Collection* AOwner);
 
 template <class Kind>
@@ -356,14 +351,14 @@ void TTransform32Collection::ReadData(TStream& Stream) {
 // The transform functions
 
 bool TransformScale32(TTransform32Item* Transform32Item, TGPMatrix& GPMatrix, ColorMatrix&) {
-  auto* item = OfKind<TTransformScale32Item>(Transform32Item);
+  auto* item = dynamic_cast<TTransformScale32Item*>(Transform32Item);
   if (!item) return false;
   GPMatrix.Scale(item->X(), item->Y(), MatrixOrderPrepend);
   return true;
 }
 
 bool TransformMirrow32(TTransform32Item* Transform32Item, TGPMatrix& GPMatrix, ColorMatrix&) {
-  auto* item = OfKind<TTransformMirrow32Item>(Transform32Item);
+  auto* item = dynamic_cast<TTransformMirrow32Item*>(Transform32Item);
   if (!item) return false;
   switch (item->MirrowStyle()) {
     case msHorizontal:
@@ -382,21 +377,21 @@ bool TransformMirrow32(TTransform32Item* Transform32Item, TGPMatrix& GPMatrix, C
 }
 
 bool TransformColor32(TTransform32Item* Transform32Item, TGPMatrix&, ColorMatrix& AColorMatrix) {
-  auto* item = OfKind<TTransformColor32Item>(Transform32Item);
+  auto* item = dynamic_cast<TTransformColor32Item*>(Transform32Item);
   if (!item) return false;
   SetColorMatrix(AColorMatrix, item->R(), item->G(), item->B(), 255);
   return true;
 }
 
 bool TransformShear32(TTransform32Item* Transform32Item, TGPMatrix& GPMatrix, ColorMatrix&) {
-  auto* item = OfKind<TTransformShear32Item>(Transform32Item);
+  auto* item = dynamic_cast<TTransformShear32Item*>(Transform32Item);
   if (!item) return false;
   GPMatrix.Shear(item->X(), item->Y(), MatrixOrderPrepend);
   return true;
 }
 
 bool TransformOffset32(TTransform32Item* Transform32Item, TGPMatrix& GPMatrix, ColorMatrix&) {
-  auto* item = OfKind<TTransformOffset32Item>(Transform32Item);
+  auto* item = dynamic_cast<TTransformOffset32Item*>(Transform32Item);
   if (!item) return false;
   GPMatrix.Translate(static_cast<float>(item->X()), static_cast<float>(item->Y()),
                      MatrixOrderPrepend);
@@ -404,7 +399,7 @@ bool TransformOffset32(TTransform32Item* Transform32Item, TGPMatrix& GPMatrix, C
 }
 
 bool TransformRotate32(TTransform32Item* Transform32Item, TGPMatrix& GPMatrix, ColorMatrix&) {
-  auto* item = OfKind<TTransformRotate32Item>(Transform32Item);
+  auto* item = dynamic_cast<TTransformRotate32Item*>(Transform32Item);
   if (!item) return false;
   GPMatrix.Rotate(item->Angle(), MatrixOrderPrepend);
   return true;
