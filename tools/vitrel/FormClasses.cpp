@@ -1,5 +1,6 @@
 #include "FormClasses.h"
 
+#include "controls/LayerClasses.h"
 #include "platform/controls/MenuItem.h"
 #include "platform/controls/PopupMenu.h"
 #include "platform/framework/ClassRegistry.h"
@@ -8,6 +9,7 @@ namespace vitrel::tool {
 
 void RegisterFormClasses() {
   RegisterClasses<TForm, TStandInForm, TPopupMenu, TMenuItem>();
+  RegisterLayerClasses();
 }
 
 }  // namespace vitrel::tool

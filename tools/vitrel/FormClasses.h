@@ -1,7 +1,7 @@
-// The classes this program can read from form files. The product libraries
-// register theirs when they are linked in whole; the framework's own form and
-// menu classes are registered here. Application forms are read as a
-// TStandInForm: their own class and its handlers live in the application.
+// The classes this program can read from form files: the framework's form
+// and menus, the host, the image list and every layer control. Application
+// forms are read as a TStandInForm: their own class and its handlers live in
+// the application.
 #pragma once
 
 #include "platform/controls/Form.h"
