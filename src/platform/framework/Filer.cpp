@@ -270,13 +270,7 @@ TComponent* TReader::ReadRootComponent(const TFormObject& Form, TComponent* Root
   try {
     try {
       if (!Root) {
-        const TClassInfo* cls = FindClass(Form.ClassName);
-        if (!cls->InheritsFrom(TComponent::ClassInfo()))
-          Fail("Class " + Form.ClassName + " is not a component");
-        std::unique_ptr<TObject> made(cls->Create(AOwner));
-        Root = dynamic_cast<TComponent*>(made.get());
-        made.release();
-        FCreated.push_back(Root);
+        Root = CreateComponent(Form.ClassName, AOwner);
       } else if (!Root->InheritsFrom(Form.ClassName)) {
         Fail("A " + Form.ClassName + " cannot be read into a " + Root->ClassName());
       }
@@ -336,6 +330,17 @@ void TReader::Rollback(TComponent* Root, bool RootCreated) {
   FLoaded.clear();
 }
 
+TComponent* TReader::CreateComponent(const std::string& ClassName, TComponent* AOwner) {
+  const TClassInfo* cls = FindClass(ClassName);
+  if (!cls->InheritsFrom(TComponent::ClassInfo()))
+    Fail("Class " + ClassName + " is not a component");
+  std::unique_ptr<TObject> made(cls->Create(AOwner));
+  auto* component = dynamic_cast<TComponent*>(made.get());
+  FCreated.push_back(component);
+  made.release();
+  return component;
+}
+
 void TReader::ReadChild(TComponent* Parent, const TFormObject& Object, std::string ParentPath,
                         int Depth) {
   const std::string path =
@@ -352,13 +357,7 @@ void TReader::ReadChild(TComponent* Parent, const TFormObject& Object, std::stri
       if (!instance->InheritsFrom(Object.ClassName))
         Fail("Component " + Object.Name + " is not a " + Object.ClassName);
     } else {
-      const TClassInfo* cls = FindClass(Object.ClassName);
-      if (!cls->InheritsFrom(TComponent::ClassInfo()))
-        Fail("Class " + Object.ClassName + " is not a component");
-      std::unique_ptr<TObject> made(cls->Create(FRoot));
-      instance = dynamic_cast<TComponent*>(made.get());
-      made.release();
-      FCreated.push_back(instance);
+      instance = CreateComponent(Object.ClassName, FRoot);
       instance->SetName(Object.Name);
     }
   } catch (const EReadErrorLocated&) {

@@ -134,6 +134,9 @@ class TReader : public TFiler {
     size_t Index;
   };
 
+  // An instance of the registered component class ClassName, owned by
+  // AOwner and freed again if the read fails.
+  TComponent* CreateComponent(const std::string& ClassName, TComponent* AOwner);
   void ReadChild(TComponent* Parent, const TFormObject& Object, std::string ParentPath, int Depth);
   void ReadProperties(TPersistent* Instance, const std::vector<TFormProperty>& Properties);
   void ReadProperty(TPersistent* Instance, const TFormProperty& Property);
