@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "LayerTestSupport.h"
+#include "platform/controls/PopupMenu.h"
 #include "platform/framework/FormConvert.h"
 
 namespace vitrel::testing {
@@ -34,6 +35,8 @@ const char* kAllKinds = R"(object SkinForm: TSkinForm
   object Images1: TBitmaps32List
     Images = <>
   end
+  object PopupMenu1: TPopupMenu
+  end
   object Image1: TImageLayerControl
     Left = 1
     Top = 2
@@ -51,6 +54,14 @@ const char* kAllKinds = R"(object SkinForm: TSkinForm
     EnableAlpha = True
     Images = Images1
     ImageState = isTopRight
+    OnClick = Notify
+    OnDblClick = Notify
+    OnMouseEnter = Notify
+    OnMouseLeave = Notify
+    OnMouseDown = Mouse
+    OnMouseMove = MouseMoved
+    OnMouseUp = Mouse
+    PopupMenu = PopupMenu1
     Visible = False
   end
   object Button1: TEffectButtonLayerControl
@@ -65,6 +76,9 @@ const char* kAllKinds = R"(object SkinForm: TSkinForm
     EnableAlpha = False
     Images = Images1
     ImageState = isLeft
+    OnMouseEnter = Notify
+    OnMouseUp = Mouse
+    PopupMenu = PopupMenu1
     Effect.EffectCoherently = False
     Effect.EffectStyle = efLine
     Effect.EffectStep = 51
@@ -89,6 +103,9 @@ const char* kAllKinds = R"(object SkinForm: TSkinForm
     Enabled = False
     EnableAlpha = True
     Images = Images1
+    OnEffectBegin = Notify
+    OnEffectEnd = Notify
+    OnMouseMove = MouseMoved
     Effect.EffectCountStep = 4
     Effect.StretchDirection = sdHorizontally
     Effect.StretchDown = 0.89999997615814208984
@@ -126,11 +143,20 @@ const char* kAllKinds = R"(object SkinForm: TSkinForm
     Font.Height = -15
     Font.Name = 'DejaVu Sans'
     Font.Style = []
+    OnClick = Notify
+    OnMouseLeave = Notify
+    OnMouseDown = Mouse
   end
 end
 )";
 
-class LayerControlFormFileTest : public LayerTest {};
+class LayerControlFormFileTest : public LayerTest {
+ protected:
+  void SetUp() override {
+    LayerTest::SetUp();
+    RegisterClasses<TPopupMenu>();
+  }
+};
 
 TEST_F(LayerControlFormFileTest, EveryKindWritesBackTheTextItWasReadFrom) {
   Load(kAllKinds);

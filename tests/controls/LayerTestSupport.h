@@ -41,6 +41,27 @@ class TSkinForm : public TForm {
   VITREL_CLASS(TSkinForm, TForm)
 
   explicit TSkinForm(TComponent* AOwner) : TForm(AOwner) {}
+
+  // Handlers that form files bind events to; each notes what it heard.
+  std::vector<std::string> Heard;
+  static void Publish(TPublisher<TSkinForm>& p) {
+    p.Handler("Notify", &TSkinForm::Notify)
+        .Handler("Mouse", &TSkinForm::Mouse)
+        .Handler("MouseMoved", &TSkinForm::MouseMoved);
+  }
+  void Notify(TObject* Sender) { Heard.push_back("notify " + Named(Sender)); }
+  void Mouse(TObject* Sender, TMouseButton, TShiftState, int32_t, int32_t) {
+    Heard.push_back("mouse " + Named(Sender));
+  }
+  void MouseMoved(TObject* Sender, TShiftState, int32_t, int32_t) {
+    Heard.push_back("moved " + Named(Sender));
+  }
+
+ private:
+  static std::string Named(TObject* Sender) {
+    auto* c = dynamic_cast<TComponent*>(Sender);
+    return c ? c->Name() : "?";
+  }
 };
 
 using PixelFn = std::function<uint32_t(int32_t x, int32_t y)>;

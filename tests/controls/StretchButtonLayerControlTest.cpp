@@ -184,6 +184,21 @@ TEST_F(StretchTest, NoImageEmptiesTheBitmapAndTheNextZoomStartsFromTheLastScaleD
   EXPECT_EQ(button->Effect()->FTempStretchOld, 1.0f);
 }
 
+TEST_F(StretchTest, EffectBeginAndEndArriveAfterTheStepsThatStartedAndEndedTheZoom) {
+  LoadStretch(std::string(kZoom) + "    OnEffectBegin = Notify\n    OnEffectEnd = Notify\n");
+  form->Heard.clear();
+  std::vector<size_t> heardAtFrame;
+  FrameRecorder heard(button, [&] { heardAtFrame.push_back(form->Heard.size()); });
+  Enter();
+  Pump();
+  ASSERT_EQ(heardAtFrame.size(), 4u);
+  // The first frame is drawn before the begin is delivered, the last one
+  // before the end is.
+  EXPECT_EQ(heardAtFrame.front(), 0u);
+  EXPECT_EQ(heardAtFrame.back(), 1u);
+  EXPECT_EQ(form->Heard, (std::vector<std::string>{"notify Stretch1", "notify Stretch1"}));
+}
+
 // The scaled size of a 41 x 21 picture at 0.5: halves go to the even side.
 TEST(StretchedSize, ProductsRoundHalfToEven) {
   struct Case {
