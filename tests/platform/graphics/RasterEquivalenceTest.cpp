@@ -302,6 +302,37 @@ TEST(RasterEquivalence, FastPathsGiveTheReferencePixelsInTheTable) {
        2,
        {1, 0, 0, 1, 0, 0},
        14},
+      // Shrinking takes few pixels of each row.
+      {90,
+       30,
+       70,
+       50,
+       {0, 0, 27, 9},
+       0,
+       0,
+       90,
+       30,
+       InterpolationModeBilinear,
+       CompositingModeSourceCopy,
+       -1,
+       0,
+       {1, 0, 0, 1, 0, 0},
+       20},
+      {90,
+       30,
+       70,
+       50,
+       {1, 2, 27, 9},
+       0,
+       0,
+       90,
+       30,
+       InterpolationModeBicubic,
+       CompositingModeSourceOver,
+       200,
+       1,
+       {1, 0, 0, 1, 0, 0},
+       21},
       // Mirrors and scales through the world transform.
       {40,
        30,
@@ -541,6 +572,10 @@ TEST(RasterEquivalence, ScalingKernelsFollowTheIntegerDefinitionsAtEveryLevel) {
     EXPECT_EQ(row, expectedRow) << k->Name;
     k->FilterRow16(expectedRow.data(), starts.data(), weights.data(), taps, width, h.data());
     EXPECT_EQ(h, expectedH) << k->Name;
+    std::vector<int16_t> fromStraight(4 * width);
+    k->FilterRowStraight(src.data(), starts.data(), weights.data(), taps, width,
+                         fromStraight.data());
+    EXPECT_EQ(fromStraight, expectedH) << k->Name;
     for (int32_t count : {2, 4}) {
       const int16_t pair[2] = {int16_t(16384 - 7000), 7000};
       const int16_t* w = count == 2 ? pair : wy;

@@ -246,11 +246,17 @@ bool DrawAxisAligned(const TImageDraw& d) {
   std::vector<int16_t> premultiplied(size_t(maxEnd - minStart + 1) * 4);
   std::vector<const int16_t*> rows(static_cast<size_t>(slots) + 1);
 
+  // Shrinking takes few of a row's pixels: premultiply just those.
+  const bool sparse = int64_t(width) * taps < int64_t(maxEnd - minStart + 1);
   auto fill = [&](int32_t slot, int32_t row) {
-    k.PremultiplyRow16(d.Source.Row(row) + 4 * minStart, maxEnd - minStart + 1,
-                       premultiplied.data());
-    k.FilterRow16(premultiplied.data(), starts.data(), weightsX.data(), taps, width,
-                  cache.data() + size_t(slot) * rowValues);
+    int16_t* to = cache.data() + size_t(slot) * rowValues;
+    const uint8_t* from = d.Source.Row(row) + 4 * minStart;
+    if (sparse) {
+      k.FilterRowStraight(from, starts.data(), weightsX.data(), taps, width, to);
+    } else {
+      k.PremultiplyRow16(from, maxEnd - minStart + 1, premultiplied.data());
+      k.FilterRow16(premultiplied.data(), starts.data(), weightsX.data(), taps, width, to);
+    }
     cachedRow[size_t(slot)] = row;
   };
 

@@ -205,6 +205,19 @@ void FilterRow16Sse2(const int16_t* row, const int32_t* starts, const int16_t* w
   }
 }
 
+void FilterRowStraightSse2(const uint8_t* row, const int32_t* starts, const int16_t* weights,
+                           int32_t taps, int32_t width, int16_t* out) {
+  for (int32_t i = 0; i < width; ++i) {
+    const uint8_t* p = row + 4 * starts[i];
+    const int16_t* w = weights + intptr_t(taps) * i;
+    __m128i sum = _mm_setzero_si128();
+    for (int32_t t = 0; t < taps; t += 2)
+      sum = _mm_add_epi32(
+          sum, _mm_madd_epi16(Interleave(PremultiplyTwo16(LoadTwo(p + 4 * t))), PairAt(w + t)));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 4 * i), NarrowBiased(sum));
+  }
+}
+
 void ResolveRows16Sse2(const int16_t* const* rows, const int16_t* weights, int32_t count,
                        int32_t width, uint32_t* out) {
   int32_t i = 0;
@@ -245,8 +258,13 @@ bool DetectAvx2() {
 }  // namespace
 
 const TSpanKernels& SpanKernelsSse2() {
-  static const TSpanKernels k{"sse2",           StraightOverSse2,     PremultipliedOverSse2,
-                              PremultiplySse2,  PremultiplyRow16Sse2, FilterRow16Sse2,
+  static const TSpanKernels k{"sse2",
+                              StraightOverSse2,
+                              PremultipliedOverSse2,
+                              PremultiplySse2,
+                              PremultiplyRow16Sse2,
+                              FilterRow16Sse2,
+                              FilterRowStraightSse2,
                               ResolveRows16Sse2};
   return k;
 }

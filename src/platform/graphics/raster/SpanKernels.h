@@ -26,6 +26,10 @@ struct TSpanKernels {
   // out[i] = ClampRow(Narrow(sum)) - 32768.
   void (*FilterRow16)(const int16_t* row, const int32_t* starts, const int16_t* weights,
                       int32_t taps, int32_t width, int16_t* out);
+  // FilterRow16 on straight pixels, premultiplying the taps it takes: cheaper
+  // than a whole premultiplied row when the columns take few of its pixels.
+  void (*FilterRowStraight)(const uint8_t* row, const int32_t* starts, const int16_t* weights,
+                            int32_t taps, int32_t width, int16_t* out);
   // out[i] = the straight pixel (Resolve) of Narrow(the sum over count (even)
   // rows of weights[j] x (rows[j][i] + 32768)); the weights sum to WeightOne.
   void (*ResolveRows16)(const int16_t* const* rows, const int16_t* weights, int32_t count,

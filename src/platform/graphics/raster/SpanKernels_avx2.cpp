@@ -240,6 +240,41 @@ void FilterRow16Avx2(const int16_t* row, const int32_t* starts, const int16_t* w
                                   out + 4 * i);
 }
 
+// Two straight pixels of each of two columns, premultiplied and interleaved.
+inline __m256i TwoStraightColumns(const uint8_t* p0, const uint8_t* p1) {
+  const __m128i bytes = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p0)),
+                                           _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p1)));
+  const __m256i v = PremultiplyFour16(bytes);
+  return _mm256_unpacklo_epi16(v, _mm256_srli_si256(v, 8));
+}
+
+void FilterRowStraightAvx2(const uint8_t* row, const int32_t* starts, const int16_t* weights,
+                           int32_t taps, int32_t width, int16_t* out) {
+  const __m256i rounding = _mm256_set1_epi32(8192);
+  int32_t i = 0;
+  for (; i + 4 <= width; i += 4) {
+    const uint8_t* p0 = row + 4 * starts[i];
+    const uint8_t* p1 = row + 4 * starts[i + 1];
+    const uint8_t* p2 = row + 4 * starts[i + 2];
+    const uint8_t* p3 = row + 4 * starts[i + 3];
+    const int16_t* w = weights + intptr_t(taps) * i;
+    __m256i s01 = _mm256_setzero_si256(), s23 = _mm256_setzero_si256();
+    for (int32_t t = 0; t < taps; t += 2) {
+      s01 = _mm256_add_epi32(s01, _mm256_madd_epi16(TwoStraightColumns(p0 + 4 * t, p1 + 4 * t),
+                                                    TwoPairs(w + t, w + taps + t)));
+      s23 = _mm256_add_epi32(s23, _mm256_madd_epi16(TwoStraightColumns(p2 + 4 * t, p3 + 4 * t),
+                                                    TwoPairs(w + 2 * taps + t, w + 3 * taps + t)));
+    }
+    s01 = _mm256_srai_epi32(_mm256_add_epi32(s01, rounding), 14);
+    s23 = _mm256_srai_epi32(_mm256_add_epi32(s23, rounding), 14);
+    const __m256i packed = _mm256_permute4x64_epi64(_mm256_packs_epi32(s01, s23), 0xD8);
+    Store(reinterpret_cast<uint8_t*>(out + 4 * i), packed);
+  }
+  if (i < width)
+    SpanKernelsSse2().FilterRowStraight(row, starts + i, weights + intptr_t(taps) * i, taps,
+                                        width - i, out + 4 * i);
+}
+
 inline __m256i Div255x32Clamped(__m256i x) {
   return Div255x32(
       _mm256_min_epi32(_mm256_max_epi32(x, _mm256_setzero_si256()), _mm256_set1_epi32(65025)));
@@ -312,8 +347,13 @@ void ResolveRows16Avx2(const int16_t* const* rows, const int16_t* weights, int32
 }  // namespace
 
 const TSpanKernels& SpanKernelsAvx2() {
-  static const TSpanKernels k{"avx2",           StraightOverAvx2,     PremultipliedOverAvx2,
-                              PremultiplyAvx2,  PremultiplyRow16Avx2, FilterRow16Avx2,
+  static const TSpanKernels k{"avx2",
+                              StraightOverAvx2,
+                              PremultipliedOverAvx2,
+                              PremultiplyAvx2,
+                              PremultiplyRow16Avx2,
+                              FilterRow16Avx2,
+                              FilterRowStraightAvx2,
                               ResolveRows16Avx2};
   return k;
 }
