@@ -7,15 +7,14 @@
 
 #include "platform/framework/Types.h"
 #include "platform/graphics/Gdi.h"
+#include "platform/graphics/IconHandle.h"
 
 namespace vitrel {
 
 struct HWND__;
-struct HICON__;
 struct HMONITOR__;
 struct HMODULE__;
 using HWND = HWND__*;
-using HICON = HICON__*;
 using HMONITOR = HMONITOR__*;
 using HMODULE = HMODULE__*;
 

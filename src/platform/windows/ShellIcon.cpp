@@ -3,7 +3,7 @@
 #include <iterator>
 
 #include "platform/framework/Unicode.h"
-#include "platform/windows/Icon.h"
+#include "platform/graphics/IconHandle.h"
 #include "platform/windows/MessageQueue.h"
 #include "platform/windows/Window.h"
 #include "platform/windows/WindowManager.h"

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/windows/Handles.h"
-#include "platform/windows/Icon.h"
+#include "platform/graphics/IconHandle.h"
 #include "platform/windows/Input.h"
 #include "platform/windows/LayeredWindow.h"
 #include "platform/windows/Menu.h"

@@ -20,28 +20,8 @@ bool LooksLikeIconOrPng(const uint8_t* d, size_t n) {
 
 }  // namespace
 
-HICON CreateIconFromPixels(int32_t width, int32_t height, const uint8_t* bgra, int32_t stride) {
-  if (width <= 0 || height <= 0 || !bgra || stride < width * 4 ||
-      uint64_t(width) * uint64_t(height) > MaxDecodedPixels)
-    return nullptr;
-  auto image = std::make_unique<TIconImage>();
-  image->Width = width;
-  image->Height = height;
-  image->Pixels.resize(size_t(width) * height * 4);
-  for (int32_t y = 0; y < height; ++y)
-    std::memcpy(image->Pixels.data() + size_t(y) * width * 4, bgra + intptr_t(y) * stride,
-                size_t(width) * 4);
-  return image.release();
-}
-
-int32_t DestroyIcon(HICON icon) {
-  if (!icon) return 0;
-  delete icon;
-  return 1;
-}
-
 TIcon::TIcon() = default;
-TIcon::~TIcon() = default;
+TIcon::~TIcon() { DestroyIcon(FHandle); }
 
 void TIcon::Assign(TPersistent* Source) {
   if (Source == this) return;
@@ -54,7 +34,11 @@ void TIcon::Assign(TPersistent* Source) {
     TGraphic::Assign(Source);
     return;
   }
-  FImage = icon->FImage ? std::make_unique<TIconImage>(*icon->FImage) : nullptr;
+  HICON copy = CopyIcon(icon->FHandle);
+  DestroyIcon(FHandle);
+  FHandle = copy;
+  FWidth = icon->FWidth;
+  FHeight = icon->FHeight;
   FFile = icon->FFile;
   Changed();
 }
@@ -68,14 +52,19 @@ void TIcon::SetHeight(int32_t Value) {
 }
 
 void TIcon::SetHandle(HICON Value) {
-  if (Value == FImage.get()) return;
-  FImage.reset(Value);
+  if (Value == FHandle) return;
+  DestroyIcon(FHandle);
+  FHandle = Value;
+  FWidth = FHeight = 0;
+  if (FHandle && !GetIconSize(FHandle, FWidth, FHeight)) FHandle = nullptr;
   FFile.clear();
   Changed();
 }
 
 HICON TIcon::ReleaseHandle() {
-  HICON h = FImage.release();
+  HICON h = FHandle;
+  FHandle = nullptr;
+  FWidth = FHeight = 0;
   FFile.clear();
   if (h) Changed();
   return h;
@@ -85,7 +74,9 @@ void TIcon::LoadFromMemory(const uint8_t* Data, size_t Size) {
   TDecodedImage image;
   if (!Data || !LooksLikeIconOrPng(Data, Size) || DecodeImage(Data, Size, image) != Ok)
     throw EInvalidGraphic("Icon image is not valid");
-  SetHandle(CreateIconFromPixels(image.Width, image.Height, image.Pixels.data(), image.Width * 4));
+  HICON icon = CreateIconFromPixels(image.Width, image.Height, image.Pixels.data(), image.Width * 4);
+  if (!icon) throw EInvalidGraphic("Icon image is not valid");
+  SetHandle(icon);
   if (Data[0] == 0) FFile.assign(Data, Data + Size);
 }
 
@@ -95,11 +86,12 @@ void TIcon::SaveToStream(TStream* Stream) const {
     Stream->WriteBuffer(FFile.data(), int64_t(FFile.size()));
     return;
   }
-  if (!FImage) return;
+  TIconPixels pixels;
+  if (!GetIconPixels(FHandle, pixels)) return;
   CLSID png;
   std::vector<uint8_t> image;
   if (FindImageEncoder("image/png", &png) < 0 ||
-      EncodeImage(png, FImage->Pixels.data(), FImage->Width, FImage->Height, FImage->Width * 4,
+      EncodeImage(png, pixels.Pixels.data(), pixels.Width, pixels.Height, pixels.Width * 4,
                   image) != Ok)
     throw EInvalidGraphic("Icon image is not valid");
   // One directory entry holding a PNG image; 0 stands for 256 and more.
@@ -115,8 +107,8 @@ void TIcon::SaveToStream(TStream* Stream) const {
   le16(file, 0);
   le16(file, 1);
   le16(file, 1);
-  file.push_back(FImage->Width >= 256 ? 0 : uint8_t(FImage->Width));
-  file.push_back(FImage->Height >= 256 ? 0 : uint8_t(FImage->Height));
+  file.push_back(pixels.Width >= 256 ? 0 : uint8_t(pixels.Width));
+  file.push_back(pixels.Height >= 256 ? 0 : uint8_t(pixels.Height));
   file.push_back(0);
   file.push_back(0);
   le16(file, 1);
@@ -129,10 +121,11 @@ void TIcon::SaveToStream(TStream* Stream) const {
 
 void TIcon::Draw(TCanvas* ACanvas, const TRect& Rect) {
   TGPSurface to;
-  if (!FImage || !ACanvas->GetSurface(to)) return;
-  const TGPSurface from{FImage->Pixels.data(), FImage->Width, FImage->Height, FImage->Width * 4,
+  TIconPixels pixels;
+  if (!ACanvas->GetSurface(to) || !GetIconPixels(FHandle, pixels)) return;
+  const TGPSurface from{pixels.Pixels.data(), pixels.Width, pixels.Height, pixels.Width * 4,
                         sfStraightARGB};
-  StretchDrawSurface(from, vitrel::Rect(0, 0, FImage->Width, FImage->Height), to, Rect, sdBlend);
+  StretchDrawSurface(from, vitrel::Rect(0, 0, pixels.Width, pixels.Height), to, Rect, sdBlend);
 }
 
 }  // namespace vitrel

@@ -4,24 +4,12 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
+#include "platform/graphics/IconHandle.h"
 #include "platform/graphics/canvas/Graphic.h"
 
 namespace vitrel {
-
-struct TIconImage {
-  int32_t Width = 0;
-  int32_t Height = 0;
-  std::vector<uint8_t> Pixels;  // B, G, R, A straight; 4 * Width bytes per row, top row first
-};
-using HICON = TIconImage*;
-
-// A new icon from straight BGRA rows (stride bytes apart); null for sizes
-// that are not positive or pixels that are missing. Freed with DestroyIcon.
-HICON CreateIconFromPixels(int32_t width, int32_t height, const uint8_t* bgra, int32_t stride);
-int32_t DestroyIcon(HICON icon);
 
 class TIcon : public TGraphic {
   VITREL_CLASS(TIcon, TGraphic)
@@ -32,16 +20,16 @@ class TIcon : public TGraphic {
   // A copy of another icon's picture; nil empties this one.
   void Assign(TPersistent* Source) override;
 
-  bool GetEmpty() const override { return !FImage; }
-  int32_t Width() const override { return FImage ? FImage->Width : 0; }
-  int32_t Height() const override { return FImage ? FImage->Height : 0; }
+  bool GetEmpty() const override { return !FHandle; }
+  int32_t Width() const override { return FWidth; }
+  int32_t Height() const override { return FHeight; }
   // An icon's size is its picture's: raises EInvalidGraphicOperation
   // "Cannot change the size of an icon".
   void SetWidth(int32_t Value) override;
   void SetHeight(int32_t Value) override;
 
   // Owned by the icon; null when empty.
-  HICON Handle() const { return FImage.get(); }
+  HICON Handle() const { return FHandle; }
   // Takes ownership of Value (the current picture is freed).
   void SetHandle(HICON Value);
   // Gives up ownership; the icon is empty afterwards.
@@ -58,7 +46,10 @@ class TIcon : public TGraphic {
   void Draw(TCanvas* ACanvas, const TRect& Rect) override;
 
  private:
-  std::unique_ptr<TIconImage> FImage;
+  // Owned; destroyed with the icon or when another handle takes its place.
+  HICON FHandle = nullptr;
+  int32_t FWidth = 0;
+  int32_t FHeight = 0;
   // The icon file the picture came from, kept so saving loses none of its
   // other sizes; empty when the picture came from elsewhere.
   std::vector<uint8_t> FFile;

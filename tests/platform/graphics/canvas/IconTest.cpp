@@ -14,6 +14,13 @@
 namespace vitrel {
 namespace {
 
+// The picture behind an icon handle (empty for a handle that is not an icon).
+std::vector<uint8_t> PixelsOf(HICON icon) {
+  TIconPixels pixels;
+  GetIconPixels(icon, pixels);
+  return pixels.Pixels;
+}
+
 // Straight BGRA pixels with a gradient of colour and alpha.
 std::vector<uint8_t> Pixels(int w, int h) {
   std::vector<uint8_t> p(size_t(w) * h * 4);
@@ -80,7 +87,7 @@ TEST(Icon, LoadsPngAndTheLargestImageOfAnIconFile) {
     EXPECT_EQ(icon.Width(), c.Size);
     EXPECT_EQ(icon.Height(), c.Size);
     ASSERT_NE(icon.Handle(), nullptr);
-    EXPECT_EQ(icon.Handle()->Pixels, Pixels(c.Size, c.Size));
+    EXPECT_EQ(PixelsOf(icon.Handle()), Pixels(c.Size, c.Size));
   }
 }
 
@@ -120,7 +127,7 @@ TEST(Icon, SavedIconsReadBackAndIconFilesAreKeptWhole) {
   saved.SetPosition(0);
   TIcon read;
   read.LoadFromStream(&saved);
-  EXPECT_EQ(read.Handle()->Pixels, p);
+  EXPECT_EQ(PixelsOf(read.Handle()), p);
 
   // Loaded from an icon file with several sizes: saved byte for byte.
   const std::vector<uint8_t> file = Ico({16, 48});
@@ -177,7 +184,7 @@ TEST(Graphic, FormFilesKeepThePictureAsItsDataProperty) {
   TRecordingFiler reader;
   read.DefineProperties(&reader);
   reader.Read(data);
-  EXPECT_EQ(read.Handle()->Pixels, icon.Handle()->Pixels);
+  EXPECT_EQ(PixelsOf(read.Handle()), PixelsOf(icon.Handle()));
 
   // A bitmap's data is the file's size, then a bitmap file.
   TExposed<TBitmap> bitmap;
@@ -221,7 +228,7 @@ TEST(Icon, HandleOwnershipAssignAndSize) {
   TIcon other;
   other.Assign(&icon);
   EXPECT_NE(other.Handle(), icon.Handle());  // a copy, not a shared handle
-  EXPECT_EQ(other.Handle()->Pixels, p);
+  EXPECT_EQ(PixelsOf(other.Handle()), p);
   other.Assign(nullptr);
   EXPECT_TRUE(other.Empty());
 
@@ -229,6 +236,11 @@ TEST(Icon, HandleOwnershipAssignAndSize) {
   EXPECT_EQ(released, h);
   EXPECT_TRUE(icon.Empty());
   EXPECT_EQ(DestroyIcon(released), 1);
+  // A handle that is gone is refused wherever it turns up again.
+  EXPECT_EQ(DestroyIcon(released), 0);
+  EXPECT_TRUE(PixelsOf(released).empty());
+  icon.SetHandle(released);
+  EXPECT_TRUE(icon.Empty());
 
   EXPECT_EQ(CreateIconFromPixels(0, 2, p.data(), 8), nullptr);
   EXPECT_EQ(CreateIconFromPixels(2, 2, nullptr, 8), nullptr);
