@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
-#include <new>
 
 #include "platform/graphics/codecs/CodecEntry.h"
+#include "platform/graphics/codecs/EncodedOutput.h"
 #include "platform/graphics/codecs/PaletteQuantizer.h"
 #include "platform/graphics/codecs/PixelBuffer.h"
 
@@ -118,20 +118,8 @@ Status DecodeGif(const uint8_t* data, size_t size, TDecodedImage& out, uint64_t 
 
 // ---- writing -------------------------------------------------------------
 
-struct TGifOutput {
-  std::vector<uint8_t>* Out;
-  bool OutOfMemory;
-};
-
 int WriteOutput(GifFileType* gif, const GifByteType* data, int n) {
-  auto* o = static_cast<TGifOutput*>(gif->UserData);
-  try {
-    o->Out->insert(o->Out->end(), data, data + n);
-  } catch (const std::bad_alloc&) {
-    o->OutOfMemory = true;
-    return 0;
-  }
-  return n;
+  return static_cast<TEncodedOutput*>(gif->UserData)->Append(data, size_t(n)) ? n : 0;
 }
 
 struct TMapFree {
@@ -169,7 +157,7 @@ Status EncodeGif(const uint8_t* bgra, int32_t width, int32_t height, int32_t str
     map->Colors[i] = {GifByteType(q.Palette[i] >> 16), GifByteType(q.Palette[i] >> 8),
                       GifByteType(q.Palette[i])};
 
-  TGifOutput output{&out, false};
+  TEncodedOutput output{&out};
   int error = 0;
   GifFileType* gif = EGifOpen(&output, WriteOutput, &error);
   if (!gif) return OutOfMemory;

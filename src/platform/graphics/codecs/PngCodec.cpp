@@ -9,6 +9,7 @@
 #include <new>
 
 #include "platform/graphics/codecs/CodecEntry.h"
+#include "platform/graphics/codecs/EncodedOutput.h"
 #include "platform/graphics/codecs/PixelBuffer.h"
 
 namespace vitrel {
@@ -140,19 +141,9 @@ Status DecodePng(const uint8_t* data, size_t size, TDecodedImage& out, uint64_t 
 
 // ---- writing -------------------------------------------------------------
 
-struct TPngOutput {
-  std::vector<uint8_t>* Out;
-  bool OutOfMemory;
-};
-
 void WriteOutput(png_structp png, png_bytep data, size_t n) {
-  auto* o = static_cast<TPngOutput*>(png_get_io_ptr(png));
-  try {
-    o->Out->insert(o->Out->end(), data, data + n);
-  } catch (const std::bad_alloc&) {
-    o->OutOfMemory = true;
-  }
-  if (o->OutOfMemory) png_error(png, "out of memory");
+  if (!static_cast<TEncodedOutput*>(png_get_io_ptr(png))->Append(data, n))
+    png_error(png, "out of memory");
 }
 
 void FlushOutput(png_structp) {}
@@ -184,7 +175,7 @@ Status EncodePng(const uint8_t* bgra, int32_t width, int32_t height, int32_t str
   if (!w.Png) return OutOfMemory;
   w.Info = png_create_info_struct(w.Png);
   if (!w.Info) return OutOfMemory;
-  TPngOutput output{&out, false};
+  TEncodedOutput output{&out};
   png_set_write_fn(w.Png, &output, WriteOutput, FlushOutput);
   png_set_user_limits(w.Png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
   if (WriteImage(w.Png, w.Info, bgra, width, height, stride)) return Ok;
