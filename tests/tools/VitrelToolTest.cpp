@@ -300,6 +300,18 @@ TEST_F(VitrelToolTest, RenderWritesTheComposedWindowWithStraightAlpha) {
   EXPECT_EQ(Pixel(ReadPng(At("named.png")), EmptyX, EmptyY), 0xFFFFFF00u);
 }
 
+TEST_F(VitrelToolTest, AFormWithoutAHostIsRenderedAsAnOrdinaryWindow) {
+  std::ofstream(At("plain.txt")) << "object Plain: TForm\n  ClientWidth = 30\n"
+                                    "  ClientHeight = 20\n  Color = clRed\nend\n";
+  const Result r = Run({"render", At("plain.txt"), "-o", At("plain.png")});
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  EXPECT_NE(r.Err.find("has no TVitrel; shown as an ordinary window"), std::string::npos);
+  const TDecodedImage shot = ReadPng(At("plain.png"));
+  ASSERT_EQ(shot.Width, 30);
+  ASSERT_EQ(shot.Height, 20);
+  EXPECT_EQ(Pixel(shot, 15, 10), 0xFFFF0000u);
+}
+
 TEST_F(VitrelToolTest, HoverFramesFadeTheButtonFromNormalToOver) {
   fs::create_directories(At("frames"));
   std::ofstream(At("frames/frame-0042.png")) << "stale";
