@@ -19,7 +19,8 @@ class TGPBrush {
  public:
   virtual ~TGPBrush() = default;
   BrushType GetType() const { return FType; }
-  Status GetLastStatus() const { return FStatus; }
+  // Always Ok: no brush operation can fail.
+  Status GetLastStatus() const { return Ok; }
 
  protected:
   explicit TGPBrush(BrushType type) : FType(type) {}
@@ -28,7 +29,6 @@ class TGPBrush {
 
  private:
   BrushType FType;
-  Status FStatus = Ok;
 };
 
 class TGPSolidBrush : public TGPBrush {

@@ -25,7 +25,7 @@ TGPFontFamily TGPFontFamily::GenericMonospace() {
 
 Status TGPFontFamily::GetFamilyName(std::string& name) const {
   name = FName;
-  return FStatus;
+  return Ok;
 }
 
 }  // namespace vitrel

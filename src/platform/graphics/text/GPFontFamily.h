@@ -23,12 +23,12 @@ class TGPFontFamily {
   const std::string& GetFamilyName() const { return FName; }
   // False when the requested name was unknown and the fallback is in use.
   bool IsRequestedFamily() const { return FExact; }
-  Status GetLastStatus() const { return FStatus; }
+  // Always Ok: an unknown name falls back instead of failing.
+  Status GetLastStatus() const { return Ok; }
 
  private:
   std::string FName;
   bool FExact = true;
-  Status FStatus = Ok;
 };
 
 }  // namespace vitrel
