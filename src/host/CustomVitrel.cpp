@@ -44,6 +44,7 @@ TCustomVitrel::TCustomVitrel(TComponent* AOwner) : TComponent(AOwner) {
   FImageLink->SetOnChange([this] { ImageChange(); });
   FEffectList = std::make_unique<TEffectList>(this);
   FWnd = AllocateHWnd([this](TMessage& Message) { HandleIconMessage(Message); });
+  PrepareIconData();
 
   FOldWindowProc = FOwner->WindowProc();
   FOwner->SetWindowProc([this](TMessage& Message) { VitrelWndProc(Message); });
@@ -59,6 +60,7 @@ TCustomVitrel::TCustomVitrel(TComponent* AOwner) : TComponent(AOwner) {
 TCustomVitrel::~TCustomVitrel() {
   if (FHitTimer != 0) KillTimer(FWnd, FHitTimer);
   FHitTimer = 0;
+  ReleaseIcon();
   // A form that is itself going has no window procedure left to give back.
   if (FOwner && !FOwner->ComponentState().Contains(csDestroying))
     FOwner->SetWindowProc(FOldWindowProc);
@@ -81,6 +83,9 @@ void TCustomVitrel::Publish(TPublisher<TCustomVitrel>& p) {
             &TCustomVitrel::SetFormMinimizedState, FormStateType, fsDefault)
       .Enum("FormNormalState", &TCustomVitrel::FormNormalState, &TCustomVitrel::SetFormNormalState,
             FormStateType, fsDefault)
+      .String("Hint", &TCustomVitrel::Hint, &TCustomVitrel::SetHint)
+      .Bool("ShowHint", &TCustomVitrel::ShowHint, &TCustomVitrel::SetShowHint, true)
+      .Bool("IconVisible", &TCustomVitrel::IconVisible, &TCustomVitrel::SetIconVisible, false)
       .Int("ImageMinimize", &TCustomVitrel::ImageMinimize, &TCustomVitrel::SetImageMinimize)
       .Type("TLayerImageIndex")
       .Component("Images", &TCustomVitrel::Images, &TCustomVitrel::SetImages)

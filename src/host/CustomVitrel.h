@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "host/LayerStates.h"
+#include "host/TrayIcon.h"
 #include "host/VitrelLink.h"
 #include "imaging/ImageList.h"
 #include "platform/controls/CustomForm.h"
@@ -80,6 +81,33 @@ class TCustomVitrel : public TComponent {
   // The hidden utility window that receives the hit timer.
   HWND UtilityWindow() const { return FWnd; }
 
+  // Tray icon (Hint, ShowHint and IconVisible are published).
+  const std::string& Hint() const { return FHint; }
+  void SetHint(const std::string& Value);
+  bool ShowHint() const { return FShowHint; }
+  void SetShowHint(bool Value);
+  bool IconVisible() const { return FIconVisible; }
+  // Shows the icon and hides the form, or removes it and shows the form.
+  void SetIconVisible(bool Value);
+  // The utility window, as the tray record names it.
+  HWND IconHandle() const { return FIconData.hWnd; }
+
+  // Window states.
+  void Minimize();
+  void Normalize();
+  void MinimizeToTray();
+
+  // The shell calls answer whether the shell accepted them.
+  virtual bool ShowIcon();
+  virtual bool HideIcon();
+  void InitIcon();
+  bool ModifyIcon();
+  void ShowMainForm();
+  void HideMainForm();
+  bool ShowBalloonHint(const std::string& Title, const std::string& Text,
+                       TBalloonHintIcon IconType);
+  bool HideBalloonHint();
+
   // Appends Value (on top of the drawing order); a second registration of
   // the same link paints it twice.
   void RegisterChanges(TVitrelLink* Value);
@@ -147,6 +175,12 @@ class TCustomVitrel : public TComponent {
   void MouseButton(TMessage& Message, bool DoubleClick);
   void WindowMoved(const TMessage& Message);
   void DeliverEffectMessage(const TMessage& Message);
+  void RememberNormal();
+  void PrepareIconData();
+  void ReleaseIcon();
+  // The tray callback, the shell's restart and what would close the utility
+  // window; false for anything else.
+  bool HandleTrayMessage(TMessage& Message);
 
   uint8_t FAlphaValue = 255;
   std::unique_ptr<TBitmap32> FBitmap;
@@ -170,6 +204,10 @@ class TCustomVitrel : public TComponent {
   int32_t FUpdatePosCount = 0;
   int32_t FCiclePaintCount = 0;
   std::unique_ptr<TEffectList> FEffectList;
+  std::string FHint;
+  bool FShowHint = true;
+  bool FIconVisible = false;
+  TNotifyIconDataEx FIconData;
   // The premultiplied copy handed to the window, kept between pushes so that
   // a push of an unchanged size allocates nothing.
   std::unique_ptr<TBitmap> FPushBitmap;

@@ -174,6 +174,7 @@ void TCustomVitrel::HandleIconMessage(TMessage& Message) {
     SetCurrentControl(HitTest(FOwner->ScreenToClient(cursor)));
     return;
   }
+  if (HandleTrayMessage(Message)) return;
   Message.Result = DefWindowProcW(FWnd, Message.Msg, Message.WParam, Message.LParam);
 }
 
