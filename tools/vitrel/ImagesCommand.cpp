@@ -97,11 +97,12 @@ int Extract(FormFile& File, const std::string& Dir) {
   if (ec) throw ToolError(Dir + ": cannot make the folder: " + ec.message());
   int written = 0;
   for (const ListInFile& l : lists) {
+    // Component names are identifiers (the reader checked), so they make safe file names.
+    const std::string stem = l.Object->Name.empty() ? l.Object->ClassName : l.Object->Name;
     for (int32_t i = 0; i < l.List->Images()->Count(); ++i) {
       TBitmap32* b = l.List->GetBitmap32(i);
       const std::string path =
-          (std::filesystem::path(Dir) / (l.Object->Name + "-" + std::to_string(i) + ".png"))
-              .string();
+          (std::filesystem::path(Dir) / (stem + "-" + std::to_string(i) + ".png")).string();
       if (b->Empty()) {
         std::printf("%s: image %d is empty, not written\n", l.Object->Name.c_str(), i);
         continue;
