@@ -1,0 +1,121 @@
+object SkinForm: TForm
+  Left = 100
+  Top = 100
+  BorderStyle = bsNone
+  ClientHeight = 100
+  ClientWidth = 200
+  Font.Charset = 1
+  Font.Color = clWindowText
+  Font.Height = -11
+  Font.Name = 'Tahoma'
+  Font.Style = []
+  PixelsPerInch = 96
+  TextHeight = 13
+  Visible = True
+  object Vitrel1: TVitrel
+    AlphaValue = 255
+    ImageMinimize = -1
+    Magnetic = False
+    MagneticSize = 10
+  end
+  object Images1: TBitmaps32List
+    Images = <>
+  end
+  object PopupMenu1: TPopupMenu
+  end
+  object Image1: TImageLayerControl
+    Left = 1
+    Top = 2
+    Width = 30
+    Height = 40
+    AlphaValue = 200
+    Vitrel = Vitrel1
+    DraggAble = True
+    Effect.Effect = True
+    Effect.EffectCoherently = True
+    Effect.EffectStyle = efCos
+    Effect.EffectStep = 17
+    Effect.Image = 3
+    Enabled = False
+    EnableAlpha = True
+    Images = Images1
+    ImageState = isTopRight
+    PopupMenu = PopupMenu1
+    Visible = False
+  end
+  object Button1: TEffectButtonLayerControl
+    Left = 5
+    Top = 6
+    Width = 20
+    Height = 21
+    Vitrel = Vitrel1
+    DownSize = 3
+    DownStyle = isBottomLeft
+    DraggAble = False
+    EnableAlpha = False
+    Images = Images1
+    ImageState = isLeft
+    PopupMenu = PopupMenu1
+    Effect.EffectCoherently = False
+    Effect.EffectStyle = efLine
+    Effect.EffectStep = 51
+    Effect.EffectNormalToOver = True
+    Effect.EffectOverToDown = False
+    Effect.EffectOverToNormal = True
+    Effect.EffectDownToOver = False
+    Effect.EffectDownToNormal = True
+    Effect.ImageDown = 2
+    Effect.ImageNormal = 0
+    Effect.ImageDisabled = -1
+    Effect.ImageOver = 1
+  end
+  object Stretch1: TStretchButtonLayerControl
+    Left = 50
+    Top = 10
+    Width = 40
+    Height = 40
+    AlphaValue = 0
+    Vitrel = Vitrel1
+    DraggAble = False
+    Enabled = False
+    EnableAlpha = True
+    Images = Images1
+    Effect.EffectCountStep = 4
+    Effect.StretchDirection = sdHorizontally
+    Effect.StretchDown = 0.89999997615814208984
+    Effect.StretchNormal = 1.0
+    Effect.StretchOver = 1.2000000476837158203
+    Effect.Image = 1
+    Effect.ImageDisabled = 2
+    Effect.InterpolationStyle = isInterpolationModeHighQualityBicubic
+  end
+  object Shadow1: TShadowLayerControl
+    Left = 3
+    Top = 4
+    Width = 30
+    Height = 40
+    Vitrel = Vitrel1
+    InterpolationStyle = InterpolationModeNearestNeighbor
+    Transformation.List = {}
+    LayerControl = Image1
+  end
+  object Title: TTextLayerControl
+    Left = 10
+    Top = 60
+    Width = 150
+    Height = 30
+    AlphaValue = 128
+    Vitrel = Vitrel1
+    Alignment = taRightJustify
+    Layout = tlBottom
+    TextRendering = trHintClearTypeGridFit
+    Caption = 'Now playing'
+    DraggAble = True
+    ParentFont = False
+    Font.Charset = 1
+    Font.Color = clYellow
+    Font.Height = -15
+    Font.Name = 'DejaVu Sans'
+    Font.Style = []
+  end
+end
