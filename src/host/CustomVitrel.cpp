@@ -11,6 +11,7 @@
 #include "imaging/CopyStretch.h"
 #include "platform/graphics/canvas/Bitmap.h"
 #include "platform/graphics/canvas/Canvas.h"
+#include "platform/graphics/canvas/Icon.h"
 #include "platform/windows/MessageQueue.h"
 
 namespace vitrel {
@@ -44,6 +45,7 @@ TCustomVitrel::TCustomVitrel(TComponent* AOwner) : TComponent(AOwner) {
   FImageLink->SetOnChange([this] { ImageChange(); });
   FEffectList = std::make_unique<TEffectList>(this);
   FWnd = AllocateHWnd([this](TMessage& Message) { HandleIconMessage(Message); });
+  FIcon = std::make_unique<TIcon>();
   PrepareIconData();
 
   FOldWindowProc = FOwner->WindowProc();
@@ -85,6 +87,7 @@ void TCustomVitrel::Publish(TPublisher<TCustomVitrel>& p) {
             FormStateType, fsDefault)
       .String("Hint", &TCustomVitrel::Hint, &TCustomVitrel::SetHint)
       .Bool("ShowHint", &TCustomVitrel::ShowHint, &TCustomVitrel::SetShowHint, true)
+      .Object("Icon", &TCustomVitrel::Icon, &TCustomVitrel::SetIcon)
       .Bool("IconVisible", &TCustomVitrel::IconVisible, &TCustomVitrel::SetIconVisible, false)
       .Int("ImageMinimize", &TCustomVitrel::ImageMinimize, &TCustomVitrel::SetImageMinimize)
       .Type("TLayerImageIndex")

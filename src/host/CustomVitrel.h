@@ -24,6 +24,7 @@ namespace vitrel {
 class TBitmap;
 class TBitmap32;
 class TEffectList;
+class TIcon;
 
 class TCustomVitrel : public TComponent {
   VITREL_CLASS(TCustomVitrel, TComponent)
@@ -81,11 +82,15 @@ class TCustomVitrel : public TComponent {
   // The hidden utility window that receives the hit timer.
   HWND UtilityWindow() const { return FWnd; }
 
-  // Tray icon (Hint, ShowHint and IconVisible are published).
+  // Tray icon (Hint, ShowHint, Icon and IconVisible are published).
   const std::string& Hint() const { return FHint; }
   void SetHint(const std::string& Value);
   bool ShowHint() const { return FShowHint; }
   void SetShowHint(bool Value);
+  TIcon* Icon() const { return FIcon.get(); }
+  // Copies Value's picture (nil empties it), then refreshes the icon, also
+  // when it is not shown.
+  void SetIcon(TIcon* Value);
   bool IconVisible() const { return FIconVisible; }
   // Shows the icon and hides the form, or removes it and shows the form.
   void SetIconVisible(bool Value);
@@ -204,6 +209,7 @@ class TCustomVitrel : public TComponent {
   int32_t FUpdatePosCount = 0;
   int32_t FCiclePaintCount = 0;
   std::unique_ptr<TEffectList> FEffectList;
+  std::unique_ptr<TIcon> FIcon;
   std::string FHint;
   bool FShowHint = true;
   bool FIconVisible = false;

@@ -8,6 +8,7 @@
 #include "host/CustomVitrel.h"
 #include "host/LayerMessages.h"
 #include "platform/framework/Unicode.h"
+#include "platform/graphics/canvas/Icon.h"
 
 namespace vitrel {
 
@@ -65,6 +66,11 @@ void TCustomVitrel::ReleaseIcon() {
   Shell_NotifyIconW(NIM_DELETE, &FIconData);
 }
 
+void TCustomVitrel::SetIcon(TIcon* Value) {
+  FIcon->Assign(Value);
+  ModifyIcon();
+}
+
 void TCustomVitrel::SetHint(const std::string& Value) {
   if (Value == FHint) return;
   FHint = Value;
@@ -87,6 +93,7 @@ void TCustomVitrel::SetIconVisible(bool Value) {
 }
 
 void TCustomVitrel::InitIcon() {
+  FIconData.hIcon = FIcon->Handle();
   if (!FHint.empty() && FShowHint)
     SetTextField(FIconData.szTip, FHint);
   else

@@ -4,11 +4,13 @@
 #include <vector>
 
 #include "host/LayersTestSupport.h"
+#include "platform/graphics/canvas/Icon.h"
 
 namespace vitrel::testing {
 namespace {
 
-// A form with a host and its tip text.
+// A form with a host whose tip and Icon are stored with it: a 16 x 16 picture
+// whose pixel (x, y) is red 16x, green 16y, blue 0x80, opaque.
 class TTrayForm : public TForm {
   VITREL_CLASS(TTrayForm, TForm)
 
@@ -28,6 +30,18 @@ const char kTrayForm[] = R"(object TrayForm: TTrayForm
   Visible = True
   object Vitrel1: TVitrel
     Hint = 'Vitrel tray'
+    Icon.Data = {
+      89504E470D0A1A0A0000000D49484452000000100000001008060000001FF3FF
+      61000001274944415478DA15CCC18045210000C087F011420821841042082184
+      10420821841042C860773ACC75BEEF6B7F3F029144A65069740693C5E670F9BE
+      9F8040249129541A9DC164B139DCDF0B828040249129541A9DC164B139DCF082
+      28201049640A95466730596C0E37BE20090844129942A5D1194C169BC34D2FC8
+      02029144A65069740693C5E670F30B8A8040249129541A9DC164B139DCF2822A
+      201049640A95466730596C0EB7BEA0090844129942A5D1194C169BC36D2FE802
+      029144A65069740693C5E670FB0B868040249129541A9DC164B139DCF1822920
+      1049640A95466730596C0E77BE60090844129942A5D1194C169BC35D2FD80202
+      9144A65069740693C5E670F70B8E8040249129541A9DC164B139DCF3822B2010
+      49640A95466730596C0E977F4E4B6F1F16F6155B0000000049454E44AE426082}
   end
 end
 )";
@@ -73,6 +87,12 @@ TEST_F(TrayIconTest, MinimizeToTrayHidesTheFormAndShowsTheIconWithItsTip) {
   const auto icon = Icon();
   ASSERT_TRUE(icon.has_value());
   EXPECT_EQ(icon->Data.Tip, "Vitrel tray");
+  ASSERT_EQ(icon->Data.IconWidth, 16);
+  ASSERT_EQ(icon->Data.IconHeight, 16);
+  const size_t at = (5 * 16 + 3) * 4;  // pixel (3, 5): B, G, R, A
+  EXPECT_EQ(std::vector<uint8_t>(icon->Data.IconPixels.begin() + at,
+                                 icon->Data.IconPixels.begin() + at + 4),
+            (std::vector<uint8_t>{0x80, 0x50, 0x30, 0xFF}));
   EXPECT_EQ(desktop.Window(tray->Handle())->PresentCount, presents) << "nothing is recomposed";
 }
 
@@ -173,6 +193,7 @@ TEST_F(TrayIconTest, WithoutTheIconShellCallsFailAndLeaveNoBalloonBehind) {
   EXPECT_FALSE(host->ModifyIcon());
   EXPECT_FALSE(host->HideIcon());
   host->SetHint("Set while hidden");
+  host->SetIcon(nullptr);
 
   host->ShowBalloonHint("Early", "Too early", bitInfo);
   host->MinimizeToTray();
@@ -181,6 +202,21 @@ TEST_F(TrayIconTest, WithoutTheIconShellCallsFailAndLeaveNoBalloonBehind) {
   ASSERT_TRUE(icon.has_value());
   EXPECT_FALSE(icon->Data.BalloonVisible) << "the failed balloon is not added with the icon";
   EXPECT_EQ(icon->Data.Tip, "Set while hidden");
+  EXPECT_EQ(icon->Data.IconWidth, 0) << "the emptied icon";
+}
+
+TEST_F(TrayIconTest, AnotherIconIsCopiedAndReachesTheShownIcon) {
+  host->MinimizeToTray();
+  Pump();
+  const std::vector<uint8_t> pixels(2 * 3 * 4, 0x40);
+  TIcon other;
+  other.SetHandle(CreateIconFromPixels(2, 3, pixels.data()));
+  host->SetIcon(&other);
+  EXPECT_NE(host->Icon()->Handle(), other.Handle()) << "a copy, not the same picture";
+  EXPECT_EQ(host->Icon()->Width(), 2);
+  ASSERT_EQ(Icon()->Data.IconWidth, 2);
+  EXPECT_EQ(Icon()->Data.IconHeight, 3);
+  EXPECT_EQ(Icon()->Data.IconPixels, pixels);
 }
 
 TEST_F(TrayIconTest, TheFormIsHiddenEvenWhenTheShellRefusesTheIcon) {
@@ -207,6 +243,7 @@ TEST_F(TrayIconTest, ARestartedNotificationAreaGetsTheIconBack) {
   Pump();
   ASSERT_TRUE(Icon().has_value());
   EXPECT_EQ(Icon()->Data.Tip, "After restart");
+  EXPECT_EQ(Icon()->Data.IconWidth, 16);
   EXPECT_FALSE(FormShown());
 
   host->Normalize();
@@ -256,6 +293,10 @@ TEST_F(TrayIconTest, TheUtilityWindowOutlivesRequestsToGo) {
 
 TEST_F(TrayIconTest, TrayPropertiesArePublishedWithTheirDefaults) {
   const TPropertyTable& table = PublishedProperties(host);
+  const TPropInfo* icon = table.Find("Icon");
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(icon->Kind, tkClass);
+  EXPECT_EQ(icon->TypeName, "TIcon");
   const TPropInfo* hint = table.Find("Hint");
   ASSERT_NE(hint, nullptr);
   EXPECT_FALSE(hint->IsDefault(host)) << "the stored hint is written";
