@@ -598,6 +598,32 @@ TEST(RasterEquivalence, ScalingKernelsFollowTheIntegerDefinitionsAtEveryLevel) {
   }
 }
 
+TEST(RasterEquivalence, TransformedBilinearSamplesAgreeAcrossInstructionSets) {
+  const raster::TSpanKernels* avx2 = raster::SpanKernelsFor(raster::slAvx2);
+  if (!avx2) GTEST_SKIP() << "no AVX2 on this processor";
+  const raster::TSpanKernels& sse2 = *raster::SpanKernelsFor(raster::slSse2);
+  const int w = 9, h = 7;
+  std::vector<uint8_t> image(size_t(4 * w * h));
+  std::mt19937 rng(9);
+  for (uint8_t& b : image) b = uint8_t(rng());
+  for (size_t i = 3; i < image.size(); i += 12) image[i] = i % 24 == 3 ? 0 : 255;
+  const int32_t range[4] = {1, w - 1, 0, h - 2};  // folds inside the image as well
+  struct Map {
+    double M[6];
+  };
+  const Map maps[] = {{{0.83, 0.41, -0.37, 0.9, -1.3, -0.8}},  // turned, reaching past every edge
+                      {{1, 0, 0, 1, 0, 0}},                    // pixel centres: copies
+                      {{0.5, 0, 0, 1, 0.25, 0}},               // single taps down, pairs across
+                      {{1e-6, 0.7, -0.7, 1e-6, 5, -2}}};
+  for (const Map& map : maps)
+    for (int y = -2; y < 12; ++y) {
+      std::vector<uint32_t> a(15), b(15);
+      sse2.SampleBilinear(image.data(), 4 * w, range, map.M, -3, y + 0.5, 15, a.data());
+      avx2->SampleBilinear(image.data(), 4 * w, range, map.M, -3, y + 0.5, 15, b.data());
+      ASSERT_EQ(a, b) << "row " << y;
+    }
+}
+
 TEST(RasterEquivalence, OpaqueAndTransparentSumsResolveExactly) {
   // A uniform area keeps its colour; alphas that round to 0 give transparent black.
   for (int a = 1; a < 256; ++a)

@@ -298,55 +298,6 @@ bool DrawAxisAligned(const TImageDraw& d) {
   return true;
 }
 
-namespace {
-
-// Row j's taps of a sample, filtered and narrowed (biased, low four lanes).
-inline __m128i FilterTaps(const uint8_t* srow, const int16_t* wx, int32_t nx) {
-  __m128i h = _mm_setzero_si128();
-  int32_t i = 0;
-  for (; i + 2 <= nx; i += 2)
-    h = _mm_add_epi32(h, _mm_madd_epi16(Interleave(PremultiplyTwo16(LoadTwo(srow + 4 * i))),
-                                        WeightPair(wx[i], wx[i + 1])));
-  if (i < nx)
-    h = _mm_add_epi32(h, _mm_madd_epi16(Interleave(PremultiplyTwo16(LoadOne(srow + 4 * i))),
-                                        WeightPair(wx[i], 0)));
-  return NarrowBiased(h);
-}
-
-// The common bilinear sample of two by two taps, in straight-line code.
-inline uint32_t SampleFour(const uint8_t* top, const uint8_t* bottom, const int16_t* wx,
-                           const int16_t* wy) {
-  const __m128i t = LoadTwo(top), b = LoadTwo(bottom);
-  // All four transparent: the sum's alpha is 0, which resolves to 0.
-  const __m128i alphas = _mm_and_si128(_mm_or_si128(t, b), _mm_set1_epi32(int32_t(0xff000000u)));
-  if (_mm_movemask_epi8(_mm_cmpeq_epi32(alphas, _mm_setzero_si128())) == 0xffff) return 0;
-  const __m128i wh = WeightPair(wx[0], wx[1]);
-  const __m128i h0 = NarrowBiased(_mm_madd_epi16(Interleave(PremultiplyTwo16(t)), wh));
-  const __m128i h1 = NarrowBiased(_mm_madd_epi16(Interleave(PremultiplyTwo16(b)), wh));
-  return ResolvePixel16(
-      NarrowTrue(_mm_madd_epi16(_mm_unpacklo_epi16(h0, h1), WeightPair(wy[0], wy[1]))));
-}
-
-// The filtered straight pixel of a sample with several taps.
-inline uint32_t SamplePixel(const TGPSurface& src, int32_t fx, int32_t nx, const int16_t* wx,
-                            int32_t fy, int32_t ny, const int16_t* wy) {
-  __m128i sum = _mm_setzero_si128();
-  int32_t j = 0;
-  for (; j + 2 <= ny; j += 2) {
-    const __m128i h0 = FilterTaps(src.Row(fy + j) + 4 * fx, wx, nx);
-    const __m128i h1 = FilterTaps(src.Row(fy + j + 1) + 4 * fx, wx, nx);
-    sum = _mm_add_epi32(sum,
-                        _mm_madd_epi16(_mm_unpacklo_epi16(h0, h1), WeightPair(wy[j], wy[j + 1])));
-  }
-  if (j < ny) {
-    const __m128i h0 = FilterTaps(src.Row(fy + j) + 4 * fx, wx, nx);
-    sum = _mm_add_epi32(sum, _mm_madd_epi16(_mm_unpacklo_epi16(h0, h0), WeightPair(wy[j], 0)));
-  }
-  return ResolvePixel16(NarrowTrue(sum));
-}
-
-}  // namespace
-
 bool DrawTransformed(const TImageDraw& d) {
   const double* m = d.Inverse;
   for (int i = 0; i < 6; ++i)
@@ -356,6 +307,8 @@ bool DrawTransformed(const TImageDraw& d) {
   const TTapper tapsX(d.Resampling, Footprint(d.Resampling, m[0], m[2]), rx.Lo, rx.Hi);
   const TTapper tapsY(d.Resampling, Footprint(d.Resampling, m[1], m[3]), ry.Lo, ry.Hi);
   const bool plain = tapsX.PlainBilinear() && tapsY.PlainBilinear();
+  const int32_t range[4] = {rx.Lo, rx.Hi, ry.Lo, ry.Hi};
+  const TSpanKernels& k = SpanKernels();
   std::vector<int16_t> wx(static_cast<size_t>(tapsX.MaxTaps()) + 1);
   std::vector<int16_t> wy(static_cast<size_t>(tapsY.MaxTaps()) + 1);
   const TComposer composer(d);
@@ -364,48 +317,59 @@ bool DrawTransformed(const TImageDraw& d) {
   std::vector<uint32_t> out(static_cast<size_t>(width));
   const double sL = d.Region[0], sT = d.Region[1], sR = d.Region[2], sB = d.Region[3];
 
-  for (int32_t y = d.Clip[1]; y < d.Clip[3]; ++y) {
-    uint8_t* row = d.Target.Row(y);
-    int32_t runStart = 0, runLength = 0;
-    auto flush = [&]() {
-      if (runLength)
-        composer.Run(row + bpp * runStart, reinterpret_cast<const uint8_t*>(out.data()), runLength);
-      runLength = 0;
-    };
-    for (int32_t x = d.Clip[0]; x < d.Clip[2]; ++x) {
-      const double u = MapU(m, x, y), v = MapV(m, x, y);
-      if (!(u >= sL && u < sR && v >= sT && v < sB)) {
-        flush();
-        continue;
-      }
-      if (runLength == 0) runStart = x;
-      int32_t fx, fy, nx, ny;
-      if (plain) {
-        nx = BilinearTaps(u, rx.Lo, rx.Hi, &fx, wx.data());
-        ny = BilinearTaps(v, ry.Lo, ry.Hi, &fy, wy.data());
-      } else {
-        nx = tapsX.Taps(u, &fx, wx.data());
-        ny = tapsY.Taps(v, &fy, wy.data());
-      }
-      uint32_t& pixel = out[static_cast<size_t>(runLength++)];
-      if (nx == 1 && ny == 1) {
-        std::memcpy(&pixel, d.Source.Row(fy) + 4 * fx, 4);
-        continue;
-      }
-      if (nx == 2 && ny == 2) {
-        pixel = SampleFour(d.Source.Row(fy) + 4 * fx, d.Source.Row(fy + 1) + 4 * fx, wx.data(),
-                           wy.data());
-        continue;
-      }
-      // Taps that are all transparent sum to alpha 0, which resolves to 0.
-      bool visible = false;
-      for (int32_t j = 0; j < ny && !visible; ++j) {
-        const uint8_t* srow = d.Source.Row(fy + j) + 4 * fx;
-        for (int32_t i = 0; i < nx && !visible; ++i) visible = srow[4 * i + 3] != 0;
-      }
-      pixel = visible ? SamplePixel(d.Source, fx, nx, wx.data(), fy, ny, wy.data()) : 0;
+  // Any filter, one target pixel at a time.
+  auto sample = [&](int32_t x, int32_t y) {
+    const double u = MapU(m, x, y), v = MapV(m, x, y);
+    int32_t fx, fy;
+    const int32_t nx = tapsX.Taps(u, &fx, wx.data());
+    const int32_t ny = tapsY.Taps(v, &fy, wy.data());
+    uint32_t pixel;
+    if (nx == 1 && ny == 1) {
+      std::memcpy(&pixel, d.Source.Row(fy) + 4 * fx, 4);
+      return pixel;
     }
-    flush();
+    // Taps that are all transparent sum to alpha 0, which resolves to 0.
+    bool visible = false;
+    for (int32_t j = 0; j < ny && !visible; ++j) {
+      const uint8_t* srow = d.Source.Row(fy + j) + 4 * fx;
+      for (int32_t i = 0; i < nx && !visible; ++i) visible = srow[4 * i + 3] != 0;
+    }
+    return visible
+               ? SamplePixel(d.Source.Bits, d.Source.Stride, fx, nx, wx.data(), fy, ny, wy.data())
+               : 0u;
+  };
+
+  for (int32_t y = d.Clip[1]; y < d.Clip[3]; ++y) {
+    auto inside = [&](int32_t at) {
+      const double u = MapU(m, at, y), v = MapV(m, at, y);
+      return u >= sL && u < sR && v >= sT && v < sB;
+    };
+    // u and v are monotone in x, so the covered pixels of a row are one run:
+    // estimated, widened by a pixel, then trimmed with the exact test.
+    double lo = d.Clip[0], hi = d.Clip[2];
+    auto limit = [&](double a, double c, double from, double to) {
+      if (a == 0) {
+        if (!(c >= from && c < to)) hi = lo;
+        return;
+      }
+      const double x0 = (from - c) / a - 0.5, x1 = (to - c) / a - 0.5;
+      lo = std::max(lo, std::floor(std::min(x0, x1)) - 1);
+      hi = std::min(hi, std::ceil(std::max(x0, x1)) + 2);
+    };
+    limit(m[0], (y + 0.5) * m[2] + m[4], sL, sR);
+    limit(m[1], (y + 0.5) * m[3] + m[5], sT, sB);
+    if (!(lo < hi)) continue;
+    int32_t x = int32_t(lo), end = int32_t(hi);
+    while (x < end && !inside(x)) ++x;
+    while (end > x && !inside(end - 1)) --end;
+    if (x >= end) continue;
+    const int32_t n = end - x;
+    if (plain) {
+      k.SampleBilinear(d.Source.Bits, d.Source.Stride, range, m, x, y + 0.5, n, out.data());
+    } else {
+      for (int32_t i = 0; i < n; ++i) out[size_t(i)] = sample(x + i, y);
+    }
+    composer.Run(d.Target.Row(y) + bpp * x, reinterpret_cast<const uint8_t*>(out.data()), n);
   }
   return true;
 }

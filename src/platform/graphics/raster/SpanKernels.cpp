@@ -4,6 +4,7 @@
 
 #include "platform/graphics/raster/PixelOps.h"
 #include "platform/graphics/raster/PixelVector.h"
+#include "platform/graphics/raster/Resampler.h"
 
 namespace vitrel::raster {
 
@@ -218,6 +219,26 @@ void FilterRowStraightSse2(const uint8_t* row, const int32_t* starts, const int1
   }
 }
 
+void SampleBilinearSse2(const uint8_t* bits, int32_t stride, const int32_t* range, const double* m,
+                        int32_t x, double py, int32_t n, uint32_t* out) {
+  const double pu = py * m[2], pv = py * m[3];
+  for (int32_t i = 0; i < n; ++i) {
+    const double px = (x + i) + 0.5;
+    const double u = px * m[0] + pu + m[4], v = px * m[1] + pv + m[5];
+    int32_t fx, fy;
+    int16_t wx[2], wy[2];
+    const int32_t nx = BilinearTaps(u, range[0], range[1], &fx, wx);
+    const int32_t ny = BilinearTaps(v, range[2], range[3], &fy, wy);
+    const uint8_t* top = bits + intptr_t(fy) * stride + 4 * fx;
+    if (nx == 1 && ny == 1)
+      std::memcpy(out + i, top, 4);
+    else if (nx == 2 && ny == 2)
+      out[i] = SampleFour(top, top + stride, wx, wy);
+    else
+      out[i] = SamplePixel(bits, stride, fx, nx, wx, fy, ny, wy);
+  }
+}
+
 void ResolveRows16Sse2(const int16_t* const* rows, const int16_t* weights, int32_t count,
                        int32_t width, uint32_t* out) {
   int32_t i = 0;
@@ -265,6 +286,7 @@ const TSpanKernels& SpanKernelsSse2() {
                               PremultiplyRow16Sse2,
                               FilterRow16Sse2,
                               FilterRowStraightSse2,
+                              SampleBilinearSse2,
                               ResolveRows16Sse2};
   return k;
 }

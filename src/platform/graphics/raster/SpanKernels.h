@@ -30,6 +30,13 @@ struct TSpanKernels {
   // than a whole premultiplied row when the columns take few of its pixels.
   void (*FilterRowStraight)(const uint8_t* row, const int32_t* starts, const int16_t* weights,
                             int32_t taps, int32_t width, int16_t* out);
+  // n plain bilinear samples (BilinearTaps both ways) for the target pixels
+  // (x + i, y) of a transformed draw, py = y + 0.5, m the target-to-source map
+  // (u = (x + 0.5) m[0] + py m[2] + m[4], v likewise with m[1], m[3], m[5]);
+  // range: the source columns and rows lo, hi, lo, hi the taps fold into.
+  // Every sample lies inside the drawn region.
+  void (*SampleBilinear)(const uint8_t* bits, int32_t stride, const int32_t* range, const double* m,
+                         int32_t x, double py, int32_t n, uint32_t* out);
   // out[i] = the straight pixel (Resolve) of Narrow(the sum over count (even)
   // rows of weights[j] x (rows[j][i] + 32768)); the weights sum to WeightOne.
   void (*ResolveRows16)(const int16_t* const* rows, const int16_t* weights, int32_t count,

@@ -3,6 +3,8 @@
 // with other files is compiled here with AVX2 enabled.
 #include <immintrin.h>
 
+#include <cstring>
+
 // Products and sums must round separately, exactly as in the reference path:
 // no fused multiply-adds even though this file is compiled with FMA enabled.
 #if defined(__clang__)
@@ -311,6 +313,109 @@ inline __m128i ResolveFour(__m256i lo, __m256i hi) {
   return _mm256_castsi256_si128(_mm256_permute4x64_epi64(p8, 0x08));
 }
 
+// The plain tent's taps of four coordinates, as BilinearTaps gives them:
+// start (a pixel pair start + 0, 1 that stays inside [lo, hi]), the weight
+// pair of that pair, the first tap and whether it is the only one.
+struct TTapsFour {
+  __m128i Start, Pair, First, Single;
+};
+
+inline TTapsFour TentFour(__m256d c, int32_t lo, int32_t hi) {
+  const __m256d t0 = _mm256_sub_pd(c, _mm256_set1_pd(0.5));
+  const __m256d f = _mm256_floor_pd(t0);
+  const __m128i w1 =
+      _mm256_cvtpd_epi32(_mm256_mul_pd(_mm256_sub_pd(t0, f), _mm256_set1_pd(16384.0)));
+  const __m256d dlo = _mm256_set1_pd(lo), dhi = _mm256_set1_pd(hi);
+  const __m128i k0 = _mm256_cvttpd_epi32(_mm256_max_pd(_mm256_min_pd(f, dhi), dlo));
+  const __m128i k1 = _mm256_cvttpd_epi32(
+      _mm256_max_pd(_mm256_min_pd(_mm256_add_pd(f, _mm256_set1_pd(1.0)), dhi), dlo));
+  const __m128i one = _mm_set1_epi32(16384);
+  const __m128i whole = _mm_cmpeq_epi32(w1, one);
+  const __m128i single = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi32(w1, _mm_setzero_si128()), whole),
+                                      _mm_cmpeq_epi32(k0, k1));
+  const __m128i first = _mm_blendv_epi8(k0, k1, _mm_and_si128(single, whole));
+  // The pair starts one early at the last pixel, its weight then second.
+  const __m128i last = _mm_cmpgt_epi32(first, _mm_set1_epi32(hi - 1));
+  const __m128i start = _mm_min_epi32(first, _mm_set1_epi32(hi - 1));
+  const __m128i two = _mm_or_si128(_mm_sub_epi32(one, w1), _mm_slli_epi32(w1, 16));
+  const __m128i alone = _mm_blendv_epi8(one, _mm_slli_epi32(one, 16), last);
+  return {start, _mm_blendv_epi8(two, alone, single), first, single};
+}
+
+inline __m128i TwoPixelPairs(const uint8_t* a, const uint8_t* b) {
+  return _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a)),
+                            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b)));
+}
+
+// Columns (t0 | t1) and (b0 | b1) of two samples filtered across and then
+// down: the two samples' sums, pixel 0 | pixel 1.
+inline __m256i SampleTwo(__m128i top, __m128i bottom, __m256i pairX, __m256i pairY) {
+  const __m256i rounding = _mm256_set1_epi32(8192);
+  auto across = [&](__m128i bytes) {
+    const __m256i v = PremultiplyFour16(bytes);
+    const __m256i h = _mm256_madd_epi16(_mm256_unpacklo_epi16(v, _mm256_srli_si256(v, 8)), pairX);
+    return _mm256_srai_epi32(_mm256_add_epi32(h, rounding), 14);
+  };
+  // Per pixel: top channels then bottom channels, then interleaved.
+  const __m256i rows = _mm256_packs_epi32(across(top), across(bottom));
+  const __m256i mixed = _mm256_shuffle_epi8(
+      rows, _mm256_setr_epi8(0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15, 0, 1, 8, 9, 2, 3,
+                             10, 11, 4, 5, 12, 13, 6, 7, 14, 15));
+  const __m256i o =
+      _mm256_srai_epi32(_mm256_add_epi32(_mm256_madd_epi16(mixed, pairY), rounding), 14);
+  return _mm256_add_epi32(o, _mm256_set1_epi32(32768));
+}
+
+void SampleBilinearAvx2(const uint8_t* bits, int32_t stride, const int32_t* range, const double* m,
+                        int32_t x, double py, int32_t n, uint32_t* out) {
+  // Pairs need two columns and two rows.
+  if (range[1] <= range[0] || range[3] <= range[2] || n < 4) {
+    SpanKernelsSse2().SampleBilinear(bits, stride, range, m, x, py, n, out);
+    return;
+  }
+  const __m256d m0 = _mm256_set1_pd(m[0]), m1 = _mm256_set1_pd(m[1]);
+  const __m256d pu = _mm256_set1_pd(py * m[2]), pv = _mm256_set1_pd(py * m[3]);
+  const __m256d m4 = _mm256_set1_pd(m[4]), m5 = _mm256_set1_pd(m[5]);
+  const __m256i low = _mm256_setr_epi32(0, 0, 0, 0, 1, 1, 1, 1);
+  const __m256i high = _mm256_setr_epi32(2, 2, 2, 2, 3, 3, 3, 3);
+  int32_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const __m256d px = _mm256_add_pd(
+        _mm256_cvtepi32_pd(_mm_add_epi32(_mm_set1_epi32(x + i), _mm_setr_epi32(0, 1, 2, 3))),
+        _mm256_set1_pd(0.5));
+    const __m256d u = _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(px, m0), pu), m4);
+    const __m256d v = _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(px, m1), pv), m5);
+    const TTapsFour tx = TentFour(u, range[0], range[1]);
+    const TTapsFour ty = TentFour(v, range[2], range[3]);
+    alignas(16) int32_t sx[4], sy[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(sx), tx.Start);
+    _mm_store_si128(reinterpret_cast<__m128i*>(sy), ty.Start);
+    const uint8_t* t[4];
+    for (int k = 0; k < 4; ++k) t[k] = bits + intptr_t(sy[k]) * stride + 4 * sx[k];
+    const __m256i pairX = _mm256_castsi128_si256(tx.Pair), pairY = _mm256_castsi128_si256(ty.Pair);
+    const __m256i s01 =
+        SampleTwo(TwoPixelPairs(t[0], t[1]), TwoPixelPairs(t[0] + stride, t[1] + stride),
+                  _mm256_permutevar8x32_epi32(pairX, low), _mm256_permutevar8x32_epi32(pairY, low));
+    const __m256i s23 = SampleTwo(
+        TwoPixelPairs(t[2], t[3]), TwoPixelPairs(t[2] + stride, t[3] + stride),
+        _mm256_permutevar8x32_epi32(pairX, high), _mm256_permutevar8x32_epi32(pairY, high));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                     ResolveFour(_mm256_permute2x128_si256(s01, s23, 0x20),
+                                 _mm256_permute2x128_si256(s01, s23, 0x31)));
+    // Single taps both ways take the source pixel itself.
+    const int copies = _mm_movemask_ps(_mm_castsi128_ps(_mm_and_si128(tx.Single, ty.Single)));
+    if (copies) {
+      alignas(16) int32_t fx[4], fy[4];
+      _mm_store_si128(reinterpret_cast<__m128i*>(fx), tx.First);
+      _mm_store_si128(reinterpret_cast<__m128i*>(fy), ty.First);
+      for (int k = 0; k < 4; ++k)
+        if (copies >> k & 1)
+          std::memcpy(out + i + k, bits + intptr_t(fy[k]) * stride + 4 * fx[k], 4);
+    }
+  }
+  if (i < n) SpanKernelsSse2().SampleBilinear(bits, stride, range, m, x + i, py, n - i, out + i);
+}
+
 void ResolveRows16Avx2(const int16_t* const* rows, const int16_t* weights, int32_t count,
                        int32_t width, uint32_t* out) {
   const __m256i rounding = _mm256_set1_epi32(8192), bias = _mm256_set1_epi32(32768);
@@ -354,6 +459,7 @@ const TSpanKernels& SpanKernelsAvx2() {
                               PremultiplyRow16Avx2,
                               FilterRow16Avx2,
                               FilterRowStraightAvx2,
+                              SampleBilinearAvx2,
                               ResolveRows16Avx2};
   return k;
 }
