@@ -1,6 +1,11 @@
 #include "platform/qt/InputMask.h"
 
 #include <algorithm>
+#include <climits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace vitrel::qt {
 
@@ -16,21 +21,45 @@ uint32_t TInputMask::VisibleAlpha(uint8_t constantAlpha) {
   return std::min<uint32_t>(256, (128 + constantAlpha - 1) / constantAlpha);
 }
 
+namespace {
+
+// Where the run that starts at x (visible or not, as `visible` says) ends.
+int32_t RunEnd(const uint8_t* pixels, int32_t x, int32_t width, uint32_t least, bool visible) {
+#if defined(__SSE2__)
+  // Four pixels at a time while all four are on the same side of the threshold.
+  const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m128i threshold = _mm_set1_epi32(static_cast<int>((least - 1) << 24) ^ INT32_MIN);
+  const __m128i flip = _mm_set1_epi32(INT32_MIN);
+  const int same = visible ? 0xFFFF : 0;
+  while (x + 4 <= width) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + x * 4));
+    const __m128i alpha = _mm_xor_si128(_mm_and_si128(v, alphaMask), flip);
+    if (_mm_movemask_epi8(_mm_cmpgt_epi32(alpha, threshold)) != same) break;
+    x += 4;
+  }
+#endif
+  while (x < width && (pixels[x * 4 + 3] >= least) == visible) ++x;
+  return x;
+}
+
+}  // namespace
+
 bool TInputMask::SetRow(int32_t y, const uint8_t* pixels, uint8_t constantAlpha) {
   if (y < 0 || y >= FHeight) return false;
   const uint32_t least = VisibleAlpha(constantAlpha);
-  TRuns runs;
-  int32_t x = 0;
+  TRuns& runs = FScratch;
+  runs.clear();
+  int32_t x = least > 255 ? FWidth : 0;
   while (x < FWidth) {
-    while (x < FWidth && pixels[x * 4 + 3] < least) ++x;
+    x = RunEnd(pixels, x, FWidth, least, false);
     if (x == FWidth) break;
     const int32_t start = x;
-    while (x < FWidth && pixels[x * 4 + 3] >= least) ++x;
+    x = RunEnd(pixels, x, FWidth, least, true);
     runs.emplace_back(start, x);
   }
   TRuns& row = FRows[static_cast<size_t>(y)];
   if (row == runs) return false;
-  row = std::move(runs);
+  row.swap(runs);
   return true;
 }
 

@@ -37,6 +37,7 @@ class TInputMask {
   int32_t FWidth = 0;
   int32_t FHeight = 0;
   std::vector<TRuns> FRows;
+  TRuns FScratch;  // reused so that a rescan allocates nothing
 };
 
 }  // namespace vitrel::qt

@@ -100,6 +100,7 @@ TQtWidgetset::TQtWidgetset()
       }) {
   EnsureApplication();
   FX11 = TX11Desktop::FromQt();
+  FComposited = CompositingManagerRunning();
   FDispatcher = QAbstractEventDispatcher::instance();
   WatchScreens();
 }
@@ -188,6 +189,7 @@ void TQtWidgetset::ApplyShape(TQtWindowWidget& widget) {
   const std::vector<TRect> bands = widget.Mask().Bands();
   if (FX11.Valid()) {
     const bool composed = FX11.CompositingManagerRunning();
+    FComposited = composed;
     if (!composed && !FCompositingReported) {
       FCompositingReported = true;
       ReportDiagnostic(

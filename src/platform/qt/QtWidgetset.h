@@ -79,6 +79,8 @@ class TQtWidgetset final : public TWidgetset {
   // The window input at a screen point belongs to: the top-level widget that
   // received it when the point lies on it, else whatever window is there.
   TPeerKey TargetAt(TPoint screen, const QWidget* receiver) const;
+  // Whether pictures are composed with their alpha, as last seen.
+  bool Composited() const { return FComposited; }
   // Gives the desktop a layered widget's visible region as its input shape.
   void ApplyShape(TQtWindowWidget& widget);
   // A widget whose peer is gone, deleted once no Qt event is being handled.
@@ -93,6 +95,7 @@ class TQtWidgetset final : public TWidgetset {
   std::vector<TPeerKey> FStacking;  // top-level windows, topmost first
   TQtTray FTray;
   TX11Desktop FX11;
+  bool FComposited = true;
   bool FCompositingReported = false;
   std::vector<QPointer<QWidget>> FRetired;
   int FDispatchDepth = 0;

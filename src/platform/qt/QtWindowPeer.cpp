@@ -145,14 +145,21 @@ void TQtWindowPeer::SetTopmost(bool topmost) {
 
 void TQtWindowPeer::PresentLayered(const TPixelView& picture, uint8_t constantAlpha) {
   if (!FWidget || !FWidget->Layered()) return;
-  const bool reshaped = FWidget->TakeLayered(picture, constantAlpha);
+  FWidget->Start(picture, constantAlpha);
   FBounds.Right = FBounds.Left + std::max(0, picture.Width);
   FBounds.Bottom = FBounds.Top + std::max(0, picture.Height);
   ApplyGeometry();
-  if (reshaped) FWidgetset.ApplyShape(*FWidget);
+  // Uncomposed, the shape also cuts what is shown and must come first;
+  // composed, it only steers the mouse and may follow the pixels.
+  const bool shapeFirst = !FWidgetset.Composited() || !FWidget->isVisible();
+  if (shapeFirst && FWidget->Keep(picture)) FWidgetset.ApplyShape(*FWidget);
   ApplyVisibility();
-  // Shown before the call returns, as a push is on the desktop it stands for.
-  if (FWidget->isVisible()) FWidget->repaint();
+  if (!FWidget->isVisible()) return;
+  // Shown before the call returns, as a push is on the desktop it stands for;
+  // the copy for later repaints is made while the X server takes the pixels.
+  if (!shapeFirst) FWidget->Borrow(picture);
+  FWidget->repaint();
+  if (!shapeFirst && FWidget->Keep(picture)) FWidgetset.ApplyShape(*FWidget);
 }
 
 void TQtWindowPeer::PresentBuffer(const TPixelView& buffer) {

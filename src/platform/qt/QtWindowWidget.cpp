@@ -47,33 +47,53 @@ TQtWindowWidget::TQtWindowWidget(TQtWindowListener* listener, bool layered, QWid
   if (layered) setAttribute(Qt::WA_TranslucentBackground, true);
 }
 
-bool TQtWindowWidget::TakeLayered(const TPixelView& picture, uint8_t constantAlpha) {
+void TQtWindowWidget::Start(const TPixelView& picture, uint8_t constantAlpha) {
   const bool hasPixels = picture.Bits && picture.Width > 0 && picture.Height > 0;
   const int w = hasPixels ? picture.Width : 0;
   const int h = hasPixels ? picture.Height : 0;
-  bool every = false;
-  bool changed = false;
-  if (FImage.width() != w || FImage.height() != h || (FImage.isNull() && hasPixels)) {
-    FImage = hasPixels ? QImage(w, h, QImage::Format_ARGB32_Premultiplied) : QImage();
+  FRemeasure = false;
+  FReshaped = false;
+  if (FKept.width() != w || FKept.height() != h || (FKept.isNull() && hasPixels)) {
+    FKept = hasPixels ? QImage(w, h, QImage::Format_ARGB32_Premultiplied) : QImage();
+    FImage = FKept;
     FMask.Reset(w, h);
-    every = true;
-    changed = true;
+    FRemeasure = true;
+    FReshaped = true;
   }
   if (constantAlpha != FConstantAlpha) {
     // The visible share of each pixel moved: every row is measured again.
-    every = every ||
-            TInputMask::VisibleAlpha(constantAlpha) != TInputMask::VisibleAlpha(FConstantAlpha);
+    FRemeasure = FRemeasure || TInputMask::VisibleAlpha(constantAlpha) !=
+                                   TInputMask::VisibleAlpha(FConstantAlpha);
     FConstantAlpha = constantAlpha;
   }
   const size_t rowBytes = static_cast<size_t>(w) * 4;
-  for (int y = 0; y < h; ++y) {
+  FDirtyRows.resize(static_cast<size_t>(h));
+  for (int y = 0; y < h; ++y)
+    FDirtyRows[static_cast<size_t>(y)] =
+        FReshaped ||
+        std::memcmp(FKept.constScanLine(y),
+                    picture.Bits + static_cast<intptr_t>(y) * picture.Stride, rowBytes) != 0;
+}
+
+void TQtWindowWidget::Borrow(const TPixelView& picture) {
+  if (FKept.isNull()) return;
+  FImage = QImage(picture.Bits, FKept.width(), FKept.height(), picture.Stride,
+                  QImage::Format_ARGB32_Premultiplied);
+}
+
+bool TQtWindowWidget::Keep(const TPixelView& picture) {
+  FImage = QImage();  // so that writing the kept picture copies nothing else
+  bool reshaped = FReshaped;
+  const size_t rowBytes = static_cast<size_t>(FKept.width()) * 4;
+  for (int y = 0; y < FKept.height(); ++y) {
+    const bool dirty = FDirtyRows[static_cast<size_t>(y)];
+    if (!dirty && !FRemeasure) continue;
     const uint8_t* source = picture.Bits + static_cast<intptr_t>(y) * picture.Stride;
-    const uchar* current = FImage.constScanLine(y);
-    const bool same = std::memcmp(current, source, rowBytes) == 0;
-    if (!same) std::memcpy(FImage.scanLine(y), source, rowBytes);
-    if (!same || every) changed = FMask.SetRow(y, source, constantAlpha) || changed;
+    reshaped = FMask.SetRow(y, source, FConstantAlpha) || reshaped;
+    if (dirty) std::memcpy(FKept.scanLine(y), source, rowBytes);
   }
-  return changed;
+  FImage = FKept;
+  return reshaped;
 }
 
 void TQtWindowWidget::TakeBuffer(const TPixelView& buffer) {

@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QWidget>
 
+#include <vector>
+
 #include "platform/qt/InputMask.h"
 #include "platform/widgetset/Widgetset.h"
 
@@ -31,11 +33,16 @@ class TQtWindowWidget final : public QWidget {
 
   bool Layered() const { return FLayered; }
   bool HasPicture() const { return !FImage.isNull(); }
-  QSize PictureSize() const { return FImage.size(); }
 
-  // Copies the picture; returns whether the visible region changed (and so
-  // the input shape must be replaced).
-  bool TakeLayered(const TPixelView& picture, uint8_t constantAlpha);
+  // A push in steps, so that the copy the widget keeps for later repaints can
+  // be made while the desktop is busy showing the picture. Start notes the
+  // rows that differ from the kept picture; Borrow shows the caller's pixels
+  // until Keep has copied those rows, measuring their visible runs on the
+  // way, and returns whether the visible region changed (the input shape must
+  // be replaced). The picture must stay the same from Start to Keep.
+  void Start(const TPixelView& picture, uint8_t constantAlpha);
+  void Borrow(const TPixelView& picture);
+  bool Keep(const TPixelView& picture);
   // Copies the back buffer, shown opaque.
   void TakeBuffer(const TPixelView& buffer);
   const TInputMask& Mask() const { return FMask; }
@@ -60,7 +67,11 @@ class TQtWindowWidget final : public QWidget {
 
   TQtWindowListener* FListener;
   const bool FLayered;
-  QImage FImage;  // layered: premultiplied as pushed; else the buffer made opaque
+  QImage FImage;  // what is painted: layered, premultiplied as pushed; else the buffer made opaque
+  QImage FKept;   // layered: the last picture, owned
+  std::vector<uint8_t> FDirtyRows;  // rows of the picture being pushed that differ from FKept
+  bool FRemeasure = false;          // every row's runs are measured again
+  bool FReshaped = false;           // the size changed
   uint8_t FConstantAlpha = 255;
   TInputMask FMask;
 };
