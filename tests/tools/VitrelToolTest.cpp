@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -199,6 +200,22 @@ TEST_F(VitrelToolTest, CheckReportsEveryProblemWithItsLineOrOffset) {
       std::distance(std::sregex_iterator(r.Out.begin(), r.Out.end(), line), std::sregex_iterator());
   EXPECT_EQ(lines, 4) << r.Out;
   EXPECT_NE(r.Out.find(": 4 problems"), std::string::npos) << r.Out;
+}
+
+TEST_F(VitrelToolTest, CheckNamesAStoredPictureThatCannotBeDecoded) {
+  // The reader takes it for an empty picture without a word.
+  std::string text = ReadText(Skin());
+  const size_t png = text.find("89504E47", text.find("item", text.find("item") + 1));
+  ASSERT_NE(png, std::string::npos);
+  text.replace(png, 8, "00000000");
+  std::ofstream(At("damaged.dfm")) << text;
+  // The property's line: the one before the picture's first hex line.
+  const int line = static_cast<int>(std::count(text.begin(), text.begin() + png, '\n'));
+  const Result r = Run({"check", "-q", At("damaged.dfm")});
+  EXPECT_EQ(r.Status, 1);
+  EXPECT_EQ(r.Out, At("damaged.dfm") + ":" + std::to_string(line) +
+                       ": SkinForm.Bitmaps32List1.Images[1].Bitmap32.Bitmap: the stored picture "
+                       "(87 bytes) cannot be decoded\n");
 }
 
 TEST_F(VitrelToolTest, ConvertGoesToTheOtherFormatAndBackWithoutLoss) {

@@ -9,6 +9,7 @@
 
 #include "FormLoader.h"
 #include "PreparedForm.h"
+#include "imaging/ImageList.h"
 #include "imaging/Log.h"
 #include "platform/framework/Component.h"
 #include "platform/framework/Filer.h"
@@ -140,18 +141,61 @@ int CountComponents(const TFormObject& Object) {
   return n;
 }
 
+std::string FormatProblem(const std::string& Path, const TFormPlace& Place,
+                          const std::string& Context, const std::string& Reason) {
+  std::string line = Path;
+  if (Place.Line > 0)
+    line += ":" + std::to_string(Place.Line);
+  else if (Place.Offset > 0)
+    line += ": offset " + std::to_string(Place.Offset);
+  line += ": ";
+  if (!Context.empty()) line += Context + ": ";
+  return line + Reason;
+}
+
+const TFormObject* FindObject(const TFormObject& Object, const std::string& Name) {
+  if (SameText(Object.Name, Name)) return &Object;
+  for (const TFormObject& child : Object.Children)
+    if (const TFormObject* found = FindObject(child, Name)) return found;
+  return nullptr;
+}
+
+// A stored picture that does not decode reads as an empty bitmap without a
+// word; a skin's author wants to hear of it.
+void FindUndecodedPictures(const std::string& Path, TComponent* Root, const TFormObject& Tree,
+                           std::vector<std::pair<TFormPlace, std::string>>& Found) {
+  std::vector<TComponent*> components = Root->ComponentList();
+  components.insert(components.begin(), Root);
+  const std::string rootName = Root->Name().empty() ? Tree.ClassName : Root->Name();
+  for (TComponent* c : components) {
+    auto* list = dynamic_cast<TBitmaps32List*>(c);
+    const TFormObject* object = list ? FindObject(Tree, c->Name()) : nullptr;
+    if (!object) continue;
+    for (const TFormProperty& images : object->Properties) {
+      if (!SameText(images.Name, "Images") || images.Value.Type != vaCollection) continue;
+      const int32_t count = std::min<int32_t>(static_cast<int32_t>(images.Value.Items.size()),
+                                              list->Images()->Count());
+      for (int32_t i = 0; i < count; ++i)
+        for (const TFormProperty& p : images.Value.Items[size_t(i)].Properties) {
+          if (!SameText(p.Name, "Bitmap32.Bitmap") || p.Value.Type != vaBinary ||
+              p.Value.Bytes.empty() || !list->GetBitmap32(i)->Empty())
+            continue;
+          const std::string context = (c == Root ? rootName : rootName + "." + c->Name()) +
+                                      ".Images[" + std::to_string(i) + "].Bitmap32.Bitmap";
+          Found.push_back({p.Place, FormatProblem(Path, p.Place, context,
+                                                  "the stored picture (" +
+                                                      std::to_string(p.Value.Bytes.size()) +
+                                                      " bytes) cannot be decoded")});
+        }
+    }
+  }
+}
+
 }  // namespace
 
 std::string ProblemLine(const std::string& Path, const std::string& ReaderMessage) {
   const ReaderError e = ParseReaderError(ReaderMessage);
-  std::string line = Path;
-  if (e.Place.Line > 0)
-    line += ":" + std::to_string(e.Place.Line);
-  else if (e.Place.Offset > 0)
-    line += ": offset " + std::to_string(e.Place.Offset);
-  line += ": ";
-  if (!e.Context.empty()) line += e.Context + ": ";
-  return line + e.Reason;
+  return FormatProblem(Path, e.Place, e.Context, e.Reason);
 }
 
 CheckResult CheckForm(const FormFile& File) {
@@ -172,7 +216,11 @@ CheckResult CheckForm(const FormFile& File) {
   const int logStart = LogCount();
   while (true) {
     try {
-      FreeRoot(ReadRoot(prepared.Tree));
+      TComponent* root = ReadRoot(prepared.Tree);
+      std::vector<std::pair<TFormPlace, std::string>> pictures;
+      FindUndecodedPictures(File.Path, root, prepared.Tree, pictures);
+      for (auto& [place, line] : pictures) found.push_back({place, line});
+      FreeRoot(root);
       break;
     } catch (const EReadError& e) {
       const ReaderError error = ParseReaderError(e.Message());
