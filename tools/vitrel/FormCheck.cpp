@@ -153,6 +153,12 @@ std::string FormatProblem(const std::string& Path, const TFormPlace& Place,
   return line + Reason;
 }
 
+// A problem and where it is, to list them in the order of the file.
+struct Found {
+  TFormPlace Place;
+  std::string Line;
+};
+
 const TFormObject* FindObject(const TFormObject& Object, const std::string& Name) {
   if (SameText(Object.Name, Name)) return &Object;
   for (const TFormObject& child : Object.Children)
@@ -163,7 +169,7 @@ const TFormObject* FindObject(const TFormObject& Object, const std::string& Name
 // A stored picture that does not decode reads as an empty bitmap without a
 // word; a skin's author wants to hear of it.
 void FindUndecodedPictures(const std::string& Path, TComponent* Root, const TFormObject& Tree,
-                           std::vector<std::pair<TFormPlace, std::string>>& Found) {
+                           std::vector<Found>& Problems) {
   std::vector<TComponent*> components = Root->ComponentList();
   components.insert(components.begin(), Root);
   const std::string rootName = Root->Name().empty() ? Tree.ClassName : Root->Name();
@@ -182,10 +188,10 @@ void FindUndecodedPictures(const std::string& Path, TComponent* Root, const TFor
             continue;
           const std::string context = (c == Root ? rootName : rootName + "." + c->Name()) +
                                       ".Images[" + std::to_string(i) + "].Bitmap32.Bitmap";
-          Found.push_back({p.Place, FormatProblem(Path, p.Place, context,
-                                                  "the stored picture (" +
-                                                      std::to_string(p.Value.Bytes.size()) +
-                                                      " bytes) cannot be decoded")});
+          Problems.push_back({p.Place, FormatProblem(Path, p.Place, context,
+                                                     "the stored picture (" +
+                                                         std::to_string(p.Value.Bytes.size()) +
+                                                         " bytes) cannot be decoded")});
         }
     }
   }
@@ -207,19 +213,13 @@ CheckResult CheckForm(const FormFile& File) {
   for (const UnboundHandler& h : prepared.Handlers)
     result.Notes.push_back(h.Property + " = " + h.Handler + ": a handler of the application");
 
-  struct Found {
-    TFormPlace Place;
-    std::string Line;
-  };
   std::vector<Found> found;
   std::set<std::string> removed;
   const int logStart = LogCount();
   while (true) {
     try {
       TComponent* root = ReadRoot(prepared.Tree);
-      std::vector<std::pair<TFormPlace, std::string>> pictures;
-      FindUndecodedPictures(File.Path, root, prepared.Tree, pictures);
-      for (auto& [place, line] : pictures) found.push_back({place, line});
+      FindUndecodedPictures(File.Path, root, prepared.Tree, found);
       FreeRoot(root);
       break;
     } catch (const EReadError& e) {
