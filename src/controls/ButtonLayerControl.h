@@ -60,29 +60,4 @@ class TCustomButtonLayerControl : public TCustomLayerControl {
   TImageState FDownStyle = isRightBottom;
 };
 
-// The properties both published button kinds share, in their stored order.
-template <class T>
-void PublishButtonKind(TPublisher<T>& p) {
-  p.Bool("DraggAble", &TCustomLayerControl::DraggAble, &TCustomLayerControl::SetDraggAble)
-      .Bool("Enabled", &TControl::Enabled, &TControl::SetEnabled, true)
-      .Bool("EnableAlpha", &TCustomLayerControl::EnableAlpha, &TCustomLayerControl::SetEnableAlpha)
-      .Component("Images", &TCustomLayerControl::Images, &TCustomLayerControl::SetImages)
-      .Enum("ImageState", &TCustomLayerControl::ImageState, &TCustomLayerControl::SetImageState,
-            ImageStateType, isCenter);
-}
-
-template <class T>
-void PublishButtonKindTail(TPublisher<T>& p) {
-  p.Event("OnMouseEnter", &TCustomLayerControl::OnMouseEnter)
-      .Event("OnMouseLeave", &TCustomLayerControl::OnMouseLeave)
-      .Event("OnMouseDown", &TControl::OnMouseDown)
-      .Type("TMouseEvent")
-      .Event("OnMouseUp", &TControl::OnMouseUp)
-      .Type("TMouseEvent")
-      .Event("OnMouseMove", &TControl::OnMouseMove)
-      .Type("TMouseMoveEvent")
-      .Component("PopupMenu", &TCustomLayerControl::PopupMenu, &TCustomLayerControl::SetPopupMenu)
-      .Bool("Visible", &TControl::Visible, &TControl::SetVisible, true);
-}
-
 }  // namespace vitrel

@@ -2,6 +2,7 @@
 
 #include "controls/ControlRendering.h"
 #include "controls/CrossFade.h"
+#include "controls/LayerKindPublish.h"
 #include "effects/EffectObject.h"
 
 namespace vitrel {
@@ -73,8 +74,8 @@ bool TCustomEffectButtonLayerControl::DoPaintEffect(TEffectObject* Effect) {
 void TCustomEffectButtonLayerControl::DoFreeEffect(TEffectObject*) {}
 
 void TEffectButtonLayerControl::Publish(TPublisher<TEffectButtonLayerControl>& p) {
-  PublishButtonKind(p);
-  PublishButtonKindTail(p);
+  PublishLayerKind(p);
+  PublishLayerKindTail(p);
   p.Object("Effect", &TCustomEffectButtonLayerControl::Effect);
 }
 

@@ -2,6 +2,7 @@
 
 #include "controls/ControlRendering.h"
 #include "controls/CrossFade.h"
+#include "controls/LayerKindPublish.h"
 #include "effects/EffectObject.h"
 
 namespace vitrel {
@@ -44,19 +45,10 @@ bool TCustomImageLayerControl::DoPaintEffect(TEffectObject* Effect) {
 void TCustomImageLayerControl::DoFreeEffect(TEffectObject*) {}
 
 void TImageLayerControl::Publish(TPublisher<TImageLayerControl>& p) {
-  p.Bool("DraggAble", &TCustomLayerControl::DraggAble, &TCustomLayerControl::SetDraggAble)
-      .Object("Effect", &TCustomImageLayerControl::Effect);
-  PublishEnabled(p);
-  p.Bool("EnableAlpha", &TCustomLayerControl::EnableAlpha, &TCustomLayerControl::SetEnableAlpha)
-      .Component("Images", &TCustomLayerControl::Images, &TCustomLayerControl::SetImages)
-      .Enum("ImageState", &TCustomLayerControl::ImageState, &TCustomLayerControl::SetImageState,
-            ImageStateType, isCenter);
+  PublishLayerKind(p);
   PublishClickEvents(p);
-  p.Event("OnMouseEnter", &TCustomLayerControl::OnMouseEnter)
-      .Event("OnMouseLeave", &TCustomLayerControl::OnMouseLeave);
-  PublishMouseEvents(p);
-  p.Component("PopupMenu", &TCustomLayerControl::PopupMenu, &TCustomLayerControl::SetPopupMenu);
-  PublishVisible(p);
+  PublishLayerKindTail(p);
+  p.Object("Effect", &TCustomImageLayerControl::Effect);
 }
 
 }  // namespace vitrel

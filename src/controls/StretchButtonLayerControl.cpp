@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "controls/ControlRendering.h"
+#include "controls/LayerKindPublish.h"
 #include "effects/EffectObject.h"
 #include "imaging/Bitmap32.h"
 #include "imaging/CopyStretch.h"
@@ -127,10 +128,10 @@ bool TCustomStretchButtonLayerControl::DoPaintEffect(TEffectObject* Effect) {
 void TCustomStretchButtonLayerControl::DoFreeEffect(TEffectObject*) {}
 
 void TStretchButtonLayerControl::Publish(TPublisher<TStretchButtonLayerControl>& p) {
-  PublishButtonKind(p);
+  PublishLayerKind(p);
   p.Event("OnEffectBegin", &TCustomLayerControl::OnEffectBegin)
       .Event("OnEffectEnd", &TCustomLayerControl::OnEffectEnd);
-  PublishButtonKindTail(p);
+  PublishLayerKindTail(p);
   p.Object("Effect", &TCustomStretchButtonLayerControl::Effect);
 }
 

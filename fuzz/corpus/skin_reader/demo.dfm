@@ -455,13 +455,13 @@ object DemoForm: TForm
     Height = 144
     Vitrel = Vitrel
     DraggAble = False
+    EnableAlpha = False
+    Images = Images
     Effect.Effect = False
     Effect.EffectCoherently = False
     Effect.EffectStyle = efSin
     Effect.EffectStep = 1
     Effect.Image = 1
-    EnableAlpha = False
-    Images = Images
   end
   object PanelShadow: TShadowLayerControl
     Left = 12
@@ -481,13 +481,13 @@ object DemoForm: TForm
     Height = 120
     Vitrel = Vitrel
     DraggAble = True
+    EnableAlpha = False
+    Images = Images
     Effect.Effect = True
     Effect.EffectCoherently = False
     Effect.EffectStyle = efSin
     Effect.EffectStep = 15
     Effect.Image = 0
-    EnableAlpha = False
-    Images = Images
   end
   object Title: TTextLayerControl
     Left = 32

@@ -31,17 +31,17 @@ object SkinForm: TForm
     AlphaValue = 200
     Vitrel = Vitrel1
     DraggAble = True
-    Effect.Effect = True
-    Effect.EffectCoherently = True
-    Effect.EffectStyle = efCos
-    Effect.EffectStep = 17
-    Effect.Image = 3
     Enabled = False
     EnableAlpha = True
     Images = Images1
     ImageState = isTopRight
     PopupMenu = PopupMenu1
     Visible = False
+    Effect.Effect = True
+    Effect.EffectCoherently = True
+    Effect.EffectStyle = efCos
+    Effect.EffectStep = 17
+    Effect.Image = 3
   end
   object Button1: TEffectButtonLayerControl
     Left = 5
