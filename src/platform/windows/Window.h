@@ -7,7 +7,6 @@
 #pragma once
 
 #include <functional>
-#include <string>
 
 #include "platform/windows/Messages.h"
 
