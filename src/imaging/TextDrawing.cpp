@@ -60,13 +60,7 @@ bool DrawOn(TGPGraphics& Graphics, const std::string& AString, const TFont& AFon
 }  // namespace
 
 int32_t FontStyleValue(const TFont& AFont) {
-  const TFontStyles style = AFont.Style();
-  int32_t value = FontStyleRegular;
-  if (style.Contains(fsBold)) value |= FontStyleBold;
-  if (style.Contains(fsItalic)) value |= FontStyleItalic;
-  if (style.Contains(fsUnderline)) value |= FontStyleUnderline;
-  if (style.Contains(fsStrikeOut)) value |= FontStyleStrikeout;
-  return value;
+  return GPFontStyleOf(AFont.Style());
 }
 
 bool DrawString(HDC ADC, const std::string& AString, TFont* AFont, TAlignment AAlignment,

@@ -74,18 +74,12 @@ class TPenWalker {
   int32_t FRun = 0, FInRun = 0;
 };
 
-int32_t GPStyleOf(TFontStyles s) {
-  return (s.Contains(fsBold) ? FontStyleBold : 0) | (s.Contains(fsItalic) ? FontStyleItalic : 0) |
-         (s.Contains(fsUnderline) ? FontStyleUnderline : 0) |
-         (s.Contains(fsStrikeOut) ? FontStyleStrikeout : 0);
-}
-
 // The platform draws a height of 0 with the default font size.
 constexpr int32_t kDefaultFontPixels = 16;
 
 TGPFont GPFontOf(const TFont& f) {
   const int32_t h = f.Height() == 0 ? kDefaultFontPixels : std::abs(f.Height());
-  return TGPFont(f.Name(), float(h), GPStyleOf(f.Style()), UnitPixel);
+  return TGPFont(f.Name(), float(h), GPFontStyleOf(f.Style()), UnitPixel);
 }
 
 // Corners in any order, as the platform accepts them.

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "platform/framework/PropInfo.h"
+#include "platform/graphics/GdiPlusTypes.h"
 
 namespace vitrel {
 
@@ -16,6 +17,15 @@ int32_t MulDiv(int32_t a, int32_t b, int32_t c) {
   const int64_t r = ((n < 0) != (c < 0)) ? -q : q;
   if (r > INT32_MAX || r < INT32_MIN) return -1;
   return int32_t(r);
+}
+
+int32_t GPFontStyleOf(TFontStyles Style) {
+  int32_t value = FontStyleRegular;
+  if (Style.Contains(fsBold)) value |= FontStyleBold;
+  if (Style.Contains(fsItalic)) value |= FontStyleItalic;
+  if (Style.Contains(fsUnderline)) value |= FontStyleUnderline;
+  if (Style.Contains(fsStrikeOut)) value |= FontStyleStrikeout;
+  return value;
 }
 
 TFont::TFont() = default;

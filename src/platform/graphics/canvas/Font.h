@@ -26,6 +26,10 @@ extern const TEnumType FontPitchType;
 // Windows' MulDiv: a * b / c rounded half away from zero; -1 when c is 0.
 int32_t MulDiv(int32_t a, int32_t b, int32_t c);
 
+// The graphics layer's FontStyle bits of a style set (bold 1, italic 2,
+// underline 4, strike-out 8).
+int32_t GPFontStyleOf(TFontStyles Style);
+
 class TFont : public TGraphicsObject {
   VITREL_CLASS(TFont, TGraphicsObject)
 
