@@ -80,6 +80,21 @@ TEST_F(ButtonTest, PressMoveOffAndReleaseElsewhere) {
   EXPECT_TRUE(button->Down());  // the release went to the background
 }
 
+TEST_F(ButtonTest, ADisabledButtonIsEnteredButNotPressed) {
+  LoadButton("");
+  button->SetEnabled(false);
+  Pump();
+  MoveTo(55, 45);
+  Pump();
+  EXPECT_EQ(button->ButtonLayerState(), blsOver);
+  Press(55, 45);
+  Pump();
+  EXPECT_EQ(button->ButtonLayerState(), blsOver);
+  EXPECT_FALSE(button->Down());
+  Release(55, 45);
+  Pump();
+}
+
 TEST_F(ButtonTest, MouseEventsFireAfterTheStateChanged) {
   LoadButton("");
   std::vector<std::string> seen;

@@ -167,6 +167,20 @@ TEST_F(StretchTest, DisablingAHoveredButtonShowsTheDisabledImageAtTheHoverScale)
   EXPECT_EQ(PixelOf(*button->Bitmap32(), 30, 20), kGrey);
 }
 
+TEST_F(StretchTest, DisabledAtTheFirstRenderingItShowsNothingUntilEnabled) {
+  LoadStretch(std::string(kZoom) + "    Enabled = False\n");
+  EXPECT_EQ(button->Effect()->FTempStretch, 0.0f);
+  EXPECT_TRUE(button->Bitmap32()->FillingRect().IsEmpty());
+  frames.clear();
+  button->SetEnabled(true);
+  Pump();
+  // From nothing up to the normal scale.
+  ASSERT_EQ(frames.size(), 4u);
+  EXPECT_NEAR(frames[0].Scale, 0.25f, 1e-6);
+  EXPECT_EQ(frames.back().Scale, 1.0f);
+  EXPECT_EQ(frames.back().Drawn, Rect(10, 10, 50, 30));
+}
+
 TEST_F(StretchTest, NoImageEmptiesTheBitmapAndTheNextZoomStartsFromTheLastScaleDrawn) {
   LoadStretch(kZoom);
   button->Effect()->SetImage(-1);
