@@ -7,6 +7,7 @@
 #include "platform/framework/Filer.h"
 #include "platform/framework/FormBinary.h"
 #include "platform/framework/FormText.h"
+#include "platform/framework/Object.h"
 #include "platform/framework/Stream.h"
 
 namespace vitrel {
@@ -14,12 +15,7 @@ namespace vitrel {
 namespace {
 
 bool StartsWithWord(std::string_view text, std::string_view word) {
-  if (text.size() < word.size()) return false;
-  for (size_t i = 0; i < word.size(); ++i) {
-    char c = text[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != word[i]) return false;
-  }
+  if (text.size() < word.size() || !SameText(text.substr(0, word.size()), word)) return false;
   return text.size() == word.size() || text[word.size()] == ' ' || text[word.size()] == '\t';
 }
 

@@ -10,6 +10,7 @@
 
 #include "platform/framework/Exceptions.h"
 #include "platform/framework/FormBinary.h"
+#include "platform/framework/Object.h"
 #include "platform/framework/Unicode.h"
 
 namespace vitrel {
@@ -36,18 +37,6 @@ bool IsHexDigit(unsigned char c) {
 int HexValue(unsigned char c) {
   if (IsDigit(c)) return c - '0';
   return (c | 0x20) - 'a' + 10;
-}
-
-bool SameText(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    const auto x = static_cast<unsigned char>(a[i]);
-    const auto y = static_cast<unsigned char>(b[i]);
-    if (x != y && !(x < 0x80 && y < 0x80 && (x | 0x20) == (y | 0x20) && (x | 0x20) >= 'a' &&
-                    (x | 0x20) <= 'z'))
-      return false;
-  }
-  return true;
 }
 
 bool IsIdent(std::string_view s) {
