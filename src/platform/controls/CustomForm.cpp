@@ -269,29 +269,28 @@ TModalResult TCustomForm::ShowModal() {
     EnableWindow(f->FHandle, FALSE);
     disabled.push_back(f->FHandle);
   }
-  auto enableOthers = [&disabled] {
-    for (HWND wnd : disabled)
-      if (IsWindow(wnd)) EnableWindow(wnd, TRUE);
+  // However the loop ends, the form stops being modal and the others wake.
+  struct TModalScope {
+    TCustomForm& Form;
+    const std::vector<HWND>& Disabled;
+    ~TModalScope() {
+      Form.FModal = false;
+      for (HWND wnd : Disabled)
+        if (IsWindow(wnd)) EnableWindow(wnd, TRUE);
+    }
   };
   FModal = true;
-  try {
-    Show();
-    FModalResult = mrNone;
-    do {
-      Application->HandleMessage();
-      if (Application->Terminated())
-        FModalResult = mrCancel;
-      else if (FModalResult != mrNone)
-        CloseModal();
-    } while (FModalResult == mrNone);
-    Hide();
-  } catch (...) {
-    FModal = false;
-    enableOthers();
-    throw;
-  }
-  FModal = false;
-  enableOthers();
+  const TModalScope scope{*this, disabled};
+  Show();
+  FModalResult = mrNone;
+  do {
+    Application->HandleMessage();
+    if (Application->Terminated())
+      FModalResult = mrCancel;
+    else if (FModalResult != mrNone)
+      CloseModal();
+  } while (FModalResult == mrNone);
+  Hide();
   return FModalResult;
 }
 
