@@ -184,8 +184,11 @@ void PremultiplyRow16Avx2(const uint8_t* src, int32_t n, int16_t* out) {
   if (i < n) SpanKernelsSse2().PremultiplyRow16(src + 4 * i, n - i, out + 4 * i);
 }
 
+// The weights w[0], w[1] as one 32-bit lane (w[0] in the low half).
 inline int32_t Pair(const int16_t* w) {
-  return int32_t(uint16_t(w[0])) | int32_t(uint32_t(uint16_t(w[1])) << 16);
+  int32_t pair;
+  std::memcpy(&pair, w, 4);
+  return pair;
 }
 
 // Two pixels of each of two columns, channels interleaved per column.
@@ -197,8 +200,8 @@ inline __m256i TwoColumns(const int16_t* p0, const int16_t* p1) {
 }
 
 inline __m256i TwoPairs(const int16_t* w0, const int16_t* w1) {
-  return _mm256_setr_epi32(Pair(w0), Pair(w0), Pair(w0), Pair(w0), Pair(w1), Pair(w1), Pair(w1),
-                           Pair(w1));
+  return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_set1_epi32(Pair(w0))),
+                                 _mm_set1_epi32(Pair(w1)), 1);
 }
 
 // Four columns at a time, two per register.
@@ -261,11 +264,24 @@ void FilterRowStraightAvx2(const uint8_t* row, const int32_t* starts, const int1
     const uint8_t* p3 = row + 4 * starts[i + 3];
     const int16_t* w = weights + intptr_t(taps) * i;
     __m256i s01 = _mm256_setzero_si256(), s23 = _mm256_setzero_si256();
-    for (int32_t t = 0; t < taps; t += 2) {
-      s01 = _mm256_add_epi32(s01, _mm256_madd_epi16(TwoStraightColumns(p0 + 4 * t, p1 + 4 * t),
-                                                    TwoPairs(w + t, w + taps + t)));
-      s23 = _mm256_add_epi32(s23, _mm256_madd_epi16(TwoStraightColumns(p2 + 4 * t, p3 + 4 * t),
+    if (taps == 2) {
+      // The four columns' weight pairs lie side by side.
+      const __m256i pairs =
+          _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(w)));
+      s01 = _mm256_madd_epi16(
+          TwoStraightColumns(p0, p1),
+          _mm256_permutevar8x32_epi32(pairs, _mm256_setr_epi32(0, 0, 0, 0, 1, 1, 1, 1)));
+      s23 = _mm256_madd_epi16(
+          TwoStraightColumns(p2, p3),
+          _mm256_permutevar8x32_epi32(pairs, _mm256_setr_epi32(2, 2, 2, 2, 3, 3, 3, 3)));
+    } else {
+      for (int32_t t = 0; t < taps; t += 2) {
+        s01 = _mm256_add_epi32(s01, _mm256_madd_epi16(TwoStraightColumns(p0 + 4 * t, p1 + 4 * t),
+                                                      TwoPairs(w + t, w + taps + t)));
+        s23 =
+            _mm256_add_epi32(s23, _mm256_madd_epi16(TwoStraightColumns(p2 + 4 * t, p3 + 4 * t),
                                                     TwoPairs(w + 2 * taps + t, w + 3 * taps + t)));
+      }
     }
     s01 = _mm256_srai_epi32(_mm256_add_epi32(s01, rounding), 14);
     s23 = _mm256_srai_epi32(_mm256_add_epi32(s23, rounding), 14);
