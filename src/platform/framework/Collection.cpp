@@ -7,6 +7,23 @@
 
 namespace vitrel {
 
+namespace {
+
+// Runs Body inside an update bracket that is closed however Body ends.
+template <class F>
+void InUpdate(TCollection& Collection, F Body) {
+  Collection.BeginUpdate();
+  try {
+    Body();
+  } catch (...) {
+    Collection.EndUpdate();
+    throw;
+  }
+  Collection.EndUpdate();
+}
+
+}  // namespace
+
 // TCollectionItem
 
 TCollectionItem::~TCollectionItem() {
@@ -102,17 +119,12 @@ TCollectionItem* TCollection::Insert(int Index) {
   if (Index < 0 || Index > Count())
     throw EListError(Format("List index out of bounds (%d)", Index));
   // One structural change, not an addition followed by a move.
-  BeginUpdate();
   TCollectionItem* item = nullptr;
-  try {
+  InUpdate(*this, [&] {
     item = Add();
     FItems.pop_back();
     FItems.insert(FItems.begin() + Index, item);
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  });
   return item;
 }
 
@@ -125,18 +137,13 @@ void TCollection::Delete(int Index) {
 
 void TCollection::Clear() {
   if (FItems.empty()) return;
-  BeginUpdate();
-  try {
+  InUpdate(*this, [this] {
     while (!FItems.empty()) {
       TCollectionItem* item = FItems.back();
       RemoveItem(item);
       delete item;
     }
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  });
 }
 
 void TCollection::Exchange(int Index1, int Index2) {
@@ -188,15 +195,10 @@ void TCollection::Assign(TPersistent* Source) {
     return;
   }
   if (source == this) return;
-  BeginUpdate();
-  try {
+  InUpdate(*this, [&] {
     Clear();
     for (TCollectionItem* item : std::vector<TCollectionItem*>(source->FItems)) Add()->Assign(item);
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  });
 }
 
 std::string TCollection::GetPropName() const {
