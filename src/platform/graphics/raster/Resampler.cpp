@@ -89,8 +89,9 @@ int32_t TTapper::Taps(double c, int32_t* first, int16_t* weights) const {
   std::fill(FAcc, FAcc + n, 0.0);
   double sum = 0;
   const int64_t i0 = int64_t(start), i1 = int64_t(end);
+  const double inverse = 1 / FScale;
   for (int64_t i = i0; i <= i1; ++i) {
-    const double x = (double(i) - t0) / FScale;
+    const double x = (double(i) - t0) * inverse;
     const double w = FFilter == fiBicubic ? Cubic(x) : Tent(x);
     const int64_t k = i < FLo ? FLo : i > FHi ? FHi : i;
     FAcc[k - a] += w;
@@ -101,8 +102,9 @@ int32_t TTapper::Taps(double c, int32_t* first, int16_t* weights) const {
   int32_t* quantised = FQuantised;
   int32_t total = 0, heaviest = 0;
   const bool usable = sum != 0 && std::isfinite(sum);
+  const double unit = WeightOne / sum;
   for (int32_t i = 0; i < n && usable; ++i) {
-    quantised[i] = RoundToIntD(FAcc[i] / sum * WeightOne);
+    quantised[i] = RoundToIntD(FAcc[i] * unit);
     total += quantised[i];
     if (quantised[i] > quantised[heaviest]) heaviest = i;
   }
