@@ -45,7 +45,7 @@ void TCustomLogClass::SetSystemLog(const std::string& Value) {
     FOnSystemLog(this);
   } catch (...) {
     // Whatever failed, the caller is in the middle of handling an error of
-    // its own; losing the collected lines is the documented price.
+    // its own, so nothing may escape; the collected lines are the price.
     try {
       FSystemLogList->Clear();
     } catch (...) {
