@@ -180,10 +180,14 @@ void TCustomVitrel::UnRegisterChanges(TVitrelLink* Value) {
   FClients.erase(it);
 }
 
+size_t TCustomVitrel::ClientIndex(const TCustomLayerControl* Control) const {
+  auto it = std::find_if(FClients.begin(), FClients.end(),
+                         [&](const TVitrelLink* link) { return link && link->Link() == Control; });
+  return static_cast<size_t>(it - FClients.begin());
+}
+
 bool TCustomVitrel::IsClient(const TCustomLayerControl* Control) const {
-  return Control && std::any_of(FClients.begin(), FClients.end(), [&](const TVitrelLink* link) {
-           return link && link->Link() == Control;
-         });
+  return Control && ClientIndex(Control) < FClients.size();
 }
 
 void TCustomVitrel::ForgetCurrentControl(TCustomLayerControl* Control) {
@@ -264,20 +268,16 @@ void TCustomVitrel::ImagePaint() {
 void TCustomVitrel::UpdateRectTo(TCustomLayerControl* Control, TBitmap* Bitmap) {
   if (!FLoaded || !Bitmap || Bitmap->PixelFormat() != pf32bit) return;
   ImageUpdate();
-  size_t last = 0;
-  while (last < FClients.size() && !(FClients[last] && FClients[last]->Link() == Control)) ++last;
-  PaintClients(0, last);
+  PaintClients(0, ClientIndex(Control));
   Clone(FBitmap.get(), Bitmap);
 }
 
 void TCustomVitrel::UpdateRectFrom(TCustomLayerControl* Control, TBitmap* Bitmap) {
   if (!FLoaded || !Bitmap || Bitmap->PixelFormat() != pf32bit) return;
   ImageUpdate();
-  auto it = std::find_if(FClients.begin(), FClients.end(),
-                         [&](TVitrelLink* link) { return link && link->Link() == Control; });
   // A control that is not in the stack has no front: nothing is painted.
-  if (it != FClients.end())
-    PaintClients(static_cast<size_t>(it - FClients.begin()) + 1, FClients.size());
+  const size_t index = ClientIndex(Control);
+  if (index < FClients.size()) PaintClients(index + 1, FClients.size());
   Clone(FBitmap.get(), Bitmap);
 }
 

@@ -176,6 +176,8 @@ class TCustomVitrel : public TComponent {
   void PostToOwner(UINT Msg, WPARAM WParam);
   void PassOn(TMessage& Message);
   void PaintClients(size_t First, size_t Last);
+  // The first registration of Control, or the number of clients.
+  size_t ClientIndex(const TCustomLayerControl* Control) const;
   void MouseMove(const TMessage& Message);
   void MouseButton(TMessage& Message, bool DoubleClick);
   void WindowMoved(const TMessage& Message);
