@@ -55,6 +55,12 @@ void TEffectPersistent::OwnerImageChanged() {
   if (FCustomLayerControl) FCustomLayerControl->ImageChanged();
 }
 
+void TEffectPersistent::SetStepCount(uint8_t& Field, uint8_t Value) {
+  if (Value == Field) return;
+  CheckEffectStep(Value);
+  Field = Value;
+}
+
 // TEffectImage
 
 TEffectImage::TEffectImage(TCustomLayerControl* AOwner) : TEffectPersistent(AOwner) {}
@@ -81,15 +87,11 @@ void TEffectImage::Assign(TPersistent* Source) {
 }
 
 void TEffectImage::SetEffectStep(uint8_t Value) {
-  if (Value == FEffectStep) return;
-  CheckEffectStep(Value);
-  FEffectStep = Value;
+  SetStepCount(FEffectStep, Value);
 }
 
 void TEffectImage::SetImage(TLayerImageIndex Value) {
-  if (Value == FImage) return;
-  FImage = Value;
-  OwnerImageChanged();
+  SetRendered(FImage, Value);
 }
 
 // TEffectButton
@@ -135,31 +137,23 @@ void TEffectButton::Assign(TPersistent* Source) {
 }
 
 void TEffectButton::SetEffectStep(uint8_t Value) {
-  if (Value == FEffectStep) return;
-  CheckEffectStep(Value);
-  FEffectStep = Value;
-}
-
-void TEffectButton::SetIndex(TLayerImageIndex& Field, TLayerImageIndex Value) {
-  if (Value == Field) return;
-  Field = Value;
-  OwnerImageChanged();
+  SetStepCount(FEffectStep, Value);
 }
 
 void TEffectButton::SetImageDown(TLayerImageIndex Value) {
-  SetIndex(FImageDown, Value);
+  SetRendered(FImageDown, Value);
 }
 
 void TEffectButton::SetImageNormal(TLayerImageIndex Value) {
-  SetIndex(FImageNormal, Value);
+  SetRendered(FImageNormal, Value);
 }
 
 void TEffectButton::SetImageDisabled(TLayerImageIndex Value) {
-  SetIndex(FImageDisabled, Value);
+  SetRendered(FImageDisabled, Value);
 }
 
 void TEffectButton::SetImageOver(TLayerImageIndex Value) {
-  SetIndex(FImageOver, Value);
+  SetRendered(FImageOver, Value);
 }
 
 }  // namespace vitrel

@@ -52,6 +52,15 @@ class TEffectPersistent : public TPersistent {
  protected:
   // The owner re-renders.
   void OwnerImageChanged();
+  // A setting the rendering depends on: the owner re-renders when it changes.
+  template <class T>
+  void SetRendered(T& Field, T Value) {
+    if (Value == Field) return;
+    Field = Value;
+    OwnerImageChanged();
+  }
+  // A step count, checked by CheckEffectStep when it changes.
+  static void SetStepCount(uint8_t& Field, uint8_t Value);
 
  private:
   TCustomLayerControl* FCustomLayerControl = nullptr;
@@ -125,8 +134,6 @@ class TEffectButton : public TEffectPersistent {
   void SetImageOver(TLayerImageIndex Value);
 
  private:
-  void SetIndex(TLayerImageIndex& Field, TLayerImageIndex Value);
-
   bool FEffectCoherently = false;
   uint8_t FEffectStep = 1;
   TEffectStyle FEffectStyle = efSin;

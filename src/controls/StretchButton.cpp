@@ -39,17 +39,14 @@ void TStretchButton::Assign(TPersistent* Source) {
 }
 
 void TStretchButton::SetEffectCountStep(uint8_t Value) {
-  if (Value == FEffectCountStep) return;
-  CheckEffectStep(Value);
-  FEffectCountStep = Value;
+  SetStepCount(FEffectCountStep, Value);
 }
 
 void TStretchButton::SetScale(float& Field, float Value) {
   if (Value == Field) return;
   if (static_cast<long double>(Value) <= 0.01L)
     throw Exception("The value can not be less than 0.01");
-  Field = Value;
-  OwnerImageChanged();
+  SetRendered(Field, Value);
 }
 
 void TStretchButton::SetStretchDown(float Value) {
@@ -65,27 +62,19 @@ void TStretchButton::SetStretchOver(float Value) {
 }
 
 void TStretchButton::SetStretchDirection(TStretchDirection Value) {
-  if (Value == FStretchDirection) return;
-  FStretchDirection = Value;
-  OwnerImageChanged();
+  SetRendered(FStretchDirection, Value);
 }
 
 void TStretchButton::SetImage(TLayerImageIndex Value) {
-  if (Value == FImage) return;
-  FImage = Value;
-  OwnerImageChanged();
+  SetRendered(FImage, Value);
 }
 
 void TStretchButton::SetImageDisabled(TLayerImageIndex Value) {
-  if (Value == FImageDisabled) return;
-  FImageDisabled = Value;
-  OwnerImageChanged();
+  SetRendered(FImageDisabled, Value);
 }
 
 void TStretchButton::SetInterpolationStyle(TInterpolationStyle Value) {
-  if (Value == FInterpolationStyle) return;
-  FInterpolationStyle = Value;
-  OwnerImageChanged();
+  SetRendered(FInterpolationStyle, Value);
 }
 
 }  // namespace vitrel
