@@ -68,10 +68,6 @@ void TCustomButtonLayerControl::MouseUp(TMouseButton Button, TShiftState Shift, 
   TCustomLayerControl::MouseUp(Button, Shift, X, Y);
 }
 
-void TCustomButtonLayerControl::MouseMove(TShiftState Shift, int32_t X, int32_t Y) {
-  TCustomLayerControl::MouseMove(Shift, X, Y);
-}
-
 void TCustomButtonLayerControl::DoPaint(TBitmap32* Source, TBitmap32* Dest) {
   int32_t dx = 0;
   int32_t dy = 0;
@@ -88,11 +84,7 @@ void TCustomButtonLayerControl::DoPaint(TBitmap32* Source, TBitmap32* Dest) {
 }
 
 void TCustomButtonLayerControl::Dispatch(TMessage& Message) {
-  if (Message.Msg == CM_ENABLEDCHANGED) {
-    ImageChanged();
-    TCustomLayerControl::Dispatch(Message);
-    return;
-  }
+  if (Message.Msg == CM_ENABLEDCHANGED) ImageChanged();
   TCustomLayerControl::Dispatch(Message);
 }
 

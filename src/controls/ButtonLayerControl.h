@@ -50,7 +50,6 @@ class TCustomButtonLayerControl : public TCustomLayerControl {
  protected:
   void MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
-  void MouseMove(TShiftState Shift, int32_t X, int32_t Y) override;
 
  private:
   TButtonLayerState FButtonLayerOldState = blsNormal;

@@ -58,10 +58,6 @@ void TCustomEffectButtonLayerControl::ImageChanged() {
   TCustomButtonLayerControl::ImageChanged();
 }
 
-void TCustomEffectButtonLayerControl::DoPaint(TBitmap32* Source, TBitmap32* Dest) {
-  TCustomButtonLayerControl::DoPaint(Source, Dest);
-}
-
 void TCustomEffectButtonLayerControl::DoInitEffect(TEffectObject* Effect) {
   InitCrossFade(*this, *Effect, FEffect->EffectStyle(), FEffect->EffectCoherently());
 }
@@ -70,8 +66,6 @@ bool TCustomEffectButtonLayerControl::DoPaintEffect(TEffectObject* Effect) {
   return PaintCrossFade(*this, *FEffect, *Effect, FEffect->EffectStep(),
                         "TCustomEffectButtonLayerControl.DoPaintEffect ");
 }
-
-void TCustomEffectButtonLayerControl::DoFreeEffect(TEffectObject*) {}
 
 void TEffectButtonLayerControl::Publish(TPublisher<TEffectButtonLayerControl>& p) {
   PublishLayerKind(p);

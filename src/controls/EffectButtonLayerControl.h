@@ -19,10 +19,8 @@ class TCustomEffectButtonLayerControl : public TCustomButtonLayerControl {
   TEffectButton* Effect() const { return FEffect.get(); }
 
   void ImageChanged() override;
-  void DoPaint(TBitmap32* Source, TBitmap32* Dest) override;
   void DoInitEffect(TEffectObject* Effect) override;
   bool DoPaintEffect(TEffectObject* Effect) override;
-  void DoFreeEffect(TEffectObject* Effect) override;
 
  private:
   // The image of the current state, and whether the transition into it

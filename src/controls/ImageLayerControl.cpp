@@ -42,8 +42,6 @@ bool TCustomImageLayerControl::DoPaintEffect(TEffectObject* Effect) {
                         "TCustomImageLayerControl.DoPaintEffect ");
 }
 
-void TCustomImageLayerControl::DoFreeEffect(TEffectObject*) {}
-
 void TImageLayerControl::Publish(TPublisher<TImageLayerControl>& p) {
   PublishLayerKind(p);
   PublishClickEvents(p);

@@ -22,7 +22,6 @@ class TCustomImageLayerControl : public TCustomLayerControl {
   void ImageChanged() override;
   void DoInitEffect(TEffectObject* Effect) override;
   bool DoPaintEffect(TEffectObject* Effect) override;
-  void DoFreeEffect(TEffectObject* Effect) override;
 
  private:
   std::unique_ptr<TEffectImage> FEffect;

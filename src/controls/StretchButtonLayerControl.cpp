@@ -66,10 +66,6 @@ void TCustomStretchButtonLayerControl::ImageChanged() {
   TCustomButtonLayerControl::ImageChanged();
 }
 
-void TCustomStretchButtonLayerControl::DoPaint(TBitmap32* Source, TBitmap32* Dest) {
-  TCustomButtonLayerControl::DoPaint(Source, Dest);
-}
-
 void TCustomStretchButtonLayerControl::DoInitEffect(TEffectObject* Effect) {
   const TStretchButton& E = *FEffect;
   Effect->FStep = static_cast<float>(
@@ -124,8 +120,6 @@ bool TCustomStretchButtonLayerControl::DoPaintEffect(TEffectObject* Effect) {
   TCustomButtonLayerControl::DoPaintEffect(Effect);
   return result;
 }
-
-void TCustomStretchButtonLayerControl::DoFreeEffect(TEffectObject*) {}
 
 void TStretchButtonLayerControl::Publish(TPublisher<TStretchButtonLayerControl>& p) {
   PublishLayerKind(p);

@@ -19,10 +19,8 @@ class TCustomStretchButtonLayerControl : public TCustomButtonLayerControl {
   TStretchButton* Effect() const { return FEffect.get(); }
 
   void ImageChanged() override;
-  void DoPaint(TBitmap32* Source, TBitmap32* Dest) override;
   void DoInitEffect(TEffectObject* Effect) override;
   bool DoPaintEffect(TEffectObject* Effect) override;
-  void DoFreeEffect(TEffectObject* Effect) override;
 
  private:
   // The scale of this step's frame and whether the zoom goes on.
