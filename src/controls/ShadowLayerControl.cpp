@@ -6,7 +6,7 @@
 namespace vitrel {
 
 TCustomShadowLayerControl::TCustomShadowLayerControl(TComponent* AOwner)
-    : TCustomLayerControl(AOwner) {
+    : TCustomLayerControl(AOwner), FTransformed(std::make_unique<TBitmap32>()) {
   SetAlphaValue(100);
   FTransformation = std::make_unique<TTransform32Collection>(this);
   FTransformation->SetOnChanged([this] { ImageChanged(); });
@@ -60,10 +60,9 @@ void TCustomShadowLayerControl::ImageChanged() {
     TGPMatrix matrix;
     for (TTransform32Item* item : FTransformation->List())
       if (item && item->Transformfunction()) item->Transformfunction()(item, matrix, colors);
-    TBitmap32 transformed;
-    Transform32(FBitmap32.get(), &transformed, &matrix, colors,
+    Transform32(FBitmap32.get(), FTransformed.get(), &matrix, colors,
                 static_cast<int32_t>(FInterpolationStyle) - 1);
-    DoPaint(&transformed, FBitmap32.get());
+    DoPaint(FTransformed.get(), FBitmap32.get());
   }
   Changed();
 }

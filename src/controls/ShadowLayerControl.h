@@ -33,6 +33,9 @@ class TCustomShadowLayerControl : public TCustomLayerControl {
  private:
   TInterpolationStyle FInterpolationStyle = isInterpolationModeHighQualityBilinear;
   std::unique_ptr<TTransform32Collection> FTransformation;
+  // The transformed picture, kept so that following a control frame by frame
+  // allocates nothing while its size stays.
+  std::unique_ptr<TBitmap32> FTransformed;
 };
 
 class TShadowLayerControl : public TCustomShadowLayerControl {
