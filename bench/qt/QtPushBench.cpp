@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/qt/QtWidgetset.h"
+#include "platform/qt/QtWindowWidget.h"
 #include "platform/widgetset/WidgetsetRegistry.h"
 #include "platform/windows/Windows.h"
 
@@ -138,6 +139,22 @@ TFixture& Fixture() {
 
 enum TPath { pQt, pBackend, pWindowManager };
 
+// What the backend adds to Qt's path, alone: noting the rows that changed,
+// keeping the copy and measuring the visible runs (on a widget never shown).
+void OwnWork(benchmark::State& state) {
+  TFixture& f = Fixture();
+  static qt::TQtWindowWidget* widget =
+      new qt::TQtWindowWidget(nullptr, true, nullptr, Qt::Window | Qt::FramelessWindowHint);
+  int which = 0;
+  for (auto _ : state) {
+    which ^= 1;
+    const TPixelView view{reinterpret_cast<const uint8_t*>(f.Pictures[which].data()), kWidth,
+                          kHeight, kWidth * 4};
+    widget->Start(view, 255);
+    benchmark::DoNotOptimize(widget->Keep(view));
+  }
+}
+
 // One path alone on the screen: the others are hidden, so that the X server
 // and the compositing manager do the same work for every path.
 void Push(benchmark::State& state, TPath path) {
@@ -169,11 +186,13 @@ void Push(benchmark::State& state, TPath path) {
 // Medians of the repetitions, for the ratios printed at the end.
 class TRecorder : public benchmark::ConsoleReporter {
  public:
-  std::map<std::string, double> Median;  // seconds per iteration
+  std::map<std::string, double> Median, MedianCpu;  // per iteration
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-        Median[r.run_name.function_name] = r.GetAdjustedRealTime();
+    for (const Run& r : runs) {
+      if (r.run_type != Run::RT_Aggregate || r.aggregate_name != "median") continue;
+      Median[r.run_name.function_name] = r.GetAdjustedRealTime();
+      MedianCpu[r.run_name.function_name] = r.GetAdjustedCPUTime();
+    }
     ConsoleReporter::ReportRuns(runs);
   }
 };
@@ -201,6 +220,11 @@ int main(int argc, char** argv) {
         ->MinTime(1.0)
         ->Repetitions(7)
         ->ReportAggregatesOnly(true);
+  benchmark::RegisterBenchmark("push800x600/backend-own-work", OwnWork)
+      ->Unit(benchmark::kMicrosecond)
+      ->MinTime(1.0)
+      ->Repetitions(7)
+      ->ReportAggregatesOnly(true);
   // Repetitions of the paths take turns, so that all meet the same load.
   std::vector<char*> args(argv, argv + argc);
   char interleave[] = "--benchmark_enable_random_interleaving=true";
@@ -209,17 +233,24 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&count, args.data());
   TRecorder recorder;
   benchmark::RunSpecifiedBenchmarks(&recorder);
-  const double qtPath = recorder.Median["push800x600/qt"];
   const auto ratio = [&](const char* name, const char* label, double goal) {
-    const auto it = recorder.Median.find(name);
-    if (it == recorder.Median.end() || qtPath <= 0) return;
-    const double overhead = (it->second / qtPath - 1) * 100;
-    std::printf("%-52s %7.1f %%", label, overhead);
+    const auto real = recorder.Median.find(name), cpu = recorder.MedianCpu.find(name);
+    const double qtReal = recorder.Median["push800x600/qt"];
+    const double qtCpu = recorder.MedianCpu["push800x600/qt"];
+    if (real == recorder.Median.end() || qtReal <= 0 || qtCpu <= 0) return;
+    const double overhead = (real->second / qtReal - 1) * 100;
+    std::printf("%-46s %7.1f %% %9.1f %%", label, overhead, (cpu->second / qtCpu - 1) * 100);
     if (goal > 0) std::printf("   goal < %.0f %%: %s", goal, overhead < goal ? "met" : "NOT MET");
     std::printf("\n");
   };
   std::printf("\noverhead over Qt drawing the image in a translucent widget (medians)\n");
-  ratio("push800x600/backend", "backend PresentLayered", 20);
+  std::printf("%-46s %9s %11s\n", "", "real time", "process cpu");
+  ratio("push800x600/backend", "backend PresentLayered, end to end", 20);
+  const double own = recorder.Median["push800x600/backend-own-work"];
+  const double qtPath = recorder.Median["push800x600/qt"];
+  if (own > 0 && qtPath > 0)
+    std::printf("%-46s %7.1f %%   goal < 20 %%: %s\n", "backend's own work", own / qtPath * 100,
+                own / qtPath < 0.2 ? "met" : "NOT MET");
   ratio("push800x600/UpdateLayeredWindow", "UpdateLayeredWindow, window manager included", 0);
   benchmark::Shutdown();
   return 0;

@@ -26,17 +26,23 @@ namespace {
 // Where the run that starts at x (visible or not, as `visible` says) ends.
 int32_t RunEnd(const uint8_t* pixels, int32_t x, int32_t width, uint32_t least, bool visible) {
 #if defined(__SSE2__)
-  // Four pixels at a time while all four are on the same side of the threshold.
+  // Sixteen, then four pixels at a time while all are on the same side of the threshold.
   const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
   const __m128i threshold = _mm_set1_epi32(static_cast<int>((least - 1) << 24) ^ INT32_MIN);
   const __m128i flip = _mm_set1_epi32(INT32_MIN);
+  const auto above = [&](int32_t at) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + at * 4));
+    return _mm_cmpgt_epi32(_mm_xor_si128(_mm_and_si128(v, alphaMask), flip), threshold);
+  };
   const int same = visible ? 0xFFFF : 0;
-  while (x + 4 <= width) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + x * 4));
-    const __m128i alpha = _mm_xor_si128(_mm_and_si128(v, alphaMask), flip);
-    if (_mm_movemask_epi8(_mm_cmpgt_epi32(alpha, threshold)) != same) break;
-    x += 4;
+  while (x + 16 <= width) {
+    const __m128i a = above(x), b = above(x + 4), c = above(x + 8), d = above(x + 12);
+    const __m128i all = visible ? _mm_and_si128(_mm_and_si128(a, b), _mm_and_si128(c, d))
+                                : _mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d));
+    if (_mm_movemask_epi8(all) != same) break;
+    x += 16;
   }
+  while (x + 4 <= width && _mm_movemask_epi8(above(x)) == same) x += 4;
 #endif
   while (x < width && (pixels[x * 4 + 3] >= least) == visible) ++x;
   return x;

@@ -9,8 +9,27 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace vitrel::qt {
 namespace {
+
+// The kept copy is read again only when Qt repaints on its own, so it is
+// written past the caches: they keep serving the picture being shown.
+void CopyRowStreaming(uint8_t* target, const uint8_t* source, size_t bytes) {
+#if defined(__SSE2__)
+  while (bytes && (reinterpret_cast<uintptr_t>(target) & 15)) {
+    *target++ = *source++;
+    --bytes;
+  }
+  for (; bytes >= 16; bytes -= 16, target += 16, source += 16)
+    _mm_stream_si128(reinterpret_cast<__m128i*>(target),
+                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(source)));
+#endif
+  std::memcpy(target, source, bytes);
+}
 
 TMouseButton ButtonOf(Qt::MouseButton button) {
   switch (button) {
@@ -90,8 +109,11 @@ bool TQtWindowWidget::Keep(const TPixelView& picture) {
     if (!dirty && !FRemeasure) continue;
     const uint8_t* source = picture.Bits + static_cast<intptr_t>(y) * picture.Stride;
     reshaped = FMask.SetRow(y, source, FConstantAlpha) || reshaped;
-    if (dirty) std::memcpy(FKept.scanLine(y), source, rowBytes);
+    if (dirty) CopyRowStreaming(FKept.scanLine(y), source, rowBytes);
   }
+#if defined(__SSE2__)
+  _mm_sfence();
+#endif
   FImage = FKept;
   return reshaped;
 }

@@ -60,6 +60,14 @@ TEST(InputMaskTest, BandsMergeEqualRowsAndKeepRunsApart) {
       {"a low constant alpha hides faint pixels", {"+h#."}, 1, {Rect(1, 0, 3, 1)}},
       {"constant alpha 0 hides everything", {"###"}, 0, {}},
       {"a run up to the right edge", {"..##", "...."}, 255, {Rect(2, 0, 4, 1)}},
+      {"long runs, ends off every group of four and sixteen",
+       {".....##################.......h######+"},
+       255,
+       {Rect(5, 0, 23, 1), Rect(30, 0, 38, 1)}},
+      {"long runs under a low constant alpha",
+       {"+++++++++++++++++++hhhhhhhhhhhhhhhhhhhhh##"},
+       2,
+       {Rect(19, 0, 42, 1)}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
