@@ -22,7 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::MakeBitmap;
-using testing::PixelAt;
 using testing::Pixels;
 
 constexpr const char* LoadPrefix = "LoadFromFile(GPBitmap: TGPBitmap; FileName: String) ";

@@ -22,7 +22,6 @@ namespace vitrel {
 namespace {
 
 using testing::MakeBitmap;
-using testing::PixelAt;
 using testing::Pixels;
 
 // A component that publishes a chain, as the shadow control does.

@@ -6,7 +6,6 @@
 namespace vitrel {
 namespace {
 
-using testing::Encode;
 using testing::PatternImage;
 
 TEST(CodecRegistry, EncodersComeInLookupOrderWithTheirIdentifiers) {
