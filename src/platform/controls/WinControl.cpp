@@ -280,9 +280,6 @@ void TWinControl::Dispatch(TMessage& Message) {
       Invalidate();
       NotifyControls(CM_PARENTFONTCHANGED);
       break;
-    case CM_PARENTFONTCHANGED:
-      TControl::Dispatch(Message);
-      break;
     default:
       TControl::Dispatch(Message);
       break;
