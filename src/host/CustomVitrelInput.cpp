@@ -29,7 +29,7 @@ void TCustomVitrel::VitrelWndProc(TMessage& Message) {
     case WM_NCPAINT:
       return;
     case WM_WINDOWPOSCHANGED:
-      SetUpdatePosCount(FUpdatePosCount + 1);
+      ChangePosCount();
       PassOn(Message);
       return;
     case WM_MOUSEMOVE:
@@ -96,14 +96,14 @@ void TCustomVitrel::MouseMove(const TMessage& Message) {
   FNormalTop = FOwner->Top() + cursor.Y - FOldY;
   FOldX = cursor.X;
   FOldY = cursor.Y;
-  SetUpdatePosCount(FUpdatePosCount + 1);
+  ChangePosCount();
 }
 
 void TCustomVitrel::MouseButton(TMessage& Message, bool DoubleClick) {
   switch (FLayerState) {
     case lsMinimize:
       if (DoubleClick)
-        this->DblClick();
+        DblClick();
       else
         Click();
       return;

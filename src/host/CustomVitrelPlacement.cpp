@@ -83,7 +83,7 @@ void TCustomVitrel::WindowMoved(const TMessage& Message) {
   (minimized ? FMinimizedTop : FNormalTop) = y;
   DoMagnetic(x, y, FBitmap->Width(), FBitmap->Height());
   FOwner->SetBounds(x, y, FOwner->Width(), FOwner->Height());
-  SetUpdatePosCount(FUpdatePosCount + 1);
+  ChangePosCount();
 }
 
 }  // namespace vitrel
