@@ -184,16 +184,19 @@ void TCustomLayerControl::Paint() {
     const TRect client = Rect(0, 0, Width(), Height());
     if (!FBitmap32->Empty())
       DrawAlphaBlend(FBitmap32.get(), canvas->Handle(), FBitmap32->GetRect(), client, FAlphaValue);
-    // The frame shows the bounds of an otherwise transparent control.
-    canvas->Brush()->SetStyle(bsClear);
-    canvas->Pen()->SetStyle(psDot);
-    canvas->Pen()->SetColor(clBlack);
-    canvas->Rectangle(client);
+    DrawDesignFrame(*canvas, client);
     return;
   }
   if (!FVitrel || !FVitrel->IsLoaded() || !Visible()) return;
   DrawAlphaBlend32(FBitmap32.get(), FVitrel->Bitmap(), FBitmap32->GetRect(), BoundsRect(),
                    FAlphaValue);
+}
+
+void TCustomLayerControl::DrawDesignFrame(TCanvas& Canvas, const TRect& Client) {
+  Canvas.Brush()->SetStyle(bsClear);
+  Canvas.Pen()->SetStyle(psDot);
+  Canvas.Pen()->SetColor(clBlack);
+  Canvas.Rectangle(Client);
 }
 
 void TCustomLayerControl::SetMouseOverControl(const bool Value) {

@@ -18,6 +18,7 @@
 namespace vitrel {
 
 class TBitmap32;
+class TCanvas;
 class TCustomVitrel;
 class TEffectObject;
 class TPopupMenu;
@@ -94,6 +95,8 @@ class TCustomLayerControl : public TGraphicControl {
 
  protected:
   bool Designing() const { return ComponentState().Contains(csDesigning); }
+  // The dotted frame that shows the designer an otherwise transparent control.
+  static void DrawDesignFrame(TCanvas& Canvas, const TRect& Client);
 
   std::unique_ptr<TBitmap32> FBitmap32;
   bool FAlphaOver = false;

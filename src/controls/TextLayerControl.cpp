@@ -1,9 +1,7 @@
 #include "controls/TextLayerControl.h"
 
 #include "host/CustomVitrel.h"
-#include "platform/graphics/canvas/Brush.h"
 #include "platform/graphics/canvas/Canvas.h"
-#include "platform/graphics/canvas/Pen.h"
 
 namespace vitrel {
 
@@ -39,10 +37,7 @@ void TCustomTextLayerControl::Paint() {
     const TRect client = Rect(0, 0, Width(), Height());
     DrawString(canvas->Handle(), Caption(), Font(), FAlignment, FLayout, FTextRendering, client,
                AlphaValue());
-    canvas->Brush()->SetStyle(bsClear);
-    canvas->Pen()->SetStyle(psDot);
-    canvas->Pen()->SetColor(clBlack);
-    canvas->Rectangle(client);
+    DrawDesignFrame(*canvas, client);
     return;
   }
   TCustomVitrel* host = Vitrel();
