@@ -2,28 +2,13 @@
 """Writes the form files the program's suite runs on: a small skin of an
 application form class with a host, an image list of PNG pictures, a panel
 and an effect button, and a copy of it with known faults on known lines."""
-import struct
-import zlib
+import os
+import sys
 
-
-def png(width, height, pixel):
-    """A 32-bit RGBA PNG; pixel(x, y) gives (r, g, b, a)."""
-    rows = b"".join(
-        b"\0" + b"".join(bytes(pixel(x, y)) for x in range(width)) for y in range(height))
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
-
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows))
-            + chunk(b"IEND", b""))
-
-
-def hex_block(data, indent):
-    text = data.hex().upper()
-    lines = [text[i:i + 64] for i in range(0, len(text), 64)]
-    return "{\n" + "\n".join(" " * indent + line for line in lines) + "}"
+# The picture helpers live with the host suites' writer.
+HOST_DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "host", "data")
+sys.path.insert(0, HOST_DATA)
+from form_pictures import image_list, png  # noqa: E402
 
 
 IMAGES = [
@@ -44,15 +29,9 @@ def skin(faults=False):
            "  OnCreate = FormCreate",
            "  object Vitrel1: TVitrel",
            "    Images = Bitmaps32List1",
-           "  end",
-           "  object Bitmaps32List1: TBitmaps32List",
-           "    Images = <"]
-    items = []
-    for data in IMAGES:
-        items.append("      item\n        Bitmap32.Bitmap = " + hex_block(data, 10) + "\n      end")
-    out.append("\n".join(items) + ">")
-    out += ["  end",
-            "  object Panel: TImageLayerControl",
+           "  end"]
+    out += image_list("Bitmaps32List1", IMAGES)
+    out += ["  object Panel: TImageLayerControl",
             "    Left = 0",
             "    Top = 0",
             "    Width = 60",
