@@ -7,13 +7,6 @@ namespace {
 
 class CustomVitrelTest : public LayersTest {
  protected:
-  TForm* plain = nullptr;
-
-  void TearDown() override {
-    if (plain) plain->Free();
-    plain = nullptr;
-    LayersTest::TearDown();
-  }
   TForm* MakeForm() {
     plain = new TForm(nullptr);
     plain->SetBorderStyle(bsSingle);
@@ -26,10 +19,6 @@ class CustomVitrelTest : public LayersTest {
     host->Loaded();
     Pump();
     return host;
-  }
-  int32_t PresentsOf(HWND wnd) {
-    auto state = desktop.Window(wnd);
-    return state ? state->PresentCount : -1;
   }
 };
 

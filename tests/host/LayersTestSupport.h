@@ -139,6 +139,8 @@ class LayersTest : public ::testing::Test {
  protected:
   headless::Desktop& desktop = headless::Desktop::Current();
   TLayersForm* form = nullptr;
+  // A form a suite makes in code instead of reading it.
+  TForm* plain = nullptr;
 
   void SetUp() override {
     ActiveWidgetset();
@@ -151,6 +153,8 @@ class LayersTest : public ::testing::Test {
                              std::string(root ? root : ".") + "/tests/host/data/LayersForm.dfm");
   }
   void TearDown() override {
+    if (plain) plain->Free();
+    plain = nullptr;
     if (form) form->Free();
     form = nullptr;
     Drain();
@@ -171,8 +175,9 @@ class LayersTest : public ::testing::Test {
   }
   HWND Wnd() { return form->Handle(); }
   headless::Picture Picture() { return desktop.WindowPicture(Wnd()); }
-  int32_t Presents() {
-    auto state = desktop.Window(Wnd());
+  int32_t Presents() { return PresentsOf(Wnd()); }
+  int32_t PresentsOf(HWND wnd) {
+    auto state = desktop.Window(wnd);
     return state ? state->PresentCount : -1;
   }
   // A screen point of the form's client point.

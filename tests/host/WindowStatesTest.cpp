@@ -12,13 +12,6 @@ const TScreenInfo kSecond{Rect(1920, 0, 3840, 1080), Rect(1920, 0, 3840, 1040), 
 
 class WindowStatesTest : public LayersTest {
  protected:
-  TForm* plain = nullptr;
-
-  void TearDown() override {
-    if (plain) plain->Free();
-    plain = nullptr;
-    LayersTest::TearDown();
-  }
   // A form made in code whose host is switched on as a form file would.
   TVitrel* HostOn(const TRect& bounds) {
     plain = new TForm(nullptr);
