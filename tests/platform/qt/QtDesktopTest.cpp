@@ -150,6 +150,7 @@ class QtDesktopTest : public ::testing::Test {
   }
 
   void TearDown() override {
+    if (!widgetset) return;
     for (HWND wnd : created)
       if (IsWindow(wnd)) DestroyWindow(wnd);
     Pump();
