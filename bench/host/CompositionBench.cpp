@@ -70,7 +70,7 @@ uint32_t Pixel(int kind, int x, int y, int w, int h, int i) {
   }
 }
 
-struct LayerSpec {
+struct LayerPlan {
   TRect Bounds;
   uint8_t Alpha;
   std::unique_ptr<TBitmap32> Picture;
@@ -78,13 +78,13 @@ struct LayerSpec {
 };
 
 // Layers of the 20-layer scene, scaled in area by Scale / 100 per side.
-std::vector<LayerSpec> MakeScene(int Count, int Scale) {
-  std::vector<LayerSpec> scene;
+std::vector<LayerPlan> MakeScene(int Count, int Scale) {
+  std::vector<LayerPlan> scene;
   for (int i = 0; i < Count; ++i) {
     const int t = Count > 1 ? i * 19 / (Count - 1) : 0;
     const int w = std::max(8, (64 + (400 - 64) * t / 19) * Scale / 100);
     const int h = std::max(8, (64 + (300 - 64) * t / 19) * Scale / 100);
-    LayerSpec s;
+    LayerPlan s;
     s.Bounds = Bounds((i * 37) % std::max(1, 800 - w), (i * 53) % std::max(1, 600 - h), w, h);
     s.Alpha = i % 4 == 3 ? 180 : 255;
     s.Picture = std::make_unique<TBitmap32>();
@@ -113,15 +113,15 @@ struct HostScene {
   std::unique_ptr<TForm> Form;
   TVitrel* Host = nullptr;
   std::vector<TBenchLayer*> Layers;
-  std::vector<LayerSpec> Specs;
+  std::vector<LayerPlan> Plans;
 
-  HostScene(int Count, int Scale) : Specs(MakeScene(Count, Scale)) {
+  HostScene(int Count, int Scale) : Plans(MakeScene(Count, Scale)) {
     ActiveWidgetset();
     Form = std::make_unique<TForm>(nullptr);
     Form->SetBounds(10, 10, 800, 600);
     Host = new TVitrel(Form.get());
     Host->Loaded();
-    for (LayerSpec& s : Specs) {
+    for (LayerPlan& s : Plans) {
       auto* layer = new TBenchLayer(Form.get());
       layer->SetParent(Form.get());
       layer->SetBoundsRect(s.Bounds);
@@ -142,14 +142,14 @@ void BM_VitrelUpdate(benchmark::State& state) {
   }
   Drain();
   int64_t area = 0;
-  for (const LayerSpec& s : scene.Specs) area += int64_t(s.Bounds.Width()) * s.Bounds.Height();
+  for (const LayerPlan& s : scene.Plans) area += int64_t(s.Bounds.Width()) * s.Bounds.Height();
   state.counters["layer_px"] = double(area);
   state.counters["fps"] =
       benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void BM_QtCompose(benchmark::State& state) {
-  const std::vector<LayerSpec> scene = MakeScene(int(state.range(0)), int(state.range(1)));
+  const std::vector<LayerPlan> scene = MakeScene(int(state.range(0)), int(state.range(1)));
   HostScene window(0, 100);  // an empty host: only its layered window is used
   window.Host->Update();
   const HWND wnd = window.Form->Handle();
@@ -160,7 +160,7 @@ void BM_QtCompose(benchmark::State& state) {
   for (auto _ : state) {
     target.fill(Qt::transparent);
     QPainter painter(&target);
-    for (const LayerSpec& s : scene) {
+    for (const LayerPlan& s : scene) {
       painter.setOpacity(s.Alpha / 255.0);
       painter.drawImage(QPoint(s.Bounds.Left, s.Bounds.Top), s.Premultiplied);
     }
@@ -216,7 +216,7 @@ void BM_InterleavedRatio(benchmark::State& state) {
     const auto t1 = Clock::now();
     target.fill(Qt::transparent);
     QPainter painter(&target);
-    for (const LayerSpec& s : vitrel.Specs) {
+    for (const LayerPlan& s : vitrel.Plans) {
       painter.setOpacity(s.Alpha / 255.0);
       painter.drawImage(QPoint(s.Bounds.Left, s.Bounds.Top), s.Premultiplied);
     }

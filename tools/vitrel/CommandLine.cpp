@@ -3,7 +3,7 @@
 namespace vitrel::tool {
 
 CommandLine::CommandLine(const std::vector<std::string>& Args,
-                         const std::vector<OptionSpec>& Specs) {
+                         const std::vector<OptionInfo>& Options) {
   bool optionsEnded = false;
   for (size_t i = 0; i < Args.size(); ++i) {
     const std::string& arg = Args[i];
@@ -25,20 +25,20 @@ CommandLine::CommandLine(const std::vector<std::string>& Args,
       name = arg.substr(0, eq);
       inlineValue = arg.substr(eq + 1);
     }
-    const OptionSpec* spec = nullptr;
-    for (const OptionSpec& s : Specs)
-      if (s.Name == name || (!s.Short.empty() && s.Short == name)) spec = &s;
-    if (!spec) throw UsageError("unknown option " + name);
-    if (!spec->TakesValue) {
-      if (inlineValue) throw UsageError(spec->Name + " takes no value");
-      FGiven.push_back({spec->Name, {}});
+    const OptionInfo* option = nullptr;
+    for (const OptionInfo& s : Options)
+      if (s.Name == name || (!s.Short.empty() && s.Short == name)) option = &s;
+    if (!option) throw UsageError("unknown option " + name);
+    if (!option->TakesValue) {
+      if (inlineValue) throw UsageError(option->Name + " takes no value");
+      FGiven.push_back({option->Name, {}});
       continue;
     }
     if (!inlineValue) {
-      if (i + 1 >= Args.size()) throw UsageError(spec->Name + " needs a value");
+      if (i + 1 >= Args.size()) throw UsageError(option->Name + " needs a value");
       inlineValue = Args[++i];
     }
-    FGiven.push_back({spec->Name, *inlineValue});
+    FGiven.push_back({option->Name, *inlineValue});
   }
 }
 

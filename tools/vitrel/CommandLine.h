@@ -23,7 +23,7 @@ class ToolError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-struct OptionSpec {
+struct OptionInfo {
   std::string Name;   // "--frames"
   std::string Short;  // "-o", or empty
   bool TakesValue = false;
@@ -33,7 +33,7 @@ class CommandLine {
  public:
   // Raises UsageError for an unknown option or a missing value. "--help" and
   // "-h" are always understood.
-  CommandLine(const std::vector<std::string>& Args, const std::vector<OptionSpec>& Specs);
+  CommandLine(const std::vector<std::string>& Args, const std::vector<OptionInfo>& Options);
 
   bool Help() const { return FHelp; }
   bool Has(const std::string& Name) const;
