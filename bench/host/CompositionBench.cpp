@@ -148,26 +148,43 @@ void BM_VitrelUpdate(benchmark::State& state) {
       benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-void BM_QtCompose(benchmark::State& state) {
-  const std::vector<LayerPlan> scene = MakeScene(int(state.range(0)), int(state.range(1)));
-  HostScene window(0, 100);  // an empty host: only its layered window is used
-  window.Host->Update();
-  const HWND wnd = window.Form->Handle();
-  QImage target(800, 600, QImage::Format_ARGB32_Premultiplied);
-  TBitmap pushed;
-  pushed.SetPixelFormat(pf32bit);
-  pushed.SetSize(800, 600);
-  for (auto _ : state) {
-    target.fill(Qt::transparent);
-    QPainter painter(&target);
-    for (const LayerPlan& s : scene) {
+// A device bitmap of the window's size pushed to a layered window of its own.
+struct PushTarget {
+  HostScene Window{0, 100};  // an empty host: only its layered window is used
+  TBitmap Pushed;
+
+  PushTarget() {
+    Window.Host->Update();
+    Pushed.SetPixelFormat(pf32bit);
+    Pushed.SetSize(800, 600);
+  }
+  void Push() { PushPicture(Window.Form->Handle(), Pushed.Canvas()->Handle(), 800, 600, 255); }
+};
+
+// The anchor: the same picture composed with QPainter, copied into the push
+// target and pushed.
+struct QtFrame {
+  PushTarget Out;
+  QImage Target{800, 600, QImage::Format_ARGB32_Premultiplied};
+
+  void Draw(const std::vector<LayerPlan>& Scene) {
+    Target.fill(Qt::transparent);
+    QPainter painter(&Target);
+    for (const LayerPlan& s : Scene) {
       painter.setOpacity(s.Alpha / 255.0);
       painter.drawImage(QPoint(s.Bounds.Left, s.Bounds.Top), s.Premultiplied);
     }
     painter.end();
-    for (int y = 0; y < 600; ++y) std::memcpy(pushed.ScanLine(y), target.constScanLine(y), 800 * 4);
-    PushPicture(wnd, pushed.Canvas()->Handle(), 800, 600, 255);
+    for (int y = 0; y < 600; ++y)
+      std::memcpy(Out.Pushed.ScanLine(y), Target.constScanLine(y), 800 * 4);
+    Out.Push();
   }
+};
+
+void BM_QtCompose(benchmark::State& state) {
+  const std::vector<LayerPlan> scene = MakeScene(int(state.range(0)), int(state.range(1)));
+  QtFrame qt;
+  for (auto _ : state) qt.Draw(scene);
   Drain();
   state.counters["fps"] =
       benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
@@ -175,13 +192,8 @@ void BM_QtCompose(benchmark::State& state) {
 
 // The window manager's share: the push of a ready picture alone.
 void BM_PushOnly(benchmark::State& state) {
-  HostScene window(0, 100);
-  window.Host->Update();
-  const HWND wnd = window.Form->Handle();
-  TBitmap pushed;
-  pushed.SetPixelFormat(pf32bit);
-  pushed.SetSize(800, 600);
-  for (auto _ : state) PushPicture(wnd, pushed.Canvas()->Handle(), 800, 600, 255);
+  PushTarget out;
+  for (auto _ : state) out.Push();
   Drain();
 }
 BENCHMARK(BM_PushOnly)->Unit(benchmark::kMicrosecond);
@@ -201,28 +213,14 @@ BENCHMARK(BM_QtCompose)->Apply(SceneArgs)->Unit(benchmark::kMicrosecond);
 // ratio over Qt's.
 void BM_InterleavedRatio(benchmark::State& state) {
   HostScene vitrel(int(state.range(0)), int(state.range(1)));
-  HostScene window(0, 100);
-  window.Host->Update();
-  const HWND wnd = window.Form->Handle();
-  QImage target(800, 600, QImage::Format_ARGB32_Premultiplied);
-  TBitmap pushed;
-  pushed.SetPixelFormat(pf32bit);
-  pushed.SetSize(800, 600);
+  QtFrame qt;
   using Clock = std::chrono::steady_clock;
   Clock::duration ours{}, theirs{};
   for (auto _ : state) {
     const auto t0 = Clock::now();
     vitrel.Host->Update();
     const auto t1 = Clock::now();
-    target.fill(Qt::transparent);
-    QPainter painter(&target);
-    for (const LayerPlan& s : vitrel.Plans) {
-      painter.setOpacity(s.Alpha / 255.0);
-      painter.drawImage(QPoint(s.Bounds.Left, s.Bounds.Top), s.Premultiplied);
-    }
-    painter.end();
-    for (int y = 0; y < 600; ++y) std::memcpy(pushed.ScanLine(y), target.constScanLine(y), 800 * 4);
-    PushPicture(wnd, pushed.Canvas()->Handle(), 800, 600, 255);
+    qt.Draw(vitrel.Plans);
     const auto t2 = Clock::now();
     ours += t1 - t0;
     theirs += t2 - t1;
@@ -230,12 +228,25 @@ void BM_InterleavedRatio(benchmark::State& state) {
   Drain();
   const double n = double(state.iterations());
   const double us = std::chrono::duration<double, std::micro>(ours).count() / n;
-  const double qt = std::chrono::duration<double, std::micro>(theirs).count() / n;
+  const double qtUs = std::chrono::duration<double, std::micro>(theirs).count() / n;
   state.counters["vitrel_us"] = us;
-  state.counters["qt_us"] = qt;
-  state.counters["fps_ratio"] = qt / us;
+  state.counters["qt_us"] = qtUs;
+  state.counters["fps_ratio"] = qtUs / us;
 }
 BENCHMARK(BM_InterleavedRatio)->Apply(SceneArgs)->Unit(benchmark::kMicrosecond);
+
+// The two pictures every bench cross-fade blends between.
+struct FadePair {
+  std::unique_ptr<TBitmap32> From = std::make_unique<TBitmap32>();
+  std::unique_ptr<TBitmap32> To = std::make_unique<TBitmap32>();
+
+  FadePair() {
+    From->SetSize(128, 128);
+    To->SetSize(128, 128);
+    FillColorA32(From.get(), 0x3366CC, 255);
+    FillColorA32(To.get(), 0xCC6633, 200);
+  }
+};
 
 // One effect step with ten running 128 x 128 cross-fades: the blends, the
 // requests it posts and the mouse pump; the recomposition it asks for is not
@@ -246,19 +257,14 @@ void BM_EffectStep(benchmark::State& state) {
   form.SetBounds(10, 10, 800, 600);
   auto* host = new TVitrel(&form);
   host->Loaded();
-  auto from = std::make_unique<TBitmap32>();
-  auto to = std::make_unique<TBitmap32>();
-  from->SetSize(128, 128);
-  to->SetSize(128, 128);
-  FillColorA32(from.get(), 0x3366CC, 255);
-  FillColorA32(to.get(), 0xCC6633, 200);
+  const FadePair fade;
   for (int i = 0; i < 10; ++i) {
     auto* layer = new TBenchLayer(&form);
     layer->SetParent(&form);
     layer->SetBounds(i * 60, i * 40, 128, 128);
     layer->Bitmap32()->SetSize(128, 128);
-    layer->From = from.get();
-    layer->To = to.get();
+    layer->From = fade.From.get();
+    layer->To = fade.To.get();
     layer->SetCustomVitrel(host);  // starts its endless cross-fade
   }
   Drain();
@@ -276,25 +282,20 @@ BENCHMARK(BM_EffectStep)->Unit(benchmark::kMicrosecond);
 
 // The same twenty blends and ten clears, alone.
 void BM_EffectBlendsAlone(benchmark::State& state) {
-  auto from = std::make_unique<TBitmap32>();
-  auto to = std::make_unique<TBitmap32>();
-  from->SetSize(128, 128);
-  to->SetSize(128, 128);
-  FillColorA32(from.get(), 0x3366CC, 255);
-  FillColorA32(to.get(), 0xCC6633, 200);
+  const FadePair fade;
   std::vector<std::unique_ptr<TBitmap32>> frames;
   for (int i = 0; i < 10; ++i) {
     frames.push_back(std::make_unique<TBitmap32>());
     frames.back()->SetSize(128, 128);
   }
   uint8_t a = 0;
-  const TRect r = from->GetRect();
+  const TRect r = fade.From->GetRect();
   for (auto _ : state) {
     ++a;
     for (auto& f : frames) {
       FillColorA32(f.get(), 0, 0);
-      DrawAlphaBlend32(from.get(), f.get(), r, r, uint8_t(255 - a));
-      DrawAlphaBlend32(to.get(), f.get(), r, r, a);
+      DrawAlphaBlend32(fade.From.get(), f.get(), r, r, uint8_t(255 - a));
+      DrawAlphaBlend32(fade.To.get(), f.get(), r, r, a);
     }
     benchmark::ClobberMemory();
   }
