@@ -169,6 +169,27 @@ TEST_F(VitrelToolTest, InputsThatAreNotFormsFailWithOneAndNameTheFile) {
   EXPECT_FALSE(fs::exists(At("out.dfm")));
 }
 
+TEST_F(VitrelToolTest, AFailedWriteSaysWhyAndLeavesNoFileBehind) {
+  fs::create_directories(dir / "taken");
+  const struct {
+    const char* Out;
+    const char* Says;
+  } cases[] = {
+      // The temporary file cannot be made.
+      {"no/such/folder/out.dfm", "out.dfm: cannot write: No such file or directory"},
+      // It is made, but cannot take the place of a folder.
+      {"taken", "taken: cannot write: Is a directory"},
+  };
+  for (const auto& c : cases) {
+    const Result r = Run({"convert", Skin(), c.Out});
+    EXPECT_EQ(r.Status, 1) << c.Says;
+    EXPECT_NE(r.Err.find(c.Says), std::string::npos) << r.Err;
+  }
+  EXPECT_TRUE(fs::is_directory(dir / "taken"));
+  for (const auto& entry : fs::directory_iterator(dir))
+    EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+}
+
 TEST_F(VitrelToolTest, CheckPassesTheSkinAndNamesWhatTheApplicationProvides) {
   const Result r = Run({"check", Skin()});
   EXPECT_EQ(r.Status, 0) << r.Out << r.Err;
