@@ -1,8 +1,8 @@
 // The whole window manager API.
 #pragma once
 
-#include "platform/windows/Handles.h"
 #include "platform/graphics/IconHandle.h"
+#include "platform/windows/Handles.h"
 #include "platform/windows/Input.h"
 #include "platform/windows/LayeredWindow.h"
 #include "platform/windows/Menu.h"

@@ -21,7 +21,9 @@ bool LooksLikeIconOrPng(const uint8_t* d, size_t n) {
 }  // namespace
 
 TIcon::TIcon() = default;
-TIcon::~TIcon() { DestroyIcon(FHandle); }
+TIcon::~TIcon() {
+  DestroyIcon(FHandle);
+}
 
 void TIcon::Assign(TPersistent* Source) {
   if (Source == this) return;
@@ -74,7 +76,8 @@ void TIcon::LoadFromMemory(const uint8_t* Data, size_t Size) {
   TDecodedImage image;
   if (!Data || !LooksLikeIconOrPng(Data, Size) || DecodeImage(Data, Size, image) != Ok)
     throw EInvalidGraphic("Icon image is not valid");
-  HICON icon = CreateIconFromPixels(image.Width, image.Height, image.Pixels.data(), image.Width * 4);
+  HICON icon =
+      CreateIconFromPixels(image.Width, image.Height, image.Pixels.data(), image.Width * 4);
   if (!icon) throw EInvalidGraphic("Icon image is not valid");
   SetHandle(icon);
   if (Data[0] == 0) FFile.assign(Data, Data + Size);
