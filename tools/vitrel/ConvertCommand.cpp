@@ -1,4 +1,5 @@
 // vitrel convert IN OUT: a form file from one format into the other.
+#include <cctype>
 #include <cstdio>
 
 #include "CommandLine.h"
