@@ -23,6 +23,15 @@ void Guard(const char* Prefix, F&& Body) {
   }
 }
 
+// Deactivates every entry that matches; the bound is taken first, so that
+// entries added meanwhile are left alone.
+template <class F>
+void StopMatching(const std::vector<TEffectObject*>& List, F&& Matches) {
+  const size_t count = List.size();
+  for (size_t i = 0; i < count && i < List.size(); ++i)
+    if (Matches(List[i])) List[i]->SetActived(false);
+}
+
 }  // namespace
 
 TEffectList::TEffectList(TCustomVitrel* AOwner) {
@@ -54,34 +63,32 @@ void TEffectList::AddEffect(TEffectObject* AEffectObject, bool AStart) {
 }
 
 void TEffectList::StopEffect(TEffectObject* AEffectObject) {
-  Guard("TEffectList.StopEffect(AEffectObject: TEffectObject) ", [&] {
-    const size_t count = FList.size();
-    for (size_t i = 0; i < count && i < FList.size(); ++i)
-      if (FList[i] == AEffectObject) FList[i]->SetActived(false);
-  });
+  Guard("TEffectList.StopEffect(AEffectObject: TEffectObject) ",
+        [&] { StopMatching(FList, [&](TEffectObject* e) { return e == AEffectObject; }); });
 }
 
 void TEffectList::StopEffect(TCustomLayerControl* ACustomLayerControl) {
   Guard("TEffectList.StopEffect(ACustomLayerControl: TCustomLayerControl) ", [&] {
-    const size_t count = FList.size();
-    for (size_t i = 0; i < count && i < FList.size(); ++i)
-      if (FList[i]->CustomLayerControl() == ACustomLayerControl) FList[i]->SetActived(false);
+    StopMatching(FList,
+                 [&](TEffectObject* e) { return e->CustomLayerControl() == ACustomLayerControl; });
   });
 }
 
+template <class F>
+void TEffectList::FreeFirstMatching(F&& Matches) {
+  auto it = std::find_if(FList.begin(), FList.end(), Matches);
+  if (it != FList.end()) RemoveAt(static_cast<size_t>(it - FList.begin()));
+}
+
 void TEffectList::FreeEffect(TEffectObject* AEffectObject) {
-  Guard("TEffectList.FreeEffect(AEffectObject: TEffectObject) ", [&] {
-    auto it = std::find(FList.begin(), FList.end(), AEffectObject);
-    if (it != FList.end()) RemoveAt(static_cast<size_t>(it - FList.begin()));
-  });
+  Guard("TEffectList.FreeEffect(AEffectObject: TEffectObject) ",
+        [&] { FreeFirstMatching([&](TEffectObject* e) { return e == AEffectObject; }); });
 }
 
 void TEffectList::FreeEffect(TCustomLayerControl* ACustomLayerControl) {
   Guard("TEffectList.FreeEffect(ACustomLayerControl: TCustomLayerControl) ", [&] {
-    auto it = std::find_if(FList.begin(), FList.end(), [&](TEffectObject* e) {
-      return e->CustomLayerControl() == ACustomLayerControl;
-    });
-    if (it != FList.end()) RemoveAt(static_cast<size_t>(it - FList.begin()));
+    FreeFirstMatching(
+        [&](TEffectObject* e) { return e->CustomLayerControl() == ACustomLayerControl; });
   });
 }
 

@@ -47,6 +47,8 @@ class TEffectList : public TObject {
 
  private:
   void RemoveAt(size_t Index);
+  template <class F>
+  void FreeFirstMatching(F&& Matches);
 
   bool FTerminated = false;
   std::vector<TEffectObject*> FList;
