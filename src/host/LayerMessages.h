@@ -15,8 +15,8 @@ constexpr UINT WM_EFFECTBEGIN = 2031;
 constexpr UINT WM_EFFECTEND = 2032;
 constexpr UINT WM_HITTIMER = 2040;
 
-// The hit timer's identifier (the same number as its message) and period.
-constexpr UINT_PTR HitTimerId = 2040;
+// The hit timer's identifier, the number of its message, and its period.
+constexpr UINT_PTR HitTimerId = WM_HITTIMER;
 constexpr UINT HitTimerPeriod = 100;
 
 }  // namespace vitrel
