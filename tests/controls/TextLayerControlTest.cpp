@@ -76,7 +76,7 @@ TEST_F(TextTest, IsHitOverItsWholeBoundsAlsoWithoutGlyphsOrOpacity) {
 
 TEST_F(TextTest, LayoutSettingsMoveTheText) {
   LoadText("x");
-  auto rowsInked = [&] {
+  auto firstInkedRow = [&] {
     const headless::Picture shot = desktop.WindowPictureStraight(form->Handle());
     int top = -1;
     for (int32_t y = 0; y < shot.Height && top < 0; ++y)
@@ -87,13 +87,13 @@ TEST_F(TextTest, LayoutSettingsMoveTheText) {
         }
     return top;
   };
-  const int centred = rowsInked();
+  const int centred = firstInkedRow();
   text->SetLayout(tlTop);
   Pump();
-  const int top = rowsInked();
+  const int top = firstInkedRow();
   text->SetLayout(tlBottom);
   Pump();
-  const int bottom = rowsInked();
+  const int bottom = firstInkedRow();
   EXPECT_LT(top, centred);
   EXPECT_LT(centred, bottom);
 }
