@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QStyleHints>
+#include <QTimer>
 #include <QWidget>
 
 #include <unistd.h>
@@ -334,6 +335,14 @@ TEST_F(QtDesktopTest, ClicksOnOpaquePixelsReachTheWindowAndOnTransparentOnesTheW
       EXPECT_EQ(below.Presses, std::vector<QPoint>{QPoint(c.At.X, c.At.Y)});
     }
   }
+
+  // A notch of the wheel away from the user.
+  log.clear();
+  Pointer("mousemove 130 140 click 4");
+  ASSERT_TRUE(PumpUntil([&] { return !Messages(layered, WM_MOUSEWHEEL).empty(); }));
+  const Received wheel = Messages(layered, WM_MOUSEWHEEL)[0];
+  EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(wheel.WParam), 120);
+  EXPECT_EQ(PointFromLParam(wheel.LParam), (TPoint{130, 140}));
 }
 
 TEST_F(QtDesktopTest, WindowsMoveByTheProgramByTheDesktopAndByDragging) {
@@ -398,6 +407,38 @@ TEST_F(QtDesktopTest, WindowsMoveByTheProgramByTheDesktopAndByDragging) {
   shot = ShotWhen(redAt(565, 395));
   EXPECT_EQ(shot.At(565, 395), (Rgb{255, 0, 0}));
   EXPECT_EQ(shot.At(520, 370), background.At(520, 370));
+}
+
+TEST_F(QtDesktopTest, PopupMenusAreRealMenusAnsweredFromTheKeyboard) {
+  HWND owner = MakeWindow(Bounds(50, 50, 100, 100), 0, u"vitrel-menu-owner");
+  ShowWindow(owner, SW_SHOW);
+  HMENU menu = CreatePopupMenu();
+  AppendMenuW(menu, MF_STRING, 11, u"First");
+  AppendMenuW(menu, MF_STRING | MF_GRAYED, 12, u"Disabled");
+  AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+  AppendMenuW(menu, MF_STRING, 13, u"Last");
+  struct Case {
+    const char* Keys;
+    BOOL Chosen;
+  };
+  // Down from the first item skips the disabled one and the separator.
+  const Case cases[] = {{"Down Down Return", 13}, {"Escape", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Keys);
+    // The menu runs its own loop; the keys go in once it is on the screen.
+    QTimer typist;
+    bool typed = false;
+    QObject::connect(&typist, &QTimer::timeout, [&] {
+      QWidget* popup = QApplication::activePopupWidget();
+      if (typed || !popup || !popup->isVisible()) return;
+      typed = true;
+      Pointer(std::string("key ") + c.Keys);
+    });
+    typist.start(10);
+    EXPECT_EQ(TrackPopupMenu(menu, TPM_RETURNCMD, 80, 90, 0, owner, nullptr), c.Chosen);
+    EXPECT_TRUE(typed);
+  }
+  DestroyMenu(menu);
 }
 
 TEST_F(QtDesktopTest, TheTrayIconAppearsInTheTrayHostShowsABalloonAndReportsClicks) {
