@@ -38,6 +38,42 @@ TEST_F(EffectListTest, AStoppedEffectGoesAtTheNextStepWithoutAnotherFrame) {
   EXPECT_EQ(Count("end Back"), 1);
 }
 
+TEST_F(EffectListTest, StoppingDeactivatesWhatItNamesAndNothingElse) {
+  const struct {
+    const char* Name;
+    std::function<void(TEffectList&, TEffectObject* First, TCustomLayerControl* Control)> Stop;
+    bool FirstActive;
+    bool SecondActive;
+  } cases[] = {
+      {"one effect",
+       [](TEffectList& l, TEffectObject* e, TCustomLayerControl*) { l.StopEffect(e); }, false,
+       true},
+      {"every effect of a control",
+       [](TEffectList& l, TEffectObject*, TCustomLayerControl* c) { l.StopEffect(c); }, false,
+       false},
+  };
+  for (const auto& c : cases) {
+    Load();
+    form->Back->Steps = 5;
+    form->Over->Steps = 5;
+    form->Back->SetImageState(isLeft);
+    form->Back->SetImageState(isTop);
+    form->Over->SetImageState(isLeft);
+    ASSERT_EQ(List()->Count(), 3) << c.Name;
+    TEffectObject* first = List()->List()[0];
+    TEffectObject* second = List()->List()[1];
+    TEffectObject* other = List()->List()[2];
+    ASSERT_EQ(other->CustomLayerControl(), form->Over) << c.Name;
+    c.Stop(*List(), first, form->Back);
+    EXPECT_EQ(first->Actived(), c.FirstActive) << c.Name;
+    EXPECT_EQ(second->Actived(), c.SecondActive) << c.Name;
+    EXPECT_TRUE(other->Actived()) << c.Name;
+    form->Free();
+    form = nullptr;
+    Drain();
+  }
+}
+
 TEST_F(EffectListTest, FreeingRemovesAtOnceWithoutEndAndOnlyTheFirstOfAControl) {
   Load();
   form->Back->Steps = 5;
