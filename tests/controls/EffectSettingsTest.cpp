@@ -192,5 +192,60 @@ TEST(EffectSettings, AStretchAssignKeepsTheScaleLastDrawn) {
   EXPECT_EQ(to.FTempCurrentStretch, 0.75f);
 }
 
+class SettingsRenderTest : public LayerTest {};
+
+// A setting the picture depends on renders its control again when it
+// changes; writing the value it has renders nothing.
+TEST_F(SettingsRenderTest, OnlyAChangedSettingRendersItsControlAgain) {
+  Load(Skin(ImageList("Images1", {{20, 20, Solid(0xFFFF0000)}, {20, 20, Solid(0xFF00FF00)}}) +
+            "  object Image1: TImageLayerControl\n    Width = 20\n    Height = 20\n"
+            "    Images = Images1\n    Vitrel = Vitrel1\n  end\n"
+            "  object Button1: TEffectButtonLayerControl\n    Left = 30\n    Width = 20\n"
+            "    Height = 20\n    Images = Images1\n    Vitrel = Vitrel1\n  end\n"
+            "  object Stretch1: TStretchButtonLayerControl\n    Left = 60\n    Width = 20\n"
+            "    Height = 20\n    Images = Images1\n    Vitrel = Vitrel1\n  end\n"));
+  TEffectImage& image = *Find<TImageLayerControl>("Image1")->Effect();
+  TEffectButton& button = *Find<TEffectButtonLayerControl>("Button1")->Effect();
+  TStretchButton& stretch = *Find<TStretchButtonLayerControl>("Stretch1")->Effect();
+  const struct {
+    const char* Name;
+    TEffectPersistent& Settings;
+    std::function<void()> Keep;  // writes the value it has
+    std::function<void()> Change;
+  } cases[] = {
+      {"Image", image, [&] { image.SetImage(-1); }, [&] { image.SetImage(1); }},
+      {"ImageNormal", button, [&] { button.SetImageNormal(-1); },
+       [&] { button.SetImageNormal(1); }},
+      {"ImageOver", button, [&] { button.SetImageOver(-1); }, [&] { button.SetImageOver(1); }},
+      {"ImageDown", button, [&] { button.SetImageDown(-1); }, [&] { button.SetImageDown(1); }},
+      {"ImageDisabled", button, [&] { button.SetImageDisabled(-1); },
+       [&] { button.SetImageDisabled(1); }},
+      {"stretch Image", stretch, [&] { stretch.SetImage(-1); }, [&] { stretch.SetImage(1); }},
+      {"stretch ImageDisabled", stretch, [&] { stretch.SetImageDisabled(-1); },
+       [&] { stretch.SetImageDisabled(1); }},
+      {"StretchDirection", stretch, [&] { stretch.SetStretchDirection(sdCenter); },
+       [&] { stretch.SetStretchDirection(sdVertically); }},
+      {"InterpolationStyle", stretch,
+       [&] { stretch.SetInterpolationStyle(isInterpolationModeHighQualityBicubic); },
+       [&] { stretch.SetInterpolationStyle(isInterpolationModeLowQuality); }},
+      {"StretchNormal", stretch, [&] { stretch.SetStretchNormal(1.0f); },
+       [&] { stretch.SetStretchNormal(1.5f); }},
+      {"StretchOver", stretch, [&] { stretch.SetStretchOver(1.0f); },
+       [&] { stretch.SetStretchOver(1.5f); }},
+      {"StretchDown", stretch, [&] { stretch.SetStretchDown(1.0f); },
+       [&] { stretch.SetStretchDown(1.5f); }},
+  };
+  for (const auto& c : cases) {
+    int frames = 0;
+    FrameRecorder recorder(c.Settings.CustomLayerControl(), [&] { ++frames; });
+    c.Keep();
+    Pump();
+    EXPECT_EQ(frames, 0) << c.Name;
+    c.Change();
+    Pump();
+    EXPECT_GT(frames, 0) << c.Name;
+  }
+}
+
 }  // namespace
 }  // namespace vitrel::testing
