@@ -5,6 +5,7 @@
 #include "effects/EffectList.h"
 #include "effects/EffectObject.h"
 #include "host/CustomVitrel.h"
+#include "host/ImageListLink.h"
 #include "host/LayerMessages.h"
 #include "imaging/Bitmap32.h"
 #include "imaging/Compositing.h"
@@ -69,14 +70,8 @@ void TCustomLayerControl::SetImageState(TImageState Value) {
 }
 
 void TCustomLayerControl::SetImages(TBitmaps32List* Value) {
-  // The link knows whether it is still registered: a list being destroyed
-  // has released it already and must not be called.
-  if (TBitmaps32List* old = FImageLink->Sender()) old->UnRegisterChanges(FImageLink.get());
+  LinkImageList(*FImageLink, Value, this);
   FImages = Value;
-  if (Value) {
-    Value->RegisterChanges(FImageLink.get());
-    Value->FreeNotification(this);
-  }
   ImageChanged();
 }
 

@@ -4,6 +4,7 @@
 
 #include "controls/CustomLayerControl.h"
 #include "effects/EffectList.h"
+#include "host/ImageListLink.h"
 #include "host/LayerMessages.h"
 #include "host/LayeredPush.h"
 #include "imaging/Bitmap32.h"
@@ -151,13 +152,8 @@ void TCustomVitrel::SetImageMinimize(TLayerImageIndex Value) {
 }
 
 void TCustomVitrel::SetImages(TBitmaps32List* Value) {
-  // A list being destroyed has released the link already: ask the link.
-  if (TBitmaps32List* old = FImageLink->Sender()) old->UnRegisterChanges(FImageLink.get());
+  LinkImageList(*FImageLink, Value, this);
   FImages = Value;
-  if (Value) {
-    Value->RegisterChanges(FImageLink.get());
-    Value->FreeNotification(this);
-  }
   ChangeCount();
 }
 
