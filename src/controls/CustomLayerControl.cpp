@@ -5,8 +5,8 @@
 #include "effects/EffectList.h"
 #include "effects/EffectObject.h"
 #include "host/CustomVitrel.h"
-#include "host/ImageListLink.h"
 #include "host/LayerMessages.h"
+#include "host/MoveLink.h"
 #include "imaging/Bitmap32.h"
 #include "imaging/Compositing.h"
 #include "platform/controls/PopupMenu.h"
@@ -70,33 +70,23 @@ void TCustomLayerControl::SetImageState(TImageState Value) {
 }
 
 void TCustomLayerControl::SetImages(TBitmaps32List* Value) {
-  LinkImageList(*FImageLink, Value, this);
+  MoveLink(*FImageLink, Value, this);
   FImages = Value;
   ImageChanged();
 }
 
 void TCustomLayerControl::SetCustomVitrel(TCustomVitrel* Value) {
-  if (TCustomVitrel* old = FVitrelLink->Sender()) {
-    old->UnRegisterChanges(FVitrelLink.get());
-    if (old != Value) old->ForgetCurrentControl(this);
-  }
+  TCustomVitrel* old = FVitrelLink->Sender();
+  if (old && old != Value) old->ForgetCurrentControl(this);
+  MoveLink(*FVitrelLink, Value, this);
   FVitrel = Value;
-  if (Value) {
-    Value->RegisterChanges(FVitrelLink.get());
-    Value->FreeNotification(this);
-  }
   ImageChanged();
 }
 
 void TCustomLayerControl::SetCustomLayerControl(TCustomLayerControl* Value) {
   if (Value == this) throw Exception("Only not Self");
-  if (TCustomLayerControl* old = FLayerControlLink->Sender())
-    old->UnRegisterChanges(FLayerControlLink.get());
+  MoveLink(*FLayerControlLink, Value, this);
   FLayerControl = Value;
-  if (Value) {
-    Value->RegisterChanges(FLayerControlLink.get());
-    Value->FreeNotification(this);
-  }
   ImageChanged();
 }
 

@@ -4,9 +4,9 @@
 
 #include "controls/CustomLayerControl.h"
 #include "effects/EffectList.h"
-#include "host/ImageListLink.h"
 #include "host/LayerMessages.h"
 #include "host/LayeredPush.h"
+#include "host/MoveLink.h"
 #include "imaging/Bitmap32.h"
 #include "imaging/Compositing.h"
 #include "imaging/CopyStretch.h"
@@ -152,7 +152,7 @@ void TCustomVitrel::SetImageMinimize(TLayerImageIndex Value) {
 }
 
 void TCustomVitrel::SetImages(TBitmaps32List* Value) {
-  LinkImageList(*FImageLink, Value, this);
+  MoveLink(*FImageLink, Value, this);
   FImages = Value;
   ChangeCount();
 }
