@@ -7,6 +7,7 @@
 #include <QLibraryInfo>
 #include <QScreen>
 #include <QStyleHints>
+#include <QThread>
 #include <QTimer>
 
 #include <chrono>
@@ -277,6 +278,18 @@ uint64_t TQtWidgetset::Clock() const {
 }
 
 void TQtWidgetset::WaitForEvents(int64_t timeoutMs) {
+  if (QThread::currentThread() != qApp->thread()) {
+    // Another thread's queue: Qt's events are not its own, it only waits. A
+    // wake does not say whose it is, so the wait is also cut short regularly.
+    constexpr int64_t kLongestOtherWaitMs = 50;
+    const int64_t wait =
+        timeoutMs < 0 ? kLongestOtherWaitMs : std::min(timeoutMs, kLongestOtherWaitMs);
+    std::unique_lock lock(FOtherThreadsLock);
+    FOtherThreadsWoken.wait_for(lock, std::chrono::milliseconds(wait),
+                                [this] { return FOtherWakePending; });
+    FOtherWakePending = false;
+    return;
+  }
   if (FDispatchDepth == 0) DeleteRetired();
   ++FDispatchDepth;
   bool timedOut = timeoutMs == 0;
@@ -298,6 +311,11 @@ void TQtWidgetset::WaitForEvents(int64_t timeoutMs) {
 void TQtWidgetset::Wake() {
   FWakePending.store(true);
   if (FDispatcher) FDispatcher->wakeUp();
+  {
+    std::lock_guard guard(FOtherThreadsLock);
+    FOtherWakePending = true;
+  }
+  FOtherThreadsWoken.notify_all();
 }
 
 }  // namespace qt

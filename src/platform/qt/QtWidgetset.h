@@ -11,8 +11,10 @@
 #include <QPointer>
 
 #include <atomic>
+#include <condition_variable>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "platform/qt/QtTray.h"
@@ -100,6 +102,9 @@ class TQtWidgetset final : public TWidgetset {
   std::vector<QPointer<QWidget>> FRetired;
   int FDispatchDepth = 0;
   std::atomic<bool> FWakePending{false};
+  std::mutex FOtherThreadsLock;  // waits of queues on threads other than Qt's
+  std::condition_variable FOtherThreadsWoken;
+  bool FOtherWakePending = false;
   QAbstractEventDispatcher* FDispatcher = nullptr;
 };
 

@@ -17,6 +17,7 @@
 #include <QWidget>
 
 #include <unistd.h>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +26,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/qt/QtWidgetset.h"
@@ -439,6 +441,24 @@ TEST_F(QtDesktopTest, PopupMenusAreRealMenusAnsweredFromTheKeyboard) {
     EXPECT_TRUE(typed);
   }
   DestroyMenu(menu);
+}
+
+TEST_F(QtDesktopTest, AnotherThreadsQueueWaitsWithoutQtAndIsWokenByPosts) {
+  std::atomic<HWND> worker{nullptr};
+  std::atomic<UINT> received{0};
+  std::thread thread([&] {
+    HWND wnd = AllocateHWnd([&](TMessage& m) {
+      if (m.Msg == WM_USER + 7) received = m.Msg;
+    });
+    worker = wnd;
+    MSG msg;
+    while (received == 0 && GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
+    DeallocateHWnd(wnd);
+  });
+  ASSERT_TRUE(PumpUntil([&] { return worker.load() != nullptr; }));
+  ASSERT_TRUE(PostMessageW(worker, WM_USER + 7, 0, 0));
+  thread.join();
+  EXPECT_EQ(received.load(), WM_USER + 7);
 }
 
 TEST_F(QtDesktopTest, TheTrayIconAppearsInTheTrayHostShowsABalloonAndReportsClicks) {
