@@ -286,6 +286,30 @@ TEST_F(QtDesktopTest, TransparentPixelsShowTheBackgroundAndOpaqueOnesThePushedCo
   }
 }
 
+TEST_F(QtDesktopTest, OrdinaryWindowsShowTheirPaintedBufferOpaque) {
+  HWND wnd = MakeWindow(Bounds(300, 100, 120, 80), 0, u"vitrel-ordinary");
+  onMessage = [&](HWND w, TMessage& m) {
+    if (w != wnd || m.Msg != WM_PAINT) return;
+    PAINTSTRUCT paint;
+    BeginPaint(wnd, &paint);
+    TGPSurface surface;
+    ASSERT_TRUE(GetDCSurface(paint.hdc, surface));
+    for (int y = 0; y < surface.Height; ++y) {
+      auto* row = reinterpret_cast<uint32_t*>(surface.Row(y));
+      // Blue on the left; green with an alpha of 0 on the right, shown opaque all the same.
+      for (int x = 0; x < surface.Width; ++x) row[x] = x < 60 ? 0xFF0000FF : 0x0000FF00;
+    }
+    EndPaint(wnd, &paint);
+  };
+  ShowWindow(wnd, SW_SHOWNOACTIVATE);
+  const Screenshot shot = ShotWhen([](const Screenshot& s) {
+    return s.At(330, 140) == (Rgb{0, 0, 255}) && s.At(400, 140) == (Rgb{0, 255, 0});
+  });
+  EXPECT_EQ(shot.At(300, 100), (Rgb{0, 0, 255}));
+  EXPECT_EQ(shot.At(419, 179), (Rgb{0, 255, 0}));
+  EXPECT_EQ(shot.At(420, 180), background.At(420, 180));
+}
+
 // A window of another program as far as the window manager knows: only the X
 // server decides whether it gets a click.
 class ForeignWindow : public QWidget {
