@@ -89,6 +89,9 @@ class Desktop final : public TWidgetset {
   // A wait that sleeps this long (real milliseconds) without being woken raises
   // Exception, so a loop nobody drives fails instead of hanging; 0: no limit.
   void SetStallLimit(uint32_t ms);
+  // How often the window manager asked for pending native events while its
+  // queue stayed busy (a simulated desktop has none, it only counts).
+  uint64_t NativePumps() const { return FNativePumps; }
 
   // The cursor and mouse input at screen points. Input goes to the window the
   // desktop finds under the point: the topmost visible window whose rectangle
@@ -161,6 +164,7 @@ class Desktop final : public TWidgetset {
   bool DeleteTrayIcon(const TTrayKey& key) override;
   uint64_t Clock() const override { return Now(); }
   void WaitForEvents(int64_t timeoutMs) override;
+  void ProcessPendingEvents() override { ++FNativePumps; }
   void Wake() override;
 
  private:
@@ -181,6 +185,7 @@ class Desktop final : public TWidgetset {
   bool FIdleAdvance = false;
   std::function<void()> FIdleHandler;
   uint32_t FStallLimitMs = 30000;
+  uint64_t FNativePumps = 0;
 
   TWidgetsetSink* FSink = nullptr;
   std::vector<TScreenInfo> FScreens;

@@ -277,6 +277,15 @@ uint64_t TQtWidgetset::Clock() const {
       duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
+void TQtWidgetset::ProcessPendingEvents() {
+  // Only the GUI thread owns Qt's events; a nested pump from inside a
+  // dispatch would re-enter the widget that is being handled.
+  if (QThread::currentThread() != qApp->thread() || FDispatchDepth > 0) return;
+  ++FDispatchDepth;
+  FDispatcher->processEvents(QEventLoop::AllEvents);
+  --FDispatchDepth;
+}
+
 void TQtWidgetset::WaitForEvents(int64_t timeoutMs) {
   if (QThread::currentThread() != qApp->thread()) {
     // Another thread's queue: Qt's events are not its own, it only waits. A

@@ -71,6 +71,7 @@ class TQtWidgetset final : public TWidgetset {
   bool DeleteTrayIcon(const TTrayKey& key) override;
   uint64_t Clock() const override;
   void WaitForEvents(int64_t timeoutMs) override;
+  void ProcessPendingEvents() override;
   void Wake() override;
 
   // For the peers.

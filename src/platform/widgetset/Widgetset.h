@@ -178,6 +178,11 @@ class TWidgetset {
   // Processes native events for at most timeoutMs milliseconds (kWaitForever:
   // until something arrives) and returns early when woken.
   virtual void WaitForEvents(int64_t timeoutMs) = 0;
+  // Handles the native events already pending, without waiting. Called now
+  // and then while the queue stays busy, so that a program that keeps posting
+  // (animations) still gets its input and repaints. Backends without native
+  // events have nothing to do.
+  virtual void ProcessPendingEvents() {}
   // Ends a WaitForEvents; callable from any thread.
   virtual void Wake() = 0;
 };

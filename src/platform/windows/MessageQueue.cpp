@@ -68,9 +68,21 @@ bool TakeTimer(TMessageQueue& queue, MSG* out, HWND filter, bool remove) {
 }
 
 // 1: a message, 0: none, -1: invalid window filter.
+// While posted messages keep coming the queue never waits, so native events
+// are pumped at least this often (backend milliseconds).
+constexpr uint64_t kNativePumpIntervalMs = 10;
+
+void PumpNativeEvents(TWindowManager& manager, TMessageQueue& queue) {
+  const uint64_t now = manager.Widgetset().Clock();
+  if (now - queue.LastNativePump < kNativePumpIntervalMs) return;
+  queue.LastNativePump = now;
+  manager.Widgetset().ProcessPendingEvents();
+}
+
 int Peek(MSG* out, HWND filter, UINT first, UINT last, bool remove) {
   TWindowManager& manager = WM();
   TMessageQueue& queue = manager.ThisQueue();
+  if (remove) PumpNativeEvents(manager, queue);
   if (filter && filter != kThreadOnly && !manager.FindOnThisThread(filter)) return -1;
   MSG msg;
   bool found = TakeQueued(queue.Posted, &msg, filter, first, last, remove) ||

@@ -81,6 +81,7 @@ struct TMessageQueue {
   uint64_t TimerOrder = 0;
   DWORD LastTime = 0;
   POINT LastPos;
+  uint64_t LastNativePump = 0;  // backend clock of the last ProcessPendingEvents
 };
 
 struct TTrayRecord {

@@ -161,6 +161,32 @@ TEST_F(MessageQueueTest, AMousePumpTakesOnlyItsWindowsMouseMessagesInOrder) {
           {form, WM_USER}, {other, WM_LBUTTONDOWN}, {other, WM_LBUTTONUP}, {form, WM_MOUSEWHEEL}}));
 }
 
+TEST_F(MessageQueueTest, ABusyQueueStillHandsTheDesktopItsNativeEventsEveryTenMilliseconds) {
+  // An animation posts its next step while handling the last one, so the queue
+  // never waits; the desktop's own events must still get through.
+  HWND a = Quiet();
+  MSG msg;
+  desktop.Advance(10);
+  ASSERT_TRUE(PostMessageW(a, WM_USER + 1, 0, 0));
+  ASSERT_EQ(GetMessageW(&msg, nullptr, 0, 0), 1);  // pumps now: the interval has passed
+  const uint64_t before = desktop.NativePumps();
+  for (int ms = 0; ms < 100; ++ms) {
+    desktop.Advance(1);
+    ASSERT_TRUE(PostMessageW(a, WM_USER + 1, 0, 0));
+    ASSERT_EQ(GetMessageW(&msg, nullptr, 0, 0), 1);
+    ASSERT_TRUE(PostMessageW(a, WM_USER + 1, 0, 0));
+    ASSERT_TRUE(PeekMessageW(&msg, a, WM_USER + 1, WM_USER + 1, PM_REMOVE));
+  }
+  EXPECT_EQ(desktop.NativePumps() - before, 10u) << "once per 10 ms, however many messages";
+
+  // Looking without taking asks nothing of the desktop.
+  const uint64_t looked = desktop.NativePumps();
+  desktop.Advance(50);
+  ASSERT_TRUE(PostMessageW(a, WM_USER + 1, 0, 0));
+  EXPECT_TRUE(PeekMessageW(&msg, a, 0, 0, PM_NOREMOVE));
+  EXPECT_EQ(desktop.NativePumps(), looked);
+}
+
 TEST_F(MessageQueueTest, GetMessageReturnsZeroForQuitAndMinusOneForABadFilter) {
   HWND a = Quiet();
   PostMessageW(a, WM_USER, 0, 0);
