@@ -12,6 +12,7 @@ namespace {
 // Turns the source rectangle into the picture the window shows: premultiplied,
 // with the alpha the flags ask for.
 void ShapePicture(std::vector<uint8_t>& pixels, bool perPixelAlpha, bool colorKey, COLORREF key) {
+  if (perPixelAlpha && !colorKey) return;  // the picture is shown as pushed
   const uint8_t keyR = key & 0xFF, keyG = (key >> 8) & 0xFF, keyB = (key >> 16) & 0xFF;
   for (size_t i = 0; i + 3 < pixels.size(); i += 4) {
     uint8_t* p = &pixels[i];
@@ -45,15 +46,19 @@ BOOL UpdateLayeredWindow(HWND wnd, HDC, POINT* dstPos, SIZE* size, HDC srcDC, PO
   const uint8_t constantAlpha = alpha ? blend->SourceConstantAlpha : 255;
 
   if (srcDC) {
-    std::vector<uint8_t> pixels(static_cast<size_t>(next.cx) * next.cy * 4);
-    if (!pixels.empty()) {
-      TGPSurface source;
-      if (!GetDCSurface(srcDC, source) || source.Format != sfPremultipliedBGRA ||
-          int64_t(origin.X) + next.cx > source.Width ||
-          int64_t(origin.Y) + next.cy > source.Height) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-      }
+    const size_t bytes = static_cast<size_t>(next.cx) * next.cy * 4;
+    TGPSurface source;
+    if (bytes != 0 && (!GetDCSurface(srcDC, source) || source.Format != sfPremultipliedBGRA ||
+                       int64_t(origin.X) + next.cx > source.Width ||
+                       int64_t(origin.Y) + next.cy > source.Height)) {
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return FALSE;
+    }
+    // The window's last picture lends its storage, so pushes of one size
+    // allocate nothing.
+    std::vector<uint8_t> pixels = std::move(window->Picture);
+    pixels.resize(bytes);
+    if (bytes != 0) {
       for (int32_t y = 0; y < next.cy; ++y)
         std::memcpy(&pixels[static_cast<size_t>(y) * next.cx * 4],
                     source.Row(origin.Y + y) + static_cast<size_t>(origin.X) * 4,

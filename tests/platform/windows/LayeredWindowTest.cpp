@@ -132,7 +132,10 @@ TEST_F(LayeredWindowTest, RefusedPushesLeaveTheWindowAsItWas) {
   RECT r;
   GetWindowRect(layered, &r);
   EXPECT_EQ(r, Bounds(10, 20, 8, 8));
-  EXPECT_EQ(desktop.WindowPicture(layered).Width, 8);
+  const auto kept = desktop.WindowPicture(layered);
+  EXPECT_EQ(kept.Width, 8);
+  ASSERT_EQ(kept.Pixels.size(), 8u * 8 * 4);
+  EXPECT_EQ(kept.Pixel(7, 7), 0xFF000000u) << "the last good picture is still shown";
 }
 
 TEST_F(LayeredWindowTest, WithoutASourceOnlyPositionAndConstantAlphaChange) {
