@@ -24,7 +24,5 @@ else
   desktop="desktop suite: SKIPPED, no X desktop could be started: $(tr '\n' ' ' <"$session/reason")"
 fi
 echo "$desktop"
-status=0
-ctest --preset "$preset" -j "$jobs" --timeout 600 || status=$?
-echo "$desktop"
-exit "$status"
+# CTest's summary stays the last thing printed.
+ctest --preset "$preset" -j "$jobs" --timeout 600
