@@ -1,0 +1,390 @@
+// The demo skin (examples/demo/demo.dfm) as a user meets it on a real X
+// server through the Qt backend: the host's composed picture on the screen
+// over another program's window, a real pointer's clicks, dragging the panel,
+// and the tray icon. Run under scripts/desktop-session.sh (Xvfb, xcompmgr,
+// trayer); skipped with a message where no X server can be reached.
+//
+// Nothing sleeps: each check pumps the message loop until what it waits for
+// is there, with a limit that only a failure reaches.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QWidget>
+
+#include <unistd.h>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "controls/EffectButtonLayerControl.h"
+#include "controls/LayerClasses.h"
+#include "host/Vitrel.h"
+#include "imaging/Bitmap32.h"
+#include "platform/controls/Form.h"
+#include "platform/framework/ClassRegistry.h"
+#include "platform/framework/FormConvert.h"
+#include "platform/framework/Stream.h"
+#include "platform/graphics/IconHandle.h"
+#include "platform/graphics/canvas/Icon.h"
+#include "platform/qt/QtWidgetset.h"
+#include "platform/widgetset/WidgetsetRegistry.h"
+#include "platform/windows/Windows.h"
+
+namespace vitrel {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr auto kPatience = std::chrono::seconds(10);
+
+struct Rgb {
+  int R = 0, G = 0, B = 0;
+  friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Rgb& c) {
+  return os << "rgb(" << c.R << ", " << c.G << ", " << c.B << ")";
+}
+
+bool Near(const Rgb& a, const Rgb& b, int tolerance = 3) {
+  return std::abs(a.R - b.R) <= tolerance && std::abs(a.G - b.G) <= tolerance &&
+         std::abs(a.B - b.B) <= tolerance;
+}
+
+std::string Output(const std::string& command) {
+  std::string out;
+  if (FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r")) {
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+    pclose(pipe);
+  }
+  return out;
+}
+
+struct Screenshot {
+  int Width = 0, Height = 0;
+  std::vector<uint8_t> Pixels;  // R, G, B
+  Rgb At(int x, int y) const {
+    const size_t i = (static_cast<size_t>(y) * Width + x) * 3;
+    return {Pixels[i], Pixels[i + 1], Pixels[i + 2]};
+  }
+};
+
+Screenshot TakeScreenshot() {
+  const QRect root = QGuiApplication::primaryScreen()->virtualGeometry();
+  const std::string path = "/tmp/vitrel-demo-shot-" + std::to_string(getpid()) + ".rgb";
+  Screenshot shot;
+  if (std::system(("import -window root -depth 8 rgb:" + path).c_str()) != 0) return shot;
+  std::ifstream file(path, std::ios::binary);
+  shot.Pixels.assign(std::istreambuf_iterator<char>(file), {});
+  std::remove(path.c_str());
+  shot.Width = root.width();
+  shot.Height = root.height();
+  if (shot.Pixels.size() != static_cast<size_t>(shot.Width) * shot.Height * 3) shot = {};
+  return shot;
+}
+
+// Another program's window under the skin, one flat colour, counting the
+// presses the X server gives it.
+class ForeignWindow : public QWidget {
+ public:
+  static constexpr Rgb Colour{40, 160, 90};
+  std::vector<QPoint> Presses;  // screen points
+
+  ForeignWindow() {
+    setWindowFlag(Qt::FramelessWindowHint);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, QColor(Colour.R, Colour.G, Colour.B));
+    setPalette(p);
+    setAutoFillBackground(true);
+  }
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override {
+    Presses.push_back(event->globalPosition().toPoint());
+  }
+};
+
+class QtDemoSkinTest : public ::testing::Test {
+ protected:
+  static inline qt::TQtWidgetset* widgetset = nullptr;
+
+  static void SetUpTestSuite() {
+    RegisterQtWidgetset();
+    if (!qt::QtDesktopAvailable()) return;
+    SelectWidgetset("qt");
+    widgetset = dynamic_cast<qt::TQtWidgetset*>(&ActiveWidgetset());
+    RegisterClasses<TForm>();
+    RegisterLayerClasses();
+  }
+
+  void SetUp() override {
+    if (!widgetset) {
+      const char* display = std::getenv("DISPLAY");
+      GTEST_SKIP() << "Desktop suite skipped: no X server can be reached (DISPLAY="
+                   << (display ? display : "unset") << "); run it under scripts/desktop-session.sh";
+    }
+    const char* root = std::getenv("VITREL_SOURCE_DIR");
+    const auto path = std::filesystem::path(root ? root : ".") / "examples/demo/demo.dfm";
+    std::ifstream in(path, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_FALSE(text.empty()) << "cannot read the demo skin " << path;
+
+    Pointer("mousemove 5 5");
+    below = std::make_unique<ForeignWindow>();
+    below->setGeometry(150, 100, 500, 300);
+    below->show();
+    ASSERT_TRUE(ShotWhen([](const Screenshot& s) {
+                  return s.At(151, 101) == ForeignWindow::Colour;
+                }).Width > 0);
+
+    TStringStream stream(text);
+    form.reset(dynamic_cast<TForm*>(ReadRootComponent(stream, nullptr)));
+    ASSERT_NE(form, nullptr);
+    host = dynamic_cast<TVitrel*>(form->FindComponent("Vitrel"));
+    ASSERT_NE(host, nullptr);
+    wnd = form->Handle();
+    // The picture is on the screen once what the host composed shows.
+    ASSERT_TRUE(ShotWhen([&](const Screenshot& s) { return Mismatch(s).empty(); }).Width > 0)
+        << Mismatch(TakeScreenshot());
+  }
+
+  void TearDown() override {
+    if (!widgetset) return;
+    form.reset();
+    below.reset();
+    Pump();
+  }
+
+  void Pump() {
+    widgetset->WaitForEvents(0);
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+    QApplication::sendPostedEvents();
+  }
+
+  bool PumpUntil(const std::function<bool()>& done) {
+    const auto limit = Clock::now() + kPatience;
+    for (;;) {
+      Pump();
+      if (done()) return true;
+      if (Clock::now() > limit) return false;
+      widgetset->WaitForEvents(10);
+    }
+  }
+
+  Screenshot ShotWhen(const std::function<bool(const Screenshot&)>& check) {
+    Screenshot shot;
+    PumpUntil([&] {
+      shot = TakeScreenshot();
+      return shot.Width > 0 && check(shot);
+    });
+    return shot;
+  }
+
+  static void Pointer(const std::string& actions) {
+    ASSERT_EQ(std::system(("xdotool " + actions).c_str()), 0) << "xdotool " << actions;
+  }
+
+  static void MoveTo(const TPoint& p) {
+    Pointer("mousemove " + std::to_string(p.X) + " " + std::to_string(p.Y));
+  }
+
+  TRect WindowRect() const {
+    RECT r;
+    GetWindowRect(wnd, &r);
+    return r;
+  }
+
+  // The host's composed pixel at (x, y) of the window, premultiplied.
+  uint32_t Composed(int x, int y) const {
+    const TGPBitmap* bitmap = host->Bitmap()->Bitmap();
+    ARGB c = 0;
+    bitmap->GetPixel(x, y, &c);
+    if (bitmap->GetPixelFormat() == PixelFormat32bppPARGB) return c;
+    const uint32_t a = c >> 24;
+    const auto channel = [&](int shift) { return ((c >> shift & 0xFF) * a + 127) / 255 << shift; };
+    return a << 24 | channel(16) | channel(8) | channel(0);
+  }
+
+  // What the screen must show for Composed(x, y) over the foreign window.
+  Rgb Expected(int x, int y) const {
+    const uint32_t c = Composed(x, y);
+    const int a = static_cast<int>(c >> 24);
+    const Rgb bg = ForeignWindow::Colour;
+    return {static_cast<int>(c >> 16 & 0xFF) + bg.R * (255 - a) / 255,
+            static_cast<int>(c >> 8 & 0xFF) + bg.G * (255 - a) / 255,
+            static_cast<int>(c & 0xFF) + bg.B * (255 - a) / 255};
+  }
+
+  // The sampled window points whose screen pixel is not the composed one.
+  std::string Mismatch(const Screenshot& shot) const {
+    const TRect r = WindowRect();
+    if (host->Bitmap()->Width() != r.Width() || host->Bitmap()->Height() != r.Height())
+      return "the host's picture is not the window's size";
+    std::string out;
+    for (int y = 0; y < r.Height(); y += 5)
+      for (int x = 0; x < r.Width(); x += 5) {
+        const Rgb seen = shot.At(r.Left + x, r.Top + y);
+        if (!Near(seen, Expected(x, y)) && out.size() < 400) {
+          std::ostringstream line;
+          line << "(" << x << ", " << y << ") " << seen << " for " << Expected(x, y) << "; ";
+          out += line.str();
+        }
+      }
+    return out;
+  }
+
+  // A point of the window whose composed alpha satisfies the check.
+  TPoint Find(const std::function<bool(uint32_t alpha)>& check, const TRect& within) const {
+    for (int y = within.Top; y < within.Bottom; ++y)
+      for (int x = within.Left; x < within.Right; ++x)
+        if (check(Composed(x, y) >> 24)) return {x, y};
+    return {-1, -1};
+  }
+
+  std::unique_ptr<ForeignWindow> below;
+  std::unique_ptr<TForm> form;
+  TVitrel* host = nullptr;
+  HWND wnd = nullptr;
+};
+
+TEST_F(QtDemoSkinTest, TheScreenShowsTheComposedPictureOverTheWindowBelow) {
+  const TRect r = WindowRect();
+  const Screenshot shot = TakeScreenshot();
+  EXPECT_EQ(Mismatch(shot), "");
+  // The sampled match means something only if the skin has all three kinds.
+  int clear = 0, opaque = 0, soft = 0;
+  for (int y = 0; y < r.Height(); ++y)
+    for (int x = 0; x < r.Width(); ++x) {
+      const uint32_t a = Composed(x, y) >> 24;
+      (a == 0 ? clear : a == 255 ? opaque : soft)++;
+      if (a == 0) {
+        ASSERT_EQ(shot.At(r.Left + x, r.Top + y), ForeignWindow::Colour) << x << ", " << y;
+      }
+    }
+  EXPECT_GT(clear, 0);
+  EXPECT_GT(opaque, 0);
+  EXPECT_GT(soft, 0);
+}
+
+TEST_F(QtDemoSkinTest, ClicksOnTheButtonReachTheHostAndOnClearPixelsTheWindowBelow) {
+  auto* play = dynamic_cast<TEffectButtonLayerControl*>(form->FindComponent("PlayButton"));
+  ASSERT_NE(play, nullptr);
+  const TRect r = WindowRect();
+  const TPoint face{play->Left() + 13, play->Top() + 13};
+  ASSERT_EQ(Composed(face.X, face.Y) >> 24, 255u) << "the button's face is opaque";
+  // Right of every layer: the window's transparent strip.
+  const TPoint clear = Find([](uint32_t a) { return a == 0; },
+                            Rect(r.Width() - 8, r.Height() / 2, r.Width(), r.Height()));
+  ASSERT_GE(clear.X, 0) << "the skin has no transparent pixel at its right edge";
+
+  MoveTo(TPoint{r.Left + face.X, r.Top + face.Y});
+  ASSERT_TRUE(PumpUntil([&] { return host->CurrentControl() == play; }))
+      << "the pointer over the button did not make it the host's current control";
+  Pointer("mousedown 1");
+  EXPECT_TRUE(PumpUntil([&] { return play->ButtonLayerState() == blsDown; }));
+  Pointer("mouseup 1");
+  EXPECT_TRUE(PumpUntil([&] { return play->ButtonLayerState() == blsOver; }));
+  Pump();
+  EXPECT_TRUE(below->Presses.empty());
+
+  const QPoint at(r.Left + clear.X, r.Top + clear.Y);
+  Pointer("mousemove " + std::to_string(at.x()) + " " + std::to_string(at.y()) + " click 1");
+  ASSERT_TRUE(PumpUntil([&] { return !below->Presses.empty(); }))
+      << "a click on a transparent pixel did not reach the window below";
+  EXPECT_EQ(below->Presses, std::vector<QPoint>{at});
+  EXPECT_EQ(play->ButtonLayerState(), blsNormal);
+}
+
+TEST_F(QtDemoSkinTest, DraggingThePanelMovesTheWindow) {
+  auto* panel = dynamic_cast<TControl*>(form->FindComponent("Panel"));
+  ASSERT_NE(panel, nullptr);
+  const TRect start = WindowRect();
+  // The panel's lower right part, clear of the title and the buttons.
+  const TPoint grip{start.Left + panel->Left() + 250, start.Top + panel->Top() + 95};
+  ASSERT_EQ(host->HitTest(Point(grip.X - start.Left, grip.Y - start.Top)), panel);
+  MoveTo(grip);
+  Pointer("mousedown 1");
+  ASSERT_TRUE(PumpUntil([&] { return host->IsDragging(); })) << "the press did not start a drag";
+  const int steps = 8;
+  for (int step = 1; step <= steps; ++step) {
+    MoveTo(TPoint{grip.X + 5 * step, grip.Y + 3 * step});
+    TRect now;
+    EXPECT_TRUE(PumpUntil([&] {
+      now = WindowRect();
+      return now.Left == start.Left + 5 * step && now.Top == start.Top + 3 * step;
+    })) << "step "
+        << step << ": at " << now.Left << ", " << now.Top;
+  }
+  Pointer("mouseup 1");
+  ASSERT_TRUE(PumpUntil([&] { return !host->IsDragging(); }));
+  EXPECT_EQ(form->Left(), start.Left + 5 * steps);
+  EXPECT_EQ(form->Top(), start.Top + 3 * steps);
+  // The picture went along: it shows at the new place, the old place is bare.
+  MoveTo(TPoint{5, 5});
+  EXPECT_TRUE(ShotWhen([&](const Screenshot& s) { return Mismatch(s).empty(); }).Width > 0);
+  EXPECT_EQ(TakeScreenshot().At(start.Left + 20, start.Top + 20), ForeignWindow::Colour);
+}
+
+TEST_F(QtDemoSkinTest, MinimisedToTheTrayTheIconAppearsInTheTrayHost) {
+  // The tray host's panel, which widens for the icons it embeds.
+  const auto panel = [] {
+    const std::string info = Output("xwininfo -name panel");
+    const auto field = [&](const std::string& name) {
+      const auto at = info.find(name);
+      return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + name.size());
+    };
+    return Bounds(field("Absolute upper-left X:"), field("Absolute upper-left Y:"), field("Width:"),
+                  field("Height:"));
+  };
+  if (panel().Left < 0) GTEST_SKIP() << "no tray host (trayer) runs in this session";
+  std::vector<uint8_t> orange(16 * 16 * 4);
+  for (size_t i = 0; i < orange.size(); i += 4) {
+    orange[i] = 0;
+    orange[i + 1] = 128;
+    orange[i + 2] = 255;
+    orange[i + 3] = 255;
+  }
+  TIcon icon;
+  icon.SetHandle(CreateIconFromPixels(16, 16, orange.data()));
+  ASSERT_FALSE(icon.GetEmpty());
+  host->SetIcon(&icon);
+
+  const TRect r = WindowRect();
+  host->MinimizeToTray();
+  const TTrayKey key{HandleValue(host->IconHandle()), TrayIconId};
+  TRect place;
+  TPoint centre;
+  ASSERT_TRUE(PumpUntil([&] {
+    place = widgetset->TrayIconGeometry(key);
+    centre = {(place.Left + place.Right) / 2, (place.Top + place.Bottom) / 2};
+    return !place.IsEmpty() && panel().Contains(centre);
+  })) << "the icon never reached the tray host: at "
+      << place.Left << ", " << place.Top << " (" << place.Width() << " x " << place.Height() << ")";
+  const Screenshot shot = ShotWhen([&](const Screenshot& s) {
+    return s.At(centre.X, centre.Y) == (Rgb{255, 128, 0}) &&
+           s.At(r.Left + 150, r.Top + 80) == ForeignWindow::Colour;
+  });
+  EXPECT_EQ(shot.At(centre.X, centre.Y), (Rgb{255, 128, 0})) << "the icon is not drawn";
+  EXPECT_EQ(shot.At(r.Left + 150, r.Top + 80), ForeignWindow::Colour) << "the skin stayed shown";
+  EXPECT_FALSE(IsWindowVisible(wnd));
+
+  // Back from the tray: the icon goes and the skin shows again.
+  host->SetIconVisible(false);
+  EXPECT_TRUE(PumpUntil([&] { return widgetset->TrayIconGeometry(key).IsEmpty(); }));
+  EXPECT_TRUE(ShotWhen([&](const Screenshot& s) { return Mismatch(s).empty(); }).Width > 0);
+}
+
+}  // namespace
+}  // namespace vitrel
