@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -35,9 +36,15 @@ struct PrivateServer {
     if (pipe(fds) != 0) return false;
     Pid = fork();
     if (Pid == 0) {
+      // The server goes with the suite even when the suite dies, and holds none
+      // of its output: a test runner waits for every holder of the output to go.
+      prctl(PR_SET_PDEATHSIG, SIGTERM);
       dup2(fds[1], 3);
       // Its complaints about displays in use while it looks for a free one are noise here.
-      if (FILE* null = std::fopen("/dev/null", "w")) dup2(fileno(null), 2);
+      if (FILE* null = std::fopen("/dev/null", "w")) {
+        dup2(fileno(null), 1);
+        dup2(fileno(null), 2);
+      }
       const std::string screen =
           std::to_string(kRootWidth) + "x" + std::to_string(kRootHeight) + "x24";
       // A white root, so that pixels shown black would stand out.
