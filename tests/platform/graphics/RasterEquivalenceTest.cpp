@@ -476,13 +476,21 @@ TEST(RasterEquivalence, SeededRandomDrawsHaveOneChecksum) {
 }
 
 TEST(RasterEquivalence, SpanKernelsMatchThePixelFunctionsOnEveryAlphaPair) {
-  // 65536 pixel pairs: source alpha and destination alpha take every value.
-  std::vector<uint8_t> src(65536 * 4), dst(65536 * 4);
+  // 65536 pixel pairs: source alpha and destination alpha take every value;
+  // then 512 pixels over an opaque destination, whole vectors of which take
+  // the opaque-destination blend with transparent source lanes among them.
+  constexpr int32_t Pairs = 65536, Total = Pairs + 512;
+  std::vector<uint8_t> src(Total * 4), dst(Total * 4);
   std::mt19937 rng(7);
-  for (int i = 0; i < 65536; ++i) {
+  for (int i = 0; i < Pairs; ++i) {
     for (int c = 0; c < 3; ++c) src[4 * i + c] = uint8_t(rng()), dst[4 * i + c] = uint8_t(rng());
     src[4 * i + 3] = uint8_t(i & 255);
     dst[4 * i + 3] = uint8_t(i >> 8);
+  }
+  for (int i = Pairs; i < Total; ++i) {
+    for (int c = 0; c < 3; ++c) src[4 * i + c] = uint8_t(rng()), dst[4 * i + c] = uint8_t(rng());
+    src[4 * i + 3] = uint8_t(rng() % 3 == 0 ? 0 : rng());
+    dst[4 * i + 3] = 255;
   }
   // Half of the destination shuffled, so that vectors mix opaque,
   // transparent and partial destination pixels.
@@ -495,7 +503,7 @@ TEST(RasterEquivalence, SpanKernelsMatchThePixelFunctionsOnEveryAlphaPair) {
     levels.push_back(raster::SpanKernelsFor(raster::slAvx2));
   for (uint32_t scale : {255u, 254u, 128u, 1u, 0u}) {
     std::vector<uint8_t> straight = dst, premul = dst, copy(src.size());
-    for (int i = 0; i < 65536; ++i) {
+    for (int i = 0; i < Total; ++i) {
       uint8_t px[4];
       std::memcpy(px, &src[4 * i], 4);
       px[3] = uint8_t(raster::ScaleAlpha(px[3], scale));
@@ -504,7 +512,7 @@ TEST(RasterEquivalence, SpanKernelsMatchThePixelFunctionsOnEveryAlphaPair) {
       raster::Premultiply(&copy[4 * i], &src[4 * i]);
     }
     for (const raster::TSpanKernels* k : levels) {
-      for (int32_t n : {65536, 65533}) {  // with and without a ragged tail
+      for (int32_t n : {Total, Total - 3}) {  // with and without a ragged tail
         std::vector<uint8_t> a = dst, b = dst, c(src.size());
         k->StraightOver(a.data(), src.data(), n, scale);
         k->PremultipliedOver(b.data(), src.data(), n, scale);

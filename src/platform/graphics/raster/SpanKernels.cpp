@@ -16,9 +16,11 @@ inline void ScaledPixel(const uint8_t* src, uint32_t scale, uint8_t px[4]) {
   px[3] = uint8_t(ScaleAlpha(px[3], scale));
 }
 
+// (t + (t >> 8)) >> 8 with t = x + 128 < 65536 equals (t * 257) >> 16: one
+// multiply instead of two shifts and an add.
 inline __m128i Div255x16(__m128i x) {
   const __m128i t = _mm_add_epi16(x, _mm_set1_epi16(128));
-  return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+  return _mm_mulhi_epu16(t, _mm_set1_epi16(257));
 }
 
 inline __m128i Div255x32(__m128i x) {  // x <= 65025 in 32-bit lanes

@@ -26,9 +26,11 @@ inline void Store(uint8_t* p, __m256i v) {
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
 }
 
+// (t + (t >> 8)) >> 8 with t = x + 128 < 65536 equals (t * 257) >> 16: one
+// multiply instead of two shifts and an add.
 inline __m256i Div255x16(__m256i x) {
   const __m256i t = _mm256_add_epi16(x, _mm256_set1_epi16(128));
-  return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
+  return _mm256_mulhi_epu16(t, _mm256_set1_epi16(257));
 }
 
 inline __m256i Div255x32(__m256i x) {
@@ -73,8 +75,9 @@ void StraightOverAvx2(uint8_t* dst, const uint8_t* src, int32_t n, uint32_t scal
           _mm256_mullo_epi16(_mm256_unpackhi_epi8(s1, zero), ahi),
           _mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), _mm256_sub_epi16(v255, ahi))));
       blended = _mm256_packus_epi16(lo, hi);
+      // Transparent source lanes already give d here: (255 d + 127) / 255.
       if (opaqueMask == -1) {
-        Store(dst + 4 * i, _mm256_blendv_epi8(blended, d, transparent));
+        Store(dst + 4 * i, blended);
         continue;
       }
     }
