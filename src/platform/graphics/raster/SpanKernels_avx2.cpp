@@ -59,10 +59,14 @@ void StraightOverAvx2(uint8_t* dst, const uint8_t* src, int32_t n, uint32_t scal
     const __m256i d = Load(dst + 4 * i);
     const __m256i da = _mm256_srli_epi32(d, 24);
     const __m256i opaque = _mm256_cmpeq_epi32(da, full);
-    const int opaqueMask = _mm256_movemask_epi8(opaque);
-    // Over opaque pixels: d + (s - d) as, rounded, in 16-bit lanes.
+    // Over opaque pixels: d + (s - d) as, rounded, in 16-bit lanes. That
+    // blend also gives d exactly for transparent source lanes ((255 d + 127) /
+    // 255), so groups mixing only those two kinds, common at run boundaries,
+    // need no division.
+    const __m256i easy = _mm256_or_si256(opaque, transparent);
+    const int easyMask = _mm256_movemask_epi8(easy);
     __m256i blended = zero;
-    if (opaqueMask != 0) {
+    if (easyMask != 0) {
       const __m256i sa16 = _mm256_or_si256(sa, _mm256_slli_epi32(sa, 16));
       const __m256i s1 = _mm256_or_si256(s, _mm256_set1_epi32(int32_t(0xff000000u)));
       const __m256i alo = _mm256_unpacklo_epi32(sa16, sa16),
@@ -75,8 +79,7 @@ void StraightOverAvx2(uint8_t* dst, const uint8_t* src, int32_t n, uint32_t scal
           _mm256_mullo_epi16(_mm256_unpackhi_epi8(s1, zero), ahi),
           _mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), _mm256_sub_epi16(v255, ahi))));
       blended = _mm256_packus_epi16(lo, hi);
-      // Transparent source lanes already give d here: (255 d + 127) / 255.
-      if (opaqueMask == -1) {
+      if (easyMask == -1) {
         Store(dst + 4 * i, blended);
         continue;
       }
@@ -94,7 +97,8 @@ void StraightOverAvx2(uint8_t* dst, const uint8_t* src, int32_t n, uint32_t scal
     const __m256 wd = _mm256_mul_ps(fda, _mm256_sub_ps(f255, fsa));
     const __m256 den = _mm256_add_ps(ws, wd);
     const __m256 ratio = _mm256_div_ps(_mm256_mul_ps(ws, f32768), den);
-    // NaN lanes (0 / 0) become INT_MIN and belong to transparent pixels.
+    // NaN lanes (0 / 0) become INT_MIN and belong to transparent pixels,
+    // which take the blend above.
     __m256i share = _mm256_min_epi32(_mm256_cvtps_epi32(ratio), cap);
     share = _mm256_or_si256(share, _mm256_slli_epi32(share, 16));  // the share in both halves
     const __m256i alpha = _mm256_slli_epi32(Div255x32(_mm256_cvtps_epi32(den)), 24);
@@ -106,8 +110,7 @@ void StraightOverAvx2(uint8_t* dst, const uint8_t* src, int32_t n, uint32_t scal
     const __m256i clo = _mm256_add_epi16(dlo, _mm256_mulhrs_epi16(_mm256_sub_epi16(slo, dlo), flo));
     const __m256i chi = _mm256_add_epi16(dhi, _mm256_mulhrs_epi16(_mm256_sub_epi16(shi, dhi), fhi));
     const __m256i colour = _mm256_and_si256(_mm256_packus_epi16(clo, chi), colourMask);
-    const __m256i out = _mm256_blendv_epi8(_mm256_or_si256(colour, alpha), blended, opaque);
-    Store(dst + 4 * i, _mm256_blendv_epi8(out, d, transparent));
+    Store(dst + 4 * i, _mm256_blendv_epi8(_mm256_or_si256(colour, alpha), blended, easy));
   }
   if (i < n) SpanKernelsSse2().StraightOver(dst + 4 * i, src + 4 * i, n - i, scale);
 }
