@@ -36,6 +36,7 @@
 #include "platform/framework/Stream.h"
 #include "platform/graphics/IconHandle.h"
 #include "platform/graphics/canvas/Icon.h"
+#include "XDesktopSupport.h"
 #include "platform/qt/QtWidgetset.h"
 #include "platform/widgetset/WidgetsetRegistry.h"
 #include "platform/windows/Windows.h"
@@ -43,56 +44,7 @@
 namespace vitrel {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-constexpr auto kPatience = std::chrono::seconds(10);
-
-struct Rgb {
-  int R = 0, G = 0, B = 0;
-  friend bool operator==(const Rgb&, const Rgb&) = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Rgb& c) {
-  return os << "rgb(" << c.R << ", " << c.G << ", " << c.B << ")";
-}
-
-bool Near(const Rgb& a, const Rgb& b, int tolerance = 3) {
-  return std::abs(a.R - b.R) <= tolerance && std::abs(a.G - b.G) <= tolerance &&
-         std::abs(a.B - b.B) <= tolerance;
-}
-
-std::string Output(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r")) {
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-    pclose(pipe);
-  }
-  return out;
-}
-
-struct Screenshot {
-  int Width = 0, Height = 0;
-  std::vector<uint8_t> Pixels;  // R, G, B
-  Rgb At(int x, int y) const {
-    const size_t i = (static_cast<size_t>(y) * Width + x) * 3;
-    return {Pixels[i], Pixels[i + 1], Pixels[i + 2]};
-  }
-};
-
-Screenshot TakeScreenshot() {
-  const QRect root = QGuiApplication::primaryScreen()->virtualGeometry();
-  const std::string path = "/tmp/vitrel-demo-shot-" + std::to_string(getpid()) + ".rgb";
-  Screenshot shot;
-  if (std::system(("import -window root -depth 8 rgb:" + path).c_str()) != 0) return shot;
-  std::ifstream file(path, std::ios::binary);
-  shot.Pixels.assign(std::istreambuf_iterator<char>(file), {});
-  std::remove(path.c_str());
-  shot.Width = root.width();
-  shot.Height = root.height();
-  if (shot.Pixels.size() != static_cast<size_t>(shot.Width) * shot.Height * 3) shot = {};
-  return shot;
-}
+using namespace xdesktop;
 
 // Another program's window under the skin, one flat colour, counting the
 // presses the X server gives it.
@@ -236,7 +188,7 @@ class QtDemoSkinTest : public ::testing::Test {
     for (int y = 0; y < r.Height(); y += 5)
       for (int x = 0; x < r.Width(); x += 5) {
         const Rgb seen = shot.At(r.Left + x, r.Top + y);
-        if (!Near(seen, Expected(x, y)) && out.size() < 400) {
+        if (!Near(seen, Expected(x, y), 3) && out.size() < 400) {
           std::ostringstream line;
           line << "(" << x << ", " << y << ") " << seen << " for " << Expected(x, y) << "; ";
           out += line.str();

@@ -29,6 +29,7 @@
 #include <thread>
 #include <vector>
 
+#include "XDesktopSupport.h"
 #include "platform/qt/QtWidgetset.h"
 #include "platform/widgetset/WidgetsetRegistry.h"
 #include "platform/windows/Windows.h"
@@ -36,57 +37,7 @@
 namespace vitrel {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-constexpr auto kPatience = std::chrono::seconds(10);
-
-struct Rgb {
-  int R = 0, G = 0, B = 0;
-  friend bool operator==(const Rgb&, const Rgb&) = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Rgb& c) {
-  return os << "rgb(" << c.R << ", " << c.G << ", " << c.B << ")";
-}
-
-bool Near(const Rgb& a, const Rgb& b, int tolerance = 2) {
-  return std::abs(a.R - b.R) <= tolerance && std::abs(a.G - b.G) <= tolerance &&
-         std::abs(a.B - b.B) <= tolerance;
-}
-
-std::string Output(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r")) {
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-    pclose(pipe);
-  }
-  return out;
-}
-
-// The root window as ImageMagick reads it from the X server.
-struct Screenshot {
-  int Width = 0, Height = 0;
-  std::vector<uint8_t> Pixels;  // R, G, B
-  Rgb At(int x, int y) const {
-    const size_t i = (static_cast<size_t>(y) * Width + x) * 3;
-    return {Pixels[i], Pixels[i + 1], Pixels[i + 2]};
-  }
-};
-
-Screenshot TakeScreenshot() {
-  const QRect root = QGuiApplication::primaryScreen()->virtualGeometry();
-  const std::string path = "/tmp/vitrel-qt-shot-" + std::to_string(getpid()) + ".rgb";
-  Screenshot shot;
-  if (std::system(("import -window root -depth 8 rgb:" + path).c_str()) != 0) return shot;
-  std::ifstream file(path, std::ios::binary);
-  shot.Pixels.assign(std::istreambuf_iterator<char>(file), {});
-  std::remove(path.c_str());
-  shot.Width = root.width();
-  shot.Height = root.height();
-  if (shot.Pixels.size() != static_cast<size_t>(shot.Width) * shot.Height * 3) shot = {};
-  return shot;
-}
+using namespace xdesktop;
 
 // A picture for UpdateLayeredWindow: a memory DC with a top-down 32-bit DIB.
 struct Picture {

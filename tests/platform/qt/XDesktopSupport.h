@@ -1,0 +1,77 @@
+// What the desktop suites share: colours as the X server shows them, the
+// output of a desktop tool, and screenshots of the root window.
+#pragma once
+
+#include <QGuiApplication>
+#include <QRect>
+#include <QScreen>
+
+#include <unistd.h>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace vitrel::xdesktop {
+
+using Clock = std::chrono::steady_clock;
+// How long a check waits for the X server, the compositing manager or the
+// tray host: generous, reached only by a failure.
+constexpr auto kPatience = std::chrono::seconds(10);
+
+struct Rgb {
+  int R = 0, G = 0, B = 0;
+  friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+inline std::ostream& operator<<(std::ostream& os, const Rgb& c) {
+  return os << "rgb(" << c.R << ", " << c.G << ", " << c.B << ")";
+}
+
+inline bool Near(const Rgb& a, const Rgb& b, int tolerance = 2) {
+  return std::abs(a.R - b.R) <= tolerance && std::abs(a.G - b.G) <= tolerance &&
+         std::abs(a.B - b.B) <= tolerance;
+}
+
+// What a command prints on standard output (its errors are dropped).
+inline std::string Output(const std::string& command) {
+  std::string out;
+  if (FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r")) {
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+    pclose(pipe);
+  }
+  return out;
+}
+
+// The root window as ImageMagick reads it from the X server.
+struct Screenshot {
+  int Width = 0, Height = 0;
+  std::vector<uint8_t> Pixels;  // R, G, B
+  Rgb At(int x, int y) const {
+    const size_t i = (static_cast<size_t>(y) * Width + x) * 3;
+    return {Pixels[i], Pixels[i + 1], Pixels[i + 2]};
+  }
+};
+
+// Empty when the screenshot could not be taken.
+inline Screenshot TakeScreenshot() {
+  const QRect root = QGuiApplication::primaryScreen()->virtualGeometry();
+  const std::string path = "/tmp/vitrel-x-shot-" + std::to_string(getpid()) + ".rgb";
+  Screenshot shot;
+  if (std::system(("import -window root -depth 8 rgb:" + path).c_str()) != 0) return shot;
+  std::ifstream file(path, std::ios::binary);
+  shot.Pixels.assign(std::istreambuf_iterator<char>(file), {});
+  std::remove(path.c_str());
+  shot.Width = root.width();
+  shot.Height = root.height();
+  if (shot.Pixels.size() != static_cast<size_t>(shot.Width) * shot.Height * 3) shot = {};
+  return shot;
+}
+
+}  // namespace vitrel::xdesktop
