@@ -10,6 +10,8 @@
 // least 1 / 1.15, i.e. the control costs at most 15% more than its kernels.
 #include <benchmark/benchmark.h>
 
+#include "InterleavedTiming.h"
+
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -251,18 +253,8 @@ std::vector<double> Ratios;
 void BM_Pair(benchmark::State& state) {
   TPair& pair = Pairs()[size_t(state.range(0))];
   state.SetLabel(pair.Name);
-  using clock = std::chrono::steady_clock;
-  clock::duration control{}, kernel{};
-  bool controlFirst = true;
-  for (auto _ : state) {
-    for (int turn = 0; turn < 2; ++turn) {
-      const bool runControl = (turn == 0) == controlFirst;
-      const auto start = clock::now();
-      (runControl ? pair.Control : pair.Kernel)();
-      (runControl ? control : kernel) += clock::now() - start;
-    }
-    controlFirst = !controlFirst;
-  }
+  const auto times = bench::TimeInterleaved(state, pair.Control, pair.Kernel);
+  const auto control = times.First, kernel = times.Second;
   Drain();
   const double ratio = double(kernel.count()) / double(control.count());
   state.counters["ratio"] = ratio;

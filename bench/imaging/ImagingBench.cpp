@@ -8,6 +8,8 @@
 // calls together.
 #include <benchmark/benchmark.h>
 
+#include "InterleavedTiming.h"
+
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -294,18 +296,8 @@ std::vector<double> Ratios;
 void BM_Pair(benchmark::State& state) {
   TPair& pair = Pairs()[size_t(state.range(0))];
   state.SetLabel(pair.Name);
-  using clock = std::chrono::steady_clock;
-  clock::duration imaging{}, kernel{};
-  bool imagingFirst = true;
-  for (auto _ : state) {
-    for (int turn = 0; turn < 2; ++turn) {
-      const bool runImaging = (turn == 0) == imagingFirst;
-      const auto start = clock::now();
-      (runImaging ? pair.Imaging : pair.Kernel)();
-      (runImaging ? imaging : kernel) += clock::now() - start;
-    }
-    imagingFirst = !imagingFirst;
-  }
+  const auto times = bench::TimeInterleaved(state, pair.Imaging, pair.Kernel);
+  const auto imaging = times.First, kernel = times.Second;
   const double ratio = double(kernel.count()) / double(imaging.count());
   state.counters["ratio"] = ratio;
   state.counters["imaging_Mpx_s"] =
