@@ -17,16 +17,16 @@ struct Desktop::PeerRecord {
 
 namespace {
 
-Picture CopyPixels(const TPixelView& view) {
-  Picture p;
-  if (!view.Bits || view.Width <= 0 || view.Height <= 0) return p;
-  p.Width = view.Width;
-  p.Height = view.Height;
-  const size_t row = static_cast<size_t>(view.Width) * 4;
-  p.Pixels.resize(row * view.Height);
-  for (int32_t y = 0; y < view.Height; ++y)
+// Copies into the picture's own storage, so pushes of one size allocate and
+// clear nothing.
+void CopyPixels(const TPixelView& view, Picture& p) {
+  const bool empty = !view.Bits || view.Width <= 0 || view.Height <= 0;
+  p.Width = empty ? 0 : view.Width;
+  p.Height = empty ? 0 : view.Height;
+  const size_t row = static_cast<size_t>(p.Width) * 4;
+  p.Pixels.resize(row * p.Height);
+  for (int32_t y = 0; y < p.Height; ++y)
     std::memcpy(&p.Pixels[row * y], view.Bits + static_cast<intptr_t>(y) * view.Stride, row);
-  return p;
 }
 
 uint8_t Unpremultiply(uint8_t c, uint8_t a) {
@@ -76,7 +76,7 @@ class HeadlessPeer final : public TWindowPeer {
   }
   void SetTopmost(bool topmost) override { FRecord.State.Topmost = topmost; }
   void PresentLayered(const TPixelView& picture, uint8_t constantAlpha) override {
-    FRecord.Pushed = CopyPixels(picture);
+    CopyPixels(picture, FRecord.Pushed);
     FRecord.State.HasPicture = true;
     FRecord.State.ConstantAlpha = constantAlpha;
     FRecord.State.Bounds.Right = FRecord.State.Bounds.Left + std::max(0, picture.Width);
@@ -84,7 +84,7 @@ class HeadlessPeer final : public TWindowPeer {
     ++FRecord.State.PresentCount;
   }
   void PresentBuffer(const TPixelView& buffer) override {
-    FRecord.Pushed = CopyPixels(buffer);
+    CopyPixels(buffer, FRecord.Pushed);
     FRecord.State.HasPicture = true;
     ++FRecord.State.PresentCount;
   }
