@@ -9,25 +9,67 @@
 
 namespace vitrel::headless {
 
+namespace {
+
+// What a window shows, premultiplied, unpadded: the window manager's shared
+// picture kept as it is, or lent pixels copied into own storage (reused, so
+// buffers of one size allocate nothing).
+class ShownPicture {
+ public:
+  void Show(const TPixelView& view) {
+    const bool empty = !view.Bits || view.Width <= 0 || view.Height <= 0;
+    FWidth = empty ? 0 : view.Width;
+    FHeight = empty ? 0 : view.Height;
+    const size_t row = static_cast<size_t>(FWidth) * 4;
+    if (!empty && view.Shared && view.Bits == view.Shared->data() && view.Stride == FWidth * 4 &&
+        view.Shared->size() >= row * FHeight) {
+      FShared = view.Shared;
+      std::vector<uint8_t>().swap(FOwn);
+      FBits = FShared->data();
+      return;
+    }
+    FShared.reset();
+    FOwn.resize(row * FHeight);
+    for (int32_t y = 0; y < FHeight; ++y)
+      std::memcpy(&FOwn[row * y], view.Bits + static_cast<intptr_t>(y) * view.Stride, row);
+    FBits = FOwn.data();
+  }
+  void Clear() { *this = {}; }
+
+  // The pixel's four bytes, or null outside the picture.
+  const uint8_t* At(int32_t x, int32_t y) const {
+    if (x < 0 || y < 0 || x >= FWidth || y >= FHeight) return nullptr;
+    return FBits + (static_cast<size_t>(y) * FWidth + x) * 4;
+  }
+  uint32_t Pixel(int32_t x, int32_t y) const {
+    const uint8_t* p = At(x, y);
+    return p ? (uint32_t(p[3]) << 24) | (uint32_t(p[2]) << 16) | (uint32_t(p[1]) << 8) | p[0] : 0;
+  }
+  Picture Copy() const {
+    Picture p;
+    p.Width = FWidth;
+    p.Height = FHeight;
+    if (FBits) p.Pixels.assign(FBits, FBits + static_cast<size_t>(FWidth) * FHeight * 4);
+    return p;
+  }
+
+ private:
+  int32_t FWidth = 0;
+  int32_t FHeight = 0;
+  const uint8_t* FBits = nullptr;
+  TSharedPixels FShared;
+  std::vector<uint8_t> FOwn;
+};
+
+}  // namespace
+
 struct Desktop::PeerRecord {
   WindowState State;
   TPeerKey Parent = 0;
-  Picture Pushed;  // premultiplied: the layered picture or the painted buffer
+  ShownPicture Pushed;  // the layered picture or the painted buffer
 };
 
 namespace {
-
-// Copies into the picture's own storage, so pushes of one size allocate and
-// clear nothing.
-void CopyPixels(const TPixelView& view, Picture& p) {
-  const bool empty = !view.Bits || view.Width <= 0 || view.Height <= 0;
-  p.Width = empty ? 0 : view.Width;
-  p.Height = empty ? 0 : view.Height;
-  const size_t row = static_cast<size_t>(p.Width) * 4;
-  p.Pixels.resize(row * p.Height);
-  for (int32_t y = 0; y < p.Height; ++y)
-    std::memcpy(&p.Pixels[row * y], view.Bits + static_cast<intptr_t>(y) * view.Stride, row);
-}
 
 uint8_t Unpremultiply(uint8_t c, uint8_t a) {
   if (a == 0) return 0;
@@ -72,11 +114,11 @@ class HeadlessPeer final : public TWindowPeer {
   void SetLayered(bool layered) override {
     FRecord.State.Layered = layered;
     FRecord.State.HasPicture = false;
-    FRecord.Pushed = {};
+    FRecord.Pushed.Clear();
   }
   void SetTopmost(bool topmost) override { FRecord.State.Topmost = topmost; }
   void PresentLayered(const TPixelView& picture, uint8_t constantAlpha) override {
-    CopyPixels(picture, FRecord.Pushed);
+    FRecord.Pushed.Show(picture);
     FRecord.State.HasPicture = true;
     FRecord.State.ConstantAlpha = constantAlpha;
     FRecord.State.Bounds.Right = FRecord.State.Bounds.Left + std::max(0, picture.Width);
@@ -84,7 +126,7 @@ class HeadlessPeer final : public TWindowPeer {
     ++FRecord.State.PresentCount;
   }
   void PresentBuffer(const TPixelView& buffer) override {
-    CopyPixels(buffer, FRecord.Pushed);
+    FRecord.Pushed.Show(buffer);
     FRecord.State.HasPicture = true;
     ++FRecord.State.PresentCount;
   }
@@ -337,7 +379,7 @@ std::vector<TPeerKey> Desktop::Stacking() const {
 
 Picture Desktop::WindowPicture(HWND wnd) const {
   const PeerRecord* record = Find(HandleValue(wnd));
-  return record ? record->Pushed : Picture{};
+  return record ? record->Pushed.Copy() : Picture{};
 }
 
 Picture Desktop::WindowPictureStraight(HWND wnd) const {
@@ -397,16 +439,14 @@ void Desktop::Compose(const PeerRecord& record, TPoint origin, const TRect& clip
   OffsetRect(bounds, origin.X, origin.Y);
   TRect visible;
   if (!IntersectRect(visible, bounds, clip)) return;
-  const Picture& pushed = record.Pushed;
+  const ShownPicture& pushed = record.Pushed;
   if (!s.Layered || s.HasPicture) {
     for (int32_t y = visible.Top; y < visible.Bottom; ++y) {
       for (int32_t x = visible.Left; x < visible.Right; ++x) {
         uint8_t* d =
             &shot.Pixels[(static_cast<size_t>(y - area.Top) * shot.Width + (x - area.Left)) * 4];
         const int32_t px = x - bounds.Left, py = y - bounds.Top;
-        const uint8_t* p = px < pushed.Width && py < pushed.Height
-                               ? &pushed.Pixels[(static_cast<size_t>(py) * pushed.Width + px) * 4]
-                               : nullptr;
+        const uint8_t* p = pushed.At(px, py);
         if (!s.Layered) {
           // Ordinary windows are opaque; an unpainted one shows white.
           d[0] = p ? p[0] : 255;

@@ -34,13 +34,20 @@ struct TPeerParams {
   bool Topmost = false;
 };
 
+// A whole picture the window manager shares: it writes the storage again only
+// once nobody else holds it.
+using TSharedPixels = std::shared_ptr<const std::vector<uint8_t>>;
+
 // Pixels handed to a backend: 32-bit premultiplied B, G, R, A, rows top to
-// bottom. The memory belongs to the caller and is only valid during the call.
+// bottom. The memory belongs to the caller and is only valid during the call,
+// unless Shared is set: then Bits is its unpadded data, and a peer may keep
+// Shared instead of copying the pixels.
 struct TPixelView {
   const uint8_t* Bits = nullptr;
   int32_t Width = 0;
   int32_t Height = 0;
   int32_t Stride = 0;
+  TSharedPixels Shared = nullptr;
 };
 
 // A native window. The window manager owns the model (bounds, visibility,

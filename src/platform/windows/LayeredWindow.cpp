@@ -1,6 +1,8 @@
 #include "platform/windows/LayeredWindow.h"
 
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include "platform/windows/WindowManager.h"
 
@@ -22,6 +24,14 @@ void ShapePicture(std::vector<uint8_t>& pixels, bool perPixelAlpha, bool colorKe
     }
     if (!perPixelAlpha) p[3] = 255;
   }
+}
+
+// Storage for the next picture that no peer still holds: the last picture,
+// else the spare, else new storage. Pushes of one size then allocate nothing.
+std::shared_ptr<std::vector<uint8_t>> FreePicture(TWindowRecord& window) {
+  for (auto* slot : {&window.Picture, &window.SparePicture})
+    if (*slot && slot->use_count() == 1) return std::move(*slot);
+  return std::make_shared<std::vector<uint8_t>>();
 }
 
 }  // namespace
@@ -54,9 +64,8 @@ BOOL UpdateLayeredWindow(HWND wnd, HDC, POINT* dstPos, SIZE* size, HDC srcDC, PO
       SetLastError(ERROR_INVALID_PARAMETER);
       return FALSE;
     }
-    // The window's last picture lends its storage, so pushes of one size
-    // allocate nothing.
-    std::vector<uint8_t> pixels = std::move(window->Picture);
+    std::shared_ptr<std::vector<uint8_t>> picture = FreePicture(*window);
+    std::vector<uint8_t>& pixels = *picture;
     pixels.resize(bytes);
     if (bytes != 0) {
       for (int32_t y = 0; y < next.cy; ++y)
@@ -66,7 +75,9 @@ BOOL UpdateLayeredWindow(HWND wnd, HDC, POINT* dstPos, SIZE* size, HDC srcDC, PO
       ShapePicture(pixels, alpha && blend->AlphaFormat == AC_SRC_ALPHA, (flags & ULW_COLORKEY) != 0,
                    key);
     }
-    window->Picture = std::move(pixels);
+    // The picture still shown becomes the spare.
+    if (window->Picture) window->SparePicture = std::move(window->Picture);
+    window->Picture = std::move(picture);
     window->PictureSize = next;
     window->HasPicture = true;
   } else if (!window->HasPicture || next != window->PictureSize) {
@@ -76,9 +87,10 @@ BOOL UpdateLayeredWindow(HWND wnd, HDC, POINT* dstPos, SIZE* size, HDC srcDC, PO
   }
   window->ConstantAlpha = constantAlpha;
   if (window->Peer)
-    window->Peer->PresentLayered({window->Picture.data(), window->PictureSize.cx,
-                                  window->PictureSize.cy, window->PictureSize.cx * 4},
-                                 constantAlpha);
+    window->Peer->PresentLayered(
+        {window->Picture->data(), window->PictureSize.cx, window->PictureSize.cy,
+         window->PictureSize.cx * 4, window->Picture},
+        constantAlpha);
   const TPoint at = dstPos ? *dstPos : TPoint{window->Bounds.Left, window->Bounds.Top};
   ApplyWindowPos(window, nullptr, Bounds(at.X, at.Y, next.cx, next.cy),
                  SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSENDCHANGING);

@@ -497,7 +497,8 @@ LONG_PTR SetWindowLongPtrW(HWND wnd, int index, LONG_PTR value) {
       if (wasLayered != window->IsLayered()) {
         // A window that becomes layered shows nothing until its first push.
         window->HasPicture = false;
-        window->Picture.clear();
+        window->Picture.reset();
+        window->SparePicture.reset();
         if (window->Peer) window->Peer->SetLayered(window->IsLayered());
         if (window->IsLayered()) {
           window->HasUpdate = false;

@@ -42,9 +42,12 @@ struct TWindowRecord {
   bool Destroying = false;
   std::unique_ptr<TWindowPeer> Peer;
 
-  // The last picture pushed to a layered window (premultiplied, no padding).
+  // The last picture pushed to a layered window (premultiplied, no padding),
+  // shared with the peer; the spare is the one before it, written next once
+  // the peer has let it go.
   bool HasPicture = false;
-  std::vector<uint8_t> Picture;
+  std::shared_ptr<std::vector<uint8_t>> Picture;
+  std::shared_ptr<std::vector<uint8_t>> SparePicture;
   TSize PictureSize;
   uint8_t ConstantAlpha = 255;
 

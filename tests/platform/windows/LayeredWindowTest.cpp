@@ -50,6 +50,28 @@ TEST_F(LayeredWindowTest, ThePushedPictureIsReadableAsPushedAndStraight) {
   EXPECT_EQ(straight.Pixel(2, 1), 0u);
 }
 
+TEST_F(LayeredWindowTest, EachPushShowsItsOwnPictureWhateverTheSourceDoesAfterwards) {
+  // Successive pushes alternate between the window's storages; each must show
+  // exactly what was pushed, and a source written later must change nothing.
+  HWND wnd = Layered();
+  SourceDC source(4, 3, 0xFF000000);
+  for (uint32_t i = 1; i <= 4; ++i) {
+    const uint32_t pixel = 0xFF000000u | i * 0x00102030u;
+    source.Set(1, 2, pixel);
+    ASSERT_TRUE(Push(wnd, source, 4, 3, uint8_t(200 + i)));
+    source.Set(1, 2, 0x80000000);
+    const auto shown = desktop.WindowPicture(wnd);
+    ASSERT_EQ(shown.Pixels.size(), 4u * 3 * 4) << i;
+    EXPECT_EQ(shown.Pixel(1, 2), pixel) << i;
+    EXPECT_EQ(shown.Pixel(0, 0), 0xFF000000u) << i;
+    EXPECT_EQ(desktop.Window(wnd)->ConstantAlpha, 200 + i) << i;
+  }
+  BLENDFUNCTION blend{AC_SRC_OVER, 0, 9, AC_SRC_ALPHA};
+  ASSERT_TRUE(user32::UpdateLayeredWindow(wnd, nullptr, nullptr, nullptr, nullptr, nullptr, 0,
+                                          &blend, ULW_ALPHA));
+  EXPECT_EQ(desktop.WindowPicture(wnd).Pixel(1, 2), 0xFF4080C0u) << "the last push stays shown";
+}
+
 TEST_F(LayeredWindowTest, SourceOriginSelectsThePartOfTheBitmap) {
   HWND wnd = Layered();
   SourceDC source(4, 4, 0xFF000000);
