@@ -1,8 +1,11 @@
 #include "platform/graphics/raster/ColorStage.h"
 
+#include <emmintrin.h>
+
 #include <cstring>
 
 #include "platform/graphics/raster/PixelOps.h"
+#include "platform/graphics/raster/SpanKernels.h"
 
 namespace vitrel::raster {
 
@@ -89,6 +92,10 @@ TColorStage::TColorStage(const ColorMatrix* matrix, ColorMatrixFlags flags) {
   }
   // Tables in memory order B, G, R, A; the matrix counts R, G, B, A.
   const int row[4] = {2, 1, 0, 3};
+  for (int c = 0; c < 4; ++c) {
+    FScale[c] = matrix->m[row[c]][row[c]];
+    FOffset[c] = matrix->m[4][row[c]];
+  }
   bool colourKept = UnitChannelKeepsValues();
   for (int c = 0; c < 3; ++c)
     colourKept &= matrix->m[row[c]][row[c]] == 1 && matrix->m[4][row[c]] == 0;
@@ -125,10 +132,13 @@ void TColorStage::Apply(const uint8_t* src, uint8_t* dst, int32_t n) const {
         dst[4 * i + 3] = uint8_t(ScaleAlpha(src[4 * i + 3], FAlphaScale));
       }
       break;
-    case ckTables:
-      for (int32_t i = 0; i < 4 * n; i += 4)
+    case ckTables: {
+      const int32_t done = CpuHasAvx2() ? ApplyChannelsAvx2(FScale, FOffset, src, dst, n)
+                                        : ApplyChannelsSse2(FScale, FOffset, src, dst, n);
+      for (int32_t i = 4 * done; i < 4 * n; i += 4)
         for (int c = 0; c < 4; ++c) dst[i + c] = FTables[c][src[i + c]];
       break;
+    }
     case ckMatrix:
       for (int32_t i = 0; i < 4 * n; i += 4) {
         uint8_t px[4];
@@ -138,6 +148,31 @@ void TColorStage::Apply(const uint8_t* src, uint8_t* dst, int32_t n) const {
       }
       break;
   }
+}
+
+int32_t ApplyChannelsSse2(const float* scale, const float* offset, const uint8_t* src, uint8_t* dst,
+                          int32_t n) {
+  // Channel's operations, four channels (one pixel) per register.
+  const __m128 s = _mm_loadu_ps(scale), o = _mm_loadu_ps(offset);
+  const __m128 d255 = _mm_set1_ps(255.0f), one = _mm_set1_ps(1.0f), zero = _mm_setzero_ps();
+  const __m128i z = _mm_setzero_si128();
+  auto channels = [&](__m128i v) {
+    __m128 r = _mm_mul_ps(_mm_div_ps(_mm_cvtepi32_ps(v), d255), s);
+    r = _mm_add_ps(r, o);
+    r = _mm_min_ps(_mm_max_ps(r, zero), one);  // NaN becomes 0, as in Channel
+    return _mm_cvtps_epi32(_mm_mul_ps(r, d255));
+  };
+  int32_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 4 * i));
+    const __m128i lo = _mm_unpacklo_epi8(p, z), hi = _mm_unpackhi_epi8(p, z);
+    const __m128i a =
+        _mm_packs_epi32(channels(_mm_unpacklo_epi16(lo, z)), channels(_mm_unpackhi_epi16(lo, z)));
+    const __m128i b =
+        _mm_packs_epi32(channels(_mm_unpacklo_epi16(hi, z)), channels(_mm_unpackhi_epi16(hi, z)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 4 * i), _mm_packus_epi16(a, b));
+  }
+  return i;
 }
 
 }  // namespace vitrel::raster

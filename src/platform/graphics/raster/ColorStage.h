@@ -36,6 +36,17 @@ class TColorStage {
   ColorMatrix FMatrix;
   ColorMatrixFlags FFlags = ColorMatrixFlagsDefault;
   uint8_t FTables[4][256];  // B, G, R, A
+  // What the tables hold, as factor and offset per channel (B, G, R, A).
+  float FScale[4] = {1, 1, 1, 1};
+  float FOffset[4] = {0, 0, 0, 0};
 };
+
+// The tables' channel arithmetic of a diagonal matrix on whole groups of
+// pixels in vector code: returns how many of the n pixels it did (the rest
+// are fewer than a group). The AVX2 version only where CpuHasAvx2().
+int32_t ApplyChannelsSse2(const float* scale, const float* offset, const uint8_t* src, uint8_t* dst,
+                          int32_t n);
+int32_t ApplyChannelsAvx2(const float* scale, const float* offset, const uint8_t* src, uint8_t* dst,
+                          int32_t n);
 
 }  // namespace vitrel::raster

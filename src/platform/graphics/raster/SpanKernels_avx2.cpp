@@ -3,6 +3,7 @@
 // with other files is compiled here with AVX2 enabled.
 #include <immintrin.h>
 
+#include <cstdint>
 #include <cstring>
 
 // Products and sums must round separately, exactly as in the reference path:
@@ -335,107 +336,221 @@ inline __m128i ResolveFour(__m256i lo, __m256i hi) {
   return _mm256_castsi256_si128(_mm256_permute4x64_epi64(p8, 0x08));
 }
 
-// The plain tent's taps of four coordinates, as BilinearTaps gives them:
-// start (a pixel pair start + 0, 1 that stays inside [lo, hi]), the weight
-// pair of that pair, the first tap and whether it is the only one.
-struct TTapsFour {
-  __m128i Start, Pair, First, Single;
+// The plain tent's taps of eight coordinates, four per register, as
+// BilinearTaps gives them, recast as a pixel pair that stays inside [lo, hi]:
+// its first index, the weight pair (w0 | w1 << 16) on it and whether
+// BilinearTaps takes a single tap (then the one of weight WeightOne).
+struct TTentEight {
+  __m256i Start, Pair, Second, Single;
 };
 
-inline TTapsFour TentFour(__m256d c, int32_t lo, int32_t hi) {
+inline void TentHalf(__m256d c, __m256d lo1, __m256d hi, __m128i& w1, __m128i& g) {
   const __m256d t0 = _mm256_sub_pd(c, _mm256_set1_pd(0.5));
   const __m256d f = _mm256_floor_pd(t0);
-  const __m128i w1 =
-      _mm256_cvtpd_epi32(_mm256_mul_pd(_mm256_sub_pd(t0, f), _mm256_set1_pd(16384.0)));
-  const __m256d dlo = _mm256_set1_pd(lo), dhi = _mm256_set1_pd(hi);
-  const __m128i k0 = _mm256_cvttpd_epi32(_mm256_max_pd(_mm256_min_pd(f, dhi), dlo));
-  const __m128i k1 = _mm256_cvttpd_epi32(
-      _mm256_max_pd(_mm256_min_pd(_mm256_add_pd(f, _mm256_set1_pd(1.0)), dhi), dlo));
-  const __m128i one = _mm_set1_epi32(16384);
-  const __m128i whole = _mm_cmpeq_epi32(w1, one);
-  const __m128i single = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi32(w1, _mm_setzero_si128()), whole),
-                                      _mm_cmpeq_epi32(k0, k1));
-  const __m128i first = _mm_blendv_epi8(k0, k1, _mm_and_si128(single, whole));
-  // The pair starts one early at the last pixel, its weight then second.
-  const __m128i last = _mm_cmpgt_epi32(first, _mm_set1_epi32(hi - 1));
-  const __m128i start = _mm_min_epi32(first, _mm_set1_epi32(hi - 1));
-  const __m128i two = _mm_or_si128(_mm_sub_epi32(one, w1), _mm_slli_epi32(w1, 16));
-  const __m128i alone = _mm_blendv_epi8(one, _mm_slli_epi32(one, 16), last);
-  return {start, _mm_blendv_epi8(two, alone, single), first, single};
+  w1 = _mm256_cvtpd_epi32(_mm256_mul_pd(_mm256_sub_pd(t0, f), _mm256_set1_pd(16384.0)));
+  // The left index, held in [lo - 1, hi]: below lo and at hi both taps fold
+  // onto one edge pixel.
+  g = _mm256_cvttpd_epi32(_mm256_min_pd(_mm256_max_pd(f, lo1), hi));
 }
 
-inline __m128i TwoPixelPairs(const uint8_t* a, const uint8_t* b) {
-  return _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a)),
-                            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b)));
+inline TTentEight TentEight(__m256d c0, __m256d c1, int32_t lo, int32_t hi) {
+  const __m256d lo1 = _mm256_set1_pd(double(lo) - 1), dhi = _mm256_set1_pd(hi);
+  __m128i w0, g0, w1, g1;
+  TentHalf(c0, lo1, dhi, w0, g0);
+  TentHalf(c1, lo1, dhi, w1, g1);
+  const __m256i w = _mm256_inserti128_si256(_mm256_castsi128_si256(w0), w1, 1);
+  const __m256i g = _mm256_inserti128_si256(_mm256_castsi128_si256(g0), g1, 1);
+  const __m256i one = _mm256_set1_epi32(16384);
+  const __m256i vhi = _mm256_set1_epi32(hi);
+  // Folded below: all on the pair's first pixel; at hi: all on its second.
+  const __m256i below = _mm256_cmpgt_epi32(_mm256_set1_epi32(lo), g);
+  const __m256i above = _mm256_cmpeq_epi32(g, vhi);
+  const __m256i second =
+      _mm256_blendv_epi8(_mm256_andnot_si256(below, w), one, above);  // the second pixel's weight
+  const __m256i start = _mm256_min_epi32(_mm256_max_epi32(g, _mm256_set1_epi32(lo)),
+                                         _mm256_sub_epi32(vhi, _mm256_set1_epi32(1)));
+  const __m256i pair =
+      _mm256_or_si256(_mm256_sub_epi32(one, second), _mm256_slli_epi32(second, 16));
+  const __m256i single = _mm256_or_si256(_mm256_cmpeq_epi32(second, _mm256_setzero_si256()),
+                                         _mm256_cmpeq_epi32(second, one));
+  return {start, pair, second, single};
 }
 
-// Columns (t0 | t1) and (b0 | b1) of two samples filtered across and then
-// down: the two samples' sums, pixel 0 | pixel 1.
-inline __m256i SampleTwo(__m128i top, __m128i bottom, __m256i pairX, __m256i pairY) {
-  const __m256i rounding = _mm256_set1_epi32(8192);
-  auto across = [&](__m128i bytes) {
-    const __m256i v = PremultiplyFour16(bytes);
-    const __m256i h = _mm256_madd_epi16(_mm256_unpacklo_epi16(v, _mm256_srli_si256(v, 8)), pairX);
-    return _mm256_srai_epi32(_mm256_add_epi32(h, rounding), 14);
+// Four pixel pairs (8 bytes each) as two per lane: pairs 0, 1 | 2, 3.
+inline __m256i FourPairs(const uint8_t* bits, const int32_t* offsets, intptr_t below) {
+  auto two = [&](int k) {
+    const __m128i a = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bits + offsets[k] + below));
+    return _mm_castpd_si128(_mm_loadh_pd(
+        _mm_castsi128_pd(a), reinterpret_cast<const double*>(bits + offsets[k + 1] + below)));
   };
-  // Per pixel: top channels then bottom channels, then interleaved.
-  const __m256i rows = _mm256_packs_epi32(across(top), across(bottom));
-  const __m256i mixed = _mm256_shuffle_epi8(
-      rows, _mm256_setr_epi8(0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15, 0, 1, 8, 9, 2, 3,
-                             10, 11, 4, 5, 12, 13, 6, 7, 14, 15));
-  const __m256i o =
-      _mm256_srai_epi32(_mm256_add_epi32(_mm256_madd_epi16(mixed, pairY), rounding), 14);
+  return _mm256_inserti128_si256(_mm256_castsi128_si256(two(0)), two(2), 1);
+}
+
+// One row's pairs of four samples filtered across (biased, rounded and
+// shifted): blue and green | red and alpha, each as [p q p q] per lane for
+// the lane's samples p, q.
+template <bool Opaque>
+inline void AcrossFour(__m256i pairs, __m256i weights, __m256i& bg, __m256i& ra) {
+  constexpr char z = char(0x80);
+  const __m256i bgBytes = _mm256_setr_epi8(0, z, 4, z, 8, z, 12, z, 1, z, 5, z, 9, z, 13, z, 0, z,
+                                           4, z, 8, z, 12, z, 1, z, 5, z, 9, z, 13, z);
+  const __m256i raBytes = _mm256_setr_epi8(2, z, 6, z, 10, z, 14, z, 3, z, 7, z, 11, z, 15, z, 2, z,
+                                           6, z, 10, z, 14, z, 3, z, 7, z, 11, z, 15, z);
+  const __m256i bias = _mm256_set1_epi16(int16_t(0x8000));
+  const __m256i rounding = _mm256_set1_epi32(8192);
+  __m256i pbg, pra;
+  if (Opaque) {
+    const __m256i full = _mm256_set1_epi16(255);
+    pbg = _mm256_mullo_epi16(_mm256_shuffle_epi8(pairs, bgBytes), full);
+    pra = _mm256_mullo_epi16(_mm256_shuffle_epi8(pairs, raBytes), full);
+  } else {
+    const __m256i alphaBytes = _mm256_setr_epi8(3, z, 7, z, 11, z, 15, z, 3, z, 7, z, 11, z, 15, z,
+                                                3, z, 7, z, 11, z, 15, z, 3, z, 7, z, 11, z, 15, z);
+    const __m256i a = _mm256_shuffle_epi8(pairs, alphaBytes);
+    // The alpha lanes are multiplied by 255 instead of their own value.
+    const __m256i a255 = _mm256_blend_epi16(a, _mm256_set1_epi16(255), 0xF0);
+    pbg = _mm256_mullo_epi16(_mm256_shuffle_epi8(pairs, bgBytes), a);
+    pra = _mm256_mullo_epi16(_mm256_shuffle_epi8(pairs, raBytes), a255);
+  }
+  bg = _mm256_srai_epi32(
+      _mm256_add_epi32(_mm256_madd_epi16(_mm256_xor_si256(pbg, bias), weights), rounding), 14);
+  ra = _mm256_srai_epi32(
+      _mm256_add_epi32(_mm256_madd_epi16(_mm256_xor_si256(pra, bias), weights), rounding), 14);
+}
+
+// The top and bottom rows of the same channels combined: true sums.
+inline __m256i DownFour(__m256i top, __m256i bottom, __m256i weights) {
+  const __m256i rows =
+      _mm256_shuffle_epi8(_mm256_packs_epi32(top, bottom),
+                          _mm256_setr_epi8(0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15, 0,
+                                           1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15));
+  const __m256i o = _mm256_srai_epi32(
+      _mm256_add_epi32(_mm256_madd_epi16(rows, weights), _mm256_set1_epi32(8192)), 14);
   return _mm256_add_epi32(o, _mm256_set1_epi32(32768));
+}
+
+// Eight resolved pixels, in order, from the channels of samples 0-3 (a) and
+// 4-7 (b) laid out as DownFour leaves them (int32 values that pack
+// saturated to bytes).
+inline __m256i PackEight(__m256i bgA, __m256i raA, __m256i bgB, __m256i raB) {
+  const __m256i bytes =
+      _mm256_packus_epi16(_mm256_packs_epi32(bgA, raA), _mm256_packs_epi32(bgB, raB));
+  const __m256i pixels = _mm256_shuffle_epi8(
+      bytes, _mm256_setr_epi8(0, 2, 4, 6, 1, 3, 5, 7, 8, 10, 12, 14, 9, 11, 13, 15, 0, 2, 4, 6, 1,
+                              3, 5, 7, 8, 10, 12, 14, 9, 11, 13, 15));
+  return _mm256_permute4x64_epi64(pixels, 0xD8);
+}
+
+// Resolve of eight sums with any alphas.
+inline __m256i ResolveEight(__m256i bgA, __m256i raA, __m256i bgB, __m256i raB) {
+  // Alphas of samples 0 1 4 5 | 2 3 6 7.
+  const __m256i oa = _mm256_castps_si256(_mm256_shuffle_ps(
+      _mm256_castsi256_ps(raA), _mm256_castsi256_ps(raB), _MM_SHUFFLE(3, 2, 3, 2)));
+  const __m256 r = _mm256_div_ps(_mm256_set1_ps(255.0f), _mm256_cvtepi32_ps(oa));
+  const __m256i alpha = Div255x32Clamped(oa);
+  // A pixel whose alpha rounds to 0 is transparent black.
+  const __m256i keep = _mm256_cmpgt_epi32(alpha, _mm256_setzero_si256());
+  auto colour = [](__m256i o, __m256 rr) {
+    return _mm256_cvtps_epi32(_mm256_mul_ps(_mm256_cvtepi32_ps(o), rr));
+  };
+  const __m256 rA = _mm256_castpd_ps(_mm256_unpacklo_pd(_mm256_castps_pd(r), _mm256_castps_pd(r)));
+  const __m256 rB = _mm256_castpd_ps(_mm256_unpackhi_pd(_mm256_castps_pd(r), _mm256_castps_pd(r)));
+  const __m256i kA = _mm256_unpacklo_epi64(keep, keep), kB = _mm256_unpackhi_epi64(keep, keep);
+  const __m256i aA = _mm256_unpacklo_epi64(alpha, alpha), aB = _mm256_unpackhi_epi64(alpha, alpha);
+  return PackEight(_mm256_and_si256(colour(bgA, rA), kA),
+                   _mm256_and_si256(_mm256_blend_epi32(colour(raA, rA), aA, 0xCC), kA),
+                   _mm256_and_si256(colour(bgB, rB), kB),
+                   _mm256_and_si256(_mm256_blend_epi32(colour(raB, rB), aB, 0xCC), kB));
 }
 
 void SampleBilinearAvx2(const uint8_t* bits, int32_t stride, const int32_t* range, const double* m,
                         int32_t x, double py, int32_t n, uint32_t* out) {
-  // Pairs need two columns and two rows.
-  if (range[1] <= range[0] || range[3] <= range[2] || n < 4) {
+  // Pairs need two columns and two rows, and offsets that fit 32 bits.
+  const int64_t reach = int64_t(range[3] - 1) * stride + 4 * int64_t(range[1]);
+  if (range[1] <= range[0] || range[3] <= range[2] || n < 8 || stride <= 0 || reach > INT32_MAX) {
     SpanKernelsSse2().SampleBilinear(bits, stride, range, m, x, py, n, out);
     return;
   }
   const __m256d m0 = _mm256_set1_pd(m[0]), m1 = _mm256_set1_pd(m[1]);
   const __m256d pu = _mm256_set1_pd(py * m[2]), pv = _mm256_set1_pd(py * m[3]);
   const __m256d m4 = _mm256_set1_pd(m[4]), m5 = _mm256_set1_pd(m[5]);
-  const __m256i low = _mm256_setr_epi32(0, 0, 0, 0, 1, 1, 1, 1);
-  const __m256i high = _mm256_setr_epi32(2, 2, 2, 2, 3, 3, 3, 3);
-  int32_t i = 0;
-  for (; i + 4 <= n; i += 4) {
-    const __m256d px = _mm256_add_pd(
-        _mm256_cvtepi32_pd(_mm_add_epi32(_mm_set1_epi32(x + i), _mm_setr_epi32(0, 1, 2, 3))),
-        _mm256_set1_pd(0.5));
-    const __m256d u = _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(px, m0), pu), m4);
-    const __m256d v = _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(px, m1), pv), m5);
-    const TTapsFour tx = TentFour(u, range[0], range[1]);
-    const TTapsFour ty = TentFour(v, range[2], range[3]);
-    alignas(16) int32_t sx[4], sy[4];
-    _mm_store_si128(reinterpret_cast<__m128i*>(sx), tx.Start);
-    _mm_store_si128(reinterpret_cast<__m128i*>(sy), ty.Start);
-    const uint8_t* t[4];
-    for (int k = 0; k < 4; ++k) t[k] = bits + intptr_t(sy[k]) * stride + 4 * sx[k];
-    const __m256i pairX = _mm256_castsi128_si256(tx.Pair), pairY = _mm256_castsi128_si256(ty.Pair);
-    const __m256i s01 =
-        SampleTwo(TwoPixelPairs(t[0], t[1]), TwoPixelPairs(t[0] + stride, t[1] + stride),
-                  _mm256_permutevar8x32_epi32(pairX, low), _mm256_permutevar8x32_epi32(pairY, low));
-    const __m256i s23 = SampleTwo(
-        TwoPixelPairs(t[2], t[3]), TwoPixelPairs(t[2] + stride, t[3] + stride),
-        _mm256_permutevar8x32_epi32(pairX, high), _mm256_permutevar8x32_epi32(pairY, high));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
-                     ResolveFour(_mm256_permute2x128_si256(s01, s23, 0x20),
-                                 _mm256_permute2x128_si256(s01, s23, 0x31)));
+  const __m256i alphaMask = _mm256_set1_epi32(int32_t(0xff000000u));
+  const __m256i vstride = _mm256_set1_epi32(stride);
+  const __m256i lowPairs = _mm256_setr_epi32(0, 1, 0, 1, 2, 3, 2, 3);
+  const __m256i highPairs = _mm256_setr_epi32(4, 5, 4, 5, 6, 7, 6, 7);
+  // Pixel centres x + i + 0.5, exact in double.
+  const __m256d first = _mm256_add_pd(
+      _mm256_cvtepi32_pd(_mm_add_epi32(_mm_set1_epi32(x), _mm_setr_epi32(0, 1, 2, 3))),
+      _mm256_set1_pd(0.5));
+  const __m256d four = _mm256_set1_pd(4.0), eight = _mm256_set1_pd(8.0);
+  __m256d px0 = first, px1 = _mm256_add_pd(first, four);
+  // The last group overlaps the one before; rewriting pixels is harmless.
+  for (int32_t i = 0; i < n; i += 8) {
+    if (i + 8 > n) {
+      i = n - 8;
+      px0 = _mm256_add_pd(first, _mm256_set1_pd(i));
+      px1 = _mm256_add_pd(px0, four);
+    }
+    const __m256d u0 = _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(px0, m0), pu), m4);
+    const __m256d u1 = _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(px1, m0), pu), m4);
+    const __m256d v0 = _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(px0, m1), pv), m5);
+    const __m256d v1 = _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(px1, m1), pv), m5);
+    px0 = _mm256_add_pd(px0, eight);
+    px1 = _mm256_add_pd(px1, eight);
+    const TTentEight tx = TentEight(u0, u1, range[0], range[1]);
+    const TTentEight ty = TentEight(v0, v1, range[2], range[3]);
+    const __m256i offset =
+        _mm256_add_epi32(_mm256_mullo_epi32(ty.Start, vstride), _mm256_slli_epi32(tx.Start, 2));
+    alignas(32) int32_t at[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(at), offset);
+    const __m256i topA = FourPairs(bits, at, 0), topB = FourPairs(bits, at + 4, 0);
+    const __m256i botA = FourPairs(bits, at, stride), botB = FourPairs(bits, at + 4, stride);
+    const __m256i any = _mm256_or_si256(_mm256_or_si256(topA, topB), _mm256_or_si256(botA, botB));
+    __m256i pixels = _mm256_setzero_si256();
+    // All taps transparent: sums of alpha 0 resolve to 0.
+    if (!_mm256_testz_si256(any, alphaMask)) {
+      const __m256i all =
+          _mm256_and_si256(_mm256_and_si256(topA, topB), _mm256_and_si256(botA, botB));
+      const __m256i wxA = _mm256_permutevar8x32_epi32(tx.Pair, lowPairs);
+      const __m256i wxB = _mm256_permutevar8x32_epi32(tx.Pair, highPairs);
+      const __m256i wyA = _mm256_permutevar8x32_epi32(ty.Pair, lowPairs);
+      const __m256i wyB = _mm256_permutevar8x32_epi32(ty.Pair, highPairs);
+      __m256i tbgA, traA, tbgB, traB, bbgA, braA, bbgB, braB;
+      if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(all, alphaMask), alphaMask)) ==
+          -1) {
+        // All taps opaque: the alpha sums are 65025 and the colours' rounded
+        // divisions by 255 are exactly Resolve's.
+        AcrossFour<true>(topA, wxA, tbgA, traA);
+        AcrossFour<true>(topB, wxB, tbgB, traB);
+        AcrossFour<true>(botA, wxA, bbgA, braA);
+        AcrossFour<true>(botB, wxB, bbgB, braB);
+        pixels =
+            PackEight(Div255x32(DownFour(tbgA, bbgA, wyA)), Div255x32(DownFour(traA, braA, wyA)),
+                      Div255x32(DownFour(tbgB, bbgB, wyB)), Div255x32(DownFour(traB, braB, wyB)));
+      } else {
+        AcrossFour<false>(topA, wxA, tbgA, traA);
+        AcrossFour<false>(topB, wxB, tbgB, traB);
+        AcrossFour<false>(botA, wxA, bbgA, braA);
+        AcrossFour<false>(botB, wxB, bbgB, braB);
+        pixels = ResolveEight(DownFour(tbgA, bbgA, wyA), DownFour(traA, braA, wyA),
+                              DownFour(tbgB, bbgB, wyB), DownFour(traB, braB, wyB));
+      }
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), pixels);
     // Single taps both ways take the source pixel itself.
-    const int copies = _mm_movemask_ps(_mm_castsi128_ps(_mm_and_si128(tx.Single, ty.Single)));
+    const int copies =
+        _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_and_si256(tx.Single, ty.Single)));
     if (copies) {
-      alignas(16) int32_t fx[4], fy[4];
-      _mm_store_si128(reinterpret_cast<__m128i*>(fx), tx.First);
-      _mm_store_si128(reinterpret_cast<__m128i*>(fy), ty.First);
-      for (int k = 0; k < 4; ++k)
-        if (copies >> k & 1)
-          std::memcpy(out + i + k, bits + intptr_t(fy[k]) * stride + 4 * fx[k], 4);
+      const __m256i one = _mm256_set1_epi32(16384);
+      const __m256i at1 = _mm256_add_epi32(
+          offset, _mm256_add_epi32(
+                      _mm256_and_si256(_mm256_cmpeq_epi32(tx.Second, one), _mm256_set1_epi32(4)),
+                      _mm256_and_si256(_mm256_cmpeq_epi32(ty.Second, one), vstride)));
+      _mm256_store_si256(reinterpret_cast<__m256i*>(at), at1);
+      for (int k = 0; k < 8; ++k)
+        if (copies >> k & 1) std::memcpy(out + i + k, bits + at[k], 4);
     }
   }
-  if (i < n) SpanKernelsSse2().SampleBilinear(bits, stride, range, m, x + i, py, n - i, out + i);
 }
 
 void ResolveRows16Avx2(const int16_t* const* rows, const int16_t* weights, int32_t count,
