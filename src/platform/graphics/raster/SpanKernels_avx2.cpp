@@ -338,37 +338,35 @@ inline __m128i ResolveFour(__m256i lo, __m256i hi) {
 
 // The plain tent's taps of eight coordinates, four per register, as
 // BilinearTaps gives them, recast as a pixel pair that stays inside [lo, hi]:
-// its first index, the weight pair (w0 | w1 << 16) on it and whether
+// its first index, the weight pair (w0 | w1 << 16) on it, w1 and whether
 // BilinearTaps takes a single tap (then the one of weight WeightOne).
 struct TTentEight {
   __m256i Start, Pair, Second, Single;
 };
 
-inline void TentHalf(__m256d c, __m256d lo1, __m256d hi, __m128i& w1, __m128i& g) {
-  const __m256d t0 = _mm256_sub_pd(c, _mm256_set1_pd(0.5));
-  const __m256d f = _mm256_floor_pd(t0);
-  w1 = _mm256_cvtpd_epi32(_mm256_mul_pd(_mm256_sub_pd(t0, f), _mm256_set1_pd(16384.0)));
-  // The left index, held in [lo - 1, hi]: below lo and at hi both taps fold
-  // onto one edge pixel.
-  g = _mm256_cvttpd_epi32(_mm256_min_pd(_mm256_max_pd(f, lo1), hi));
+// round((c - 0.5) * 16384) = 16384 f + w with f = floor(c - 0.5): scaling by
+// a power of two is exact, and rounding commutes with adding the even
+// 16384 f, so f and BilinearTaps' w1 follow as W >> 14 and W & 16383 (a w1
+// of 16384 shows as w = 0 at f + 1, which is the same single tap). The
+// coordinates must stay below 2^17 in magnitude.
+inline __m128i FixedHalf(__m256d c) {
+  return _mm256_cvtpd_epi32(
+      _mm256_sub_pd(_mm256_mul_pd(c, _mm256_set1_pd(16384.0)), _mm256_set1_pd(8192.0)));
 }
 
 inline TTentEight TentEight(__m256d c0, __m256d c1, int32_t lo, int32_t hi) {
-  const __m256d lo1 = _mm256_set1_pd(double(lo) - 1), dhi = _mm256_set1_pd(hi);
-  __m128i w0, g0, w1, g1;
-  TentHalf(c0, lo1, dhi, w0, g0);
-  TentHalf(c1, lo1, dhi, w1, g1);
-  const __m256i w = _mm256_inserti128_si256(_mm256_castsi128_si256(w0), w1, 1);
-  const __m256i g = _mm256_inserti128_si256(_mm256_castsi128_si256(g0), g1, 1);
+  const __m256i fixed =
+      _mm256_inserti128_si256(_mm256_castsi128_si256(FixedHalf(c0)), FixedHalf(c1), 1);
+  const __m256i f = _mm256_srai_epi32(fixed, 14);
+  const __m256i w = _mm256_and_si256(fixed, _mm256_set1_epi32(16383));
   const __m256i one = _mm256_set1_epi32(16384);
-  const __m256i vhi = _mm256_set1_epi32(hi);
-  // Folded below: all on the pair's first pixel; at hi: all on its second.
-  const __m256i below = _mm256_cmpgt_epi32(_mm256_set1_epi32(lo), g);
-  const __m256i above = _mm256_cmpeq_epi32(g, vhi);
-  const __m256i second =
-      _mm256_blendv_epi8(_mm256_andnot_si256(below, w), one, above);  // the second pixel's weight
-  const __m256i start = _mm256_min_epi32(_mm256_max_epi32(g, _mm256_set1_epi32(lo)),
-                                         _mm256_sub_epi32(vhi, _mm256_set1_epi32(1)));
+  const __m256i last = _mm256_set1_epi32(hi - 1);
+  // Folded below lo: all on the pair's first pixel; at hi and beyond: all on
+  // its second.
+  const __m256i below = _mm256_cmpgt_epi32(_mm256_set1_epi32(lo), f);
+  const __m256i above = _mm256_cmpgt_epi32(f, last);
+  const __m256i second = _mm256_blendv_epi8(_mm256_andnot_si256(below, w), one, above);
+  const __m256i start = _mm256_min_epi32(_mm256_max_epi32(f, _mm256_set1_epi32(lo)), last);
   const __m256i pair =
       _mm256_or_si256(_mm256_sub_epi32(one, second), _mm256_slli_epi32(second, 16));
   const __m256i single = _mm256_or_si256(_mm256_cmpeq_epi32(second, _mm256_setzero_si256()),
@@ -465,9 +463,11 @@ inline __m256i ResolveEight(__m256i bgA, __m256i raA, __m256i bgB, __m256i raB) 
 
 void SampleBilinearAvx2(const uint8_t* bits, int32_t stride, const int32_t* range, const double* m,
                         int32_t x, double py, int32_t n, uint32_t* out) {
-  // Pairs need two columns and two rows, and offsets that fit 32 bits.
+  // Pairs need two columns and two rows, offsets that fit 32 bits and
+  // coordinates that fit FixedHalf.
   const int64_t reach = int64_t(range[3] - 1) * stride + 4 * int64_t(range[1]);
-  if (range[1] <= range[0] || range[3] <= range[2] || n < 8 || stride <= 0 || reach > INT32_MAX) {
+  if (range[1] <= range[0] || range[3] <= range[2] || n < 8 || stride <= 0 || reach > INT32_MAX ||
+      range[1] >= 65536 || range[3] >= 65536) {
     SpanKernelsSse2().SampleBilinear(bits, stride, range, m, x, py, n, out);
     return;
   }
