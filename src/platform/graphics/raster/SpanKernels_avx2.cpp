@@ -461,6 +461,30 @@ inline __m256i ResolveEight(__m256i bgA, __m256i raA, __m256i bgB, __m256i raB) 
                    _mm256_and_si256(_mm256_blend_epi32(colour(raB, rB), aB, 0xCC), kB));
 }
 
+// The taps of one group of eight samples: where their pixel pairs lie and
+// how they weigh, ready before the group's pixels are loaded.
+struct TGroupTaps {
+  alignas(32) int32_t At[8];  // byte offsets of the top pairs
+  __m256i PairX, PairY;
+  int Copies;            // samples that take one source pixel itself
+  int SecondX, SecondY;  // ... the second of their pair across, down
+};
+
+inline void GroupTaps(const int32_t* range, __m256d u0, __m256d u1, __m256d v0, __m256d v1,
+                      __m256i vstride, TGroupTaps& g) {
+  const TTentEight tx = TentEight(u0, u1, range[0], range[1]);
+  const TTentEight ty = TentEight(v0, v1, range[2], range[3]);
+  _mm256_store_si256(
+      reinterpret_cast<__m256i*>(g.At),
+      _mm256_add_epi32(_mm256_mullo_epi32(ty.Start, vstride), _mm256_slli_epi32(tx.Start, 2)));
+  g.PairX = tx.Pair;
+  g.PairY = ty.Pair;
+  const __m256i one = _mm256_set1_epi32(16384);
+  g.Copies = _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_and_si256(tx.Single, ty.Single)));
+  g.SecondX = _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(tx.Second, one)));
+  g.SecondY = _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(ty.Second, one)));
+}
+
 void SampleBilinearAvx2(const uint8_t* bits, int32_t stride, const int32_t* range, const double* m,
                         int32_t x, double py, int32_t n, uint32_t* out) {
   // Pairs need two columns and two rows, offsets that fit 32 bits and
@@ -482,39 +506,37 @@ void SampleBilinearAvx2(const uint8_t* bits, int32_t stride, const int32_t* rang
   const __m256d first = _mm256_add_pd(
       _mm256_cvtepi32_pd(_mm_add_epi32(_mm_set1_epi32(x), _mm_setr_epi32(0, 1, 2, 3))),
       _mm256_set1_pd(0.5));
-  const __m256d four = _mm256_set1_pd(4.0), eight = _mm256_set1_pd(8.0);
-  __m256d px0 = first, px1 = _mm256_add_pd(first, four);
-  // The last group overlaps the one before; rewriting pixels is harmless.
-  for (int32_t i = 0; i < n; i += 8) {
-    if (i + 8 > n) {
-      i = n - 8;
-      px0 = _mm256_add_pd(first, _mm256_set1_pd(i));
-      px1 = _mm256_add_pd(px0, four);
-    }
-    const __m256d u0 = _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(px0, m0), pu), m4);
-    const __m256d u1 = _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(px1, m0), pu), m4);
-    const __m256d v0 = _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(px0, m1), pv), m5);
-    const __m256d v1 = _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(px1, m1), pv), m5);
-    px0 = _mm256_add_pd(px0, eight);
-    px1 = _mm256_add_pd(px1, eight);
-    const TTentEight tx = TentEight(u0, u1, range[0], range[1]);
-    const TTentEight ty = TentEight(v0, v1, range[2], range[3]);
-    const __m256i offset =
-        _mm256_add_epi32(_mm256_mullo_epi32(ty.Start, vstride), _mm256_slli_epi32(tx.Start, 2));
-    alignas(32) int32_t at[8];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(at), offset);
-    const __m256i topA = FourPairs(bits, at, 0), topB = FourPairs(bits, at + 4, 0);
-    const __m256i botA = FourPairs(bits, at, stride), botB = FourPairs(bits, at + 4, stride);
+  const __m256d four = _mm256_set1_pd(4.0);
+  auto taps = [&](int32_t i, TGroupTaps& g) {
+    const __m256d px0 = _mm256_add_pd(first, _mm256_set1_pd(i));
+    const __m256d px1 = _mm256_add_pd(px0, four);
+    GroupTaps(range, _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(px0, m0), pu), m4),
+              _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(px1, m0), pu), m4),
+              _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(px0, m1), pv), m5),
+              _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(px1, m1), pv), m5), vstride, g);
+  };
+  // Each group's taps are found while the group before is filtered, so that
+  // its loads do not wait for them. The last group overlaps the one before;
+  // rewriting pixels is harmless.
+  TGroupTaps groups[2];
+  taps(0, groups[0]);
+  for (int32_t i = 0, at = 0; i < n; at ^= 1) {
+    const TGroupTaps& g = groups[at];
+    const __m256i topA = FourPairs(bits, g.At, 0), topB = FourPairs(bits, g.At + 4, 0);
+    const __m256i botA = FourPairs(bits, g.At, stride), botB = FourPairs(bits, g.At + 4, stride);
+    const int32_t here = i;
+    i = i + 8 >= n || i + 16 <= n ? i + 8 : n - 8;
+    if (i < n) taps(i, groups[at ^ 1]);
     const __m256i any = _mm256_or_si256(_mm256_or_si256(topA, topB), _mm256_or_si256(botA, botB));
     __m256i pixels = _mm256_setzero_si256();
     // All taps transparent: sums of alpha 0 resolve to 0.
     if (!_mm256_testz_si256(any, alphaMask)) {
       const __m256i all =
           _mm256_and_si256(_mm256_and_si256(topA, topB), _mm256_and_si256(botA, botB));
-      const __m256i wxA = _mm256_permutevar8x32_epi32(tx.Pair, lowPairs);
-      const __m256i wxB = _mm256_permutevar8x32_epi32(tx.Pair, highPairs);
-      const __m256i wyA = _mm256_permutevar8x32_epi32(ty.Pair, lowPairs);
-      const __m256i wyB = _mm256_permutevar8x32_epi32(ty.Pair, highPairs);
+      const __m256i wxA = _mm256_permutevar8x32_epi32(g.PairX, lowPairs);
+      const __m256i wxB = _mm256_permutevar8x32_epi32(g.PairX, highPairs);
+      const __m256i wyA = _mm256_permutevar8x32_epi32(g.PairY, lowPairs);
+      const __m256i wyB = _mm256_permutevar8x32_epi32(g.PairY, highPairs);
       __m256i tbgA, traA, tbgB, traB, bbgA, braA, bbgB, braB;
       if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(all, alphaMask), alphaMask)) ==
           -1) {
@@ -536,20 +558,14 @@ void SampleBilinearAvx2(const uint8_t* bits, int32_t stride, const int32_t* rang
                               DownFour(tbgB, bbgB, wyB), DownFour(traB, braB, wyB));
       }
     }
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), pixels);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + here), pixels);
     // Single taps both ways take the source pixel itself.
-    const int copies =
-        _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_and_si256(tx.Single, ty.Single)));
-    if (copies) {
-      const __m256i one = _mm256_set1_epi32(16384);
-      const __m256i at1 = _mm256_add_epi32(
-          offset, _mm256_add_epi32(
-                      _mm256_and_si256(_mm256_cmpeq_epi32(tx.Second, one), _mm256_set1_epi32(4)),
-                      _mm256_and_si256(_mm256_cmpeq_epi32(ty.Second, one), vstride)));
-      _mm256_store_si256(reinterpret_cast<__m256i*>(at), at1);
+    if (g.Copies)
       for (int k = 0; k < 8; ++k)
-        if (copies >> k & 1) std::memcpy(out + i + k, bits + at[k], 4);
-    }
+        if (g.Copies >> k & 1) {
+          const intptr_t below = g.SecondY >> k & 1 ? stride : 0;
+          std::memcpy(out + here + k, bits + g.At[k] + below + (g.SecondX >> k & 1) * 4, 4);
+        }
   }
 }
 
