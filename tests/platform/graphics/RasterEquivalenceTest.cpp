@@ -8,6 +8,7 @@
 #include "GraphicsTestSupport.h"
 #include "platform/graphics/GPGraphics.h"
 #include "platform/graphics/Gdi.h"
+#include "platform/graphics/raster/ColorStage.h"
 #include "platform/graphics/raster/PixelOps.h"
 #include "platform/graphics/raster/Resampler.h"
 #include "platform/graphics/raster/SpanKernels.h"
@@ -610,12 +611,10 @@ TEST(RasterEquivalence, TransformedBilinearSamplesAgreeAcrossInstructionSets) {
   const raster::TSpanKernels* avx2 = raster::SpanKernelsFor(raster::slAvx2);
   if (!avx2) GTEST_SKIP() << "no AVX2 on this processor";
   const raster::TSpanKernels& sse2 = *raster::SpanKernelsFor(raster::slSse2);
-  const int w = 9, h = 7;
-  std::vector<uint8_t> image(size_t(4 * w * h));
-  std::mt19937 rng(9);
-  for (uint8_t& b : image) b = uint8_t(rng());
-  for (size_t i = 3; i < image.size(); i += 12) image[i] = i % 24 == 3 ? 0 : 255;
-  const int32_t range[4] = {1, w - 1, 0, h - 2};  // folds inside the image as well
+  struct Image {
+    int W, H;
+    bool Blocks;  // bands of transparent, opaque and random alphas, wide enough for whole groups
+  };
   struct Map {
     double M[6];
   };
@@ -623,13 +622,68 @@ TEST(RasterEquivalence, TransformedBilinearSamplesAgreeAcrossInstructionSets) {
                       {{1, 0, 0, 1, 0, 0}},                    // pixel centres: copies
                       {{0.5, 0, 0, 1, 0.25, 0}},               // single taps down, pairs across
                       {{1e-6, 0.7, -0.7, 1e-6, 5, -2}}};
-  for (const Map& map : maps)
-    for (int y = -2; y < 12; ++y) {
-      std::vector<uint32_t> a(15), b(15);
-      sse2.SampleBilinear(image.data(), 4 * w, range, map.M, -3, y + 0.5, 15, a.data());
-      avx2->SampleBilinear(image.data(), 4 * w, range, map.M, -3, y + 0.5, 15, b.data());
-      ASSERT_EQ(a, b) << "row " << y;
+  for (const Image& im : {Image{9, 7, false}, Image{48, 20, true}}) {
+    const int w = im.W, h = im.H;
+    std::vector<uint8_t> image(size_t(4 * w * h));
+    std::mt19937 rng(9);
+    for (uint8_t& b : image) b = uint8_t(rng());
+    for (size_t i = 3; i < image.size(); i += 4) {
+      const int x = int(i / 4) % w;
+      if (im.Blocks)
+        image[i] = x < w / 3 ? 0 : x < 2 * w / 3 ? 255 : image[i];
+      else if (i % 12 == 3)
+        image[i] = i % 24 == 3 ? 0 : 255;
     }
+    const int32_t range[4] = {1, w - 1, 0, h - 2};  // folds inside the image as well
+    const int32_t n = w + 6;
+    for (const Map& map : maps)
+      for (int y = -2; y < h + 5; ++y) {
+        std::vector<uint32_t> a(static_cast<size_t>(n)), b(static_cast<size_t>(n));
+        sse2.SampleBilinear(image.data(), 4 * w, range, map.M, -3, y + 0.5, n, a.data());
+        avx2->SampleBilinear(image.data(), 4 * w, range, map.M, -3, y + 0.5, n, b.data());
+        ASSERT_EQ(a, b) << w << "x" << h << " row " << y;
+      }
+  }
+}
+
+TEST(RasterEquivalence, ColourChannelKernelsGiveTheMatrixOnEveryByte) {
+  struct Diagonal {
+    float Scale[4], Offset[4];  // R, G, B, A as the matrix counts them
+  };
+  const Diagonal table[] = {
+      {{0.9f, 0.8f, 0.7f, 1}, {0, 0, 0, 0}},
+      {{0.7f, 1.3f, 0.2f, 0.5f}, {0.05f, 0, -0.1f, 0}},
+      {{-0.5f, 1, 2, 1e30f}, {1, 0, -0.5f, 0}},  // clamped both ways
+      {{1, 1, 1, 0.25f}, {0, 0, 0, 0.3f}},
+  };
+  // Every byte in every channel, and a ragged tail.
+  const int32_t n = 256 + 5;
+  std::vector<uint8_t> src(size_t(4 * n));
+  for (int32_t i = 0; i < 4 * n; ++i) src[size_t(i)] = uint8_t(i / 4 + 67 * (i % 4));
+  for (const Diagonal& d : table) {
+    ColorMatrix m;
+    for (int c = 0; c < 4; ++c) m.m[c][c] = d.Scale[c], m.m[4][c] = d.Offset[c];
+    m.m[4][4] = 1;
+    std::vector<uint8_t> want = src;
+    for (int32_t i = 0; i < n; ++i)
+      raster::ApplyColorMatrix(m, ColorMatrixFlagsDefault, &want[size_t(4 * i)]);
+    const float scale[4] = {d.Scale[2], d.Scale[1], d.Scale[0], d.Scale[3]};
+    const float offset[4] = {d.Offset[2], d.Offset[1], d.Offset[0], d.Offset[3]};
+    auto check = [&](auto kernel, const char* name) {
+      std::vector<uint8_t> got(src.size());
+      const int32_t done = kernel(scale, offset, src.data(), got.data(), n);
+      EXPECT_GE(done, n - 7) << name;
+      EXPECT_TRUE(std::equal(got.begin(), got.begin() + 4 * done, want.begin())) << name;
+    };
+    check(raster::ApplyChannelsSse2, "sse2");
+    if (raster::CpuHasAvx2()) check(raster::ApplyChannelsAvx2, "avx2");
+    // The stage as a whole, tail included, in place.
+    raster::TColorStage stage(&m, ColorMatrixFlagsDefault);
+    EXPECT_EQ(stage.Kind(), raster::TColorStage::ckTables);
+    std::vector<uint8_t> inPlace = src;
+    stage.Apply(inPlace.data(), inPlace.data(), n);
+    EXPECT_EQ(inPlace, want);
+  }
 }
 
 TEST(RasterEquivalence, OpaqueAndTransparentSumsResolveExactly) {

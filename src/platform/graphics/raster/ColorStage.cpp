@@ -154,12 +154,14 @@ int32_t ApplyChannelsSse2(const float* scale, const float* offset, const uint8_t
                           int32_t n) {
   // Channel's operations, four channels (one pixel) per register.
   const __m128 s = _mm_loadu_ps(scale), o = _mm_loadu_ps(offset);
-  const __m128 d255 = _mm_set1_ps(255.0f), one = _mm_set1_ps(1.0f), zero = _mm_setzero_ps();
+  const __m128 d255 = _mm_set1_ps(255.0f), one = _mm_set1_ps(1.0f);
   const __m128i z = _mm_setzero_si128();
   auto channels = [&](__m128i v) {
     __m128 r = _mm_mul_ps(_mm_div_ps(_mm_cvtepi32_ps(v), d255), s);
     r = _mm_add_ps(r, o);
-    r = _mm_min_ps(_mm_max_ps(r, zero), one);  // NaN becomes 0, as in Channel
+    // Finite factors and offsets give no NaN; values below 0 (and -inf as
+    // INT_MIN) saturate to 0 in the packs.
+    r = _mm_min_ps(r, one);
     return _mm_cvtps_epi32(_mm_mul_ps(r, d255));
   };
   int32_t i = 0;

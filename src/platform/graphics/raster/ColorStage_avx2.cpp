@@ -17,12 +17,13 @@ int32_t ApplyChannelsAvx2(const float* scale, const float* offset, const uint8_t
   const __m256 s = _mm256_broadcast_ps(reinterpret_cast<const __m128*>(scale));
   const __m256 o = _mm256_broadcast_ps(reinterpret_cast<const __m128*>(offset));
   const __m256 d255 = _mm256_set1_ps(255.0f), one = _mm256_set1_ps(1.0f);
-  const __m256 zero = _mm256_setzero_ps();
   // Two pixels' channels per call.
   auto channels = [&](__m128i bytes) {
     __m256 r = _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(bytes));
     r = _mm256_add_ps(_mm256_mul_ps(_mm256_div_ps(r, d255), s), o);
-    r = _mm256_min_ps(_mm256_max_ps(r, zero), one);  // NaN becomes 0, as in Channel
+    // Finite factors and offsets give no NaN; values below 0 (and -inf as
+    // INT_MIN) saturate to 0 in the packs.
+    r = _mm256_min_ps(r, one);
     return _mm256_cvtps_epi32(_mm256_mul_ps(r, d255));
   };
   int32_t i = 0;
