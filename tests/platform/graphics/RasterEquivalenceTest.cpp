@@ -607,6 +607,44 @@ TEST(RasterEquivalence, ScalingKernelsFollowTheIntegerDefinitionsAtEveryLevel) {
   }
 }
 
+TEST(RasterEquivalence, RowResolveTakesWholeOpaqueAndClearGroupsExactly) {
+  // Rows whose groups of pixels are all opaque (every colour sum, also past
+  // either end), all nearly clear, or mixed, combined with and without
+  // negative weights; each pixel must equal Resolve of its sum.
+  std::vector<int16_t> flat, ramp;
+  auto pixel = [](std::vector<int16_t>& row, int32_t b, int32_t g, int32_t r, int32_t a) {
+    for (int32_t v : {b, g, r, a}) row.push_back(int16_t(v - 32768));
+  };
+  for (int32_t v = 0; v < 65536; v += 3) {
+    pixel(flat, v, std::min(v + 1, 65535), std::min(v + 2, 65535), 65025);
+    pixel(ramp, 65535, 65535 - v, v / 2, 65025);
+  }
+  for (int32_t a = 0; a < 400; ++a) {
+    pixel(flat, a, a / 2, 0, a % 2 ? a / 3 : a);
+    pixel(ramp, a / 3, a, a, a);
+  }
+  const int32_t width = int32_t(flat.size() / 4);
+  const int16_t* rows[2] = {ramp.data(), flat.data()};
+  const int16_t pairs[][2] = {{9384, 7000}, {-2000, 18384}, {0, 16384}};
+  std::vector<const raster::TSpanKernels*> levels = {raster::SpanKernelsFor(raster::slSse2)};
+  if (raster::SpanKernelsFor(raster::slAvx2))
+    levels.push_back(raster::SpanKernelsFor(raster::slAvx2));
+  for (const raster::TSpanKernels* k : levels)
+    for (const auto& w : pairs) {
+      std::vector<uint32_t> got(static_cast<size_t>(width));
+      k->ResolveRows16(rows, w, 2, width, got.data());
+      for (int32_t i = 0; i < width; ++i) {
+        int32_t o[4];
+        for (int c = 0; c < 4; ++c)
+          o[c] = raster::Narrow(int64_t(w[0]) * (rows[0][4 * i + c] + 32768) +
+                                int64_t(w[1]) * (rows[1][4 * i + c] + 32768));
+        uint32_t want;
+        raster::Resolve(o, reinterpret_cast<uint8_t*>(&want));
+        ASSERT_EQ(got[size_t(i)], want) << k->Name << " weights " << w[0] << " pixel " << i;
+      }
+    }
+}
+
 TEST(RasterEquivalence, TransformedBilinearSamplesAgreeAcrossInstructionSets) {
   const raster::TSpanKernels* avx2 = raster::SpanKernelsFor(raster::slAvx2);
   if (!avx2) GTEST_SKIP() << "no AVX2 on this processor";

@@ -569,36 +569,96 @@ void SampleBilinearAvx2(const uint8_t* bits, int32_t stride, const int32_t* rang
   }
 }
 
+// Eight resolved pixels from their sums: a holds pixels 0 | 2, b 1 | 3,
+// c 4 | 6, d 5 | 7, each as B, G, R, A in 32-bit lanes. One division serves
+// all eight alphas.
+inline __m256i ResolveSums(__m256i a, __m256i b, __m256i c, __m256i d) {
+  // Alphas in the order 0 1 4 5 | 2 3 6 7, which is also the order in which
+  // the packs below leave the pixels.
+  const __m256i alphas =
+      _mm256_unpackhi_epi64(_mm256_unpackhi_epi32(a, b), _mm256_unpackhi_epi32(c, d));
+  const __m256i order = _mm256_setr_epi32(0, 1, 4, 5, 2, 3, 6, 7);
+  if (_mm256_movemask_epi8(_mm256_cmpgt_epi32(_mm256_set1_epi32(128), alphas)) == -1)
+    return _mm256_setzero_si256();
+  if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alphas, _mm256_set1_epi32(65025))) == -1) {
+    // Colours times 255 / 65025, rounded, are exactly the rounded divisions,
+    // done here on 16-bit lanes (alpha 65025 gives 255 as well).
+    const __m256i top = _mm256_set1_epi16(int16_t(65025));
+    const __m256i ab = _mm256_min_epu16(_mm256_packus_epi32(a, b), top);
+    const __m256i cd = _mm256_min_epu16(_mm256_packus_epi32(c, d), top);
+    const __m256i p8 = _mm256_packus_epi16(Div255x16(ab), Div255x16(cd));
+    return _mm256_permutevar8x32_epi32(p8, order);
+  }
+  const __m256 r = _mm256_div_ps(_mm256_set1_ps(255.0f), _mm256_cvtepi32_ps(alphas));
+  auto colours = [](__m256i sum, __m256 reciprocal) {
+    return _mm256_cvtps_epi32(_mm256_mul_ps(_mm256_cvtepi32_ps(sum), reciprocal));
+  };
+  const __m256i ab = _mm256_packs_epi32(colours(a, _mm256_permute_ps(r, 0x00)),
+                                        colours(b, _mm256_permute_ps(r, 0x55)));
+  const __m256i cd = _mm256_packs_epi32(colours(c, _mm256_permute_ps(r, 0xAA)),
+                                        colours(d, _mm256_permute_ps(r, 0xFF)));
+  const __m256i alpha = Div255x32Clamped(alphas);
+  const __m256i pixels =
+      _mm256_or_si256(_mm256_and_si256(_mm256_packus_epi16(ab, cd), _mm256_set1_epi32(0x00ffffff)),
+                      _mm256_slli_epi32(alpha, 24));
+  // A pixel whose alpha rounds to 0 is transparent black.
+  const __m256i clear = _mm256_cmpeq_epi32(alpha, _mm256_setzero_si256());
+  return _mm256_permutevar8x32_epi32(_mm256_andnot_si256(clear, pixels), order);
+}
+
+inline __m256i Load16(const int16_t* p) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+
+// Narrow of sums of biased values, as true values.
+inline __m256i NarrowTrue(__m256i sum) {
+  return _mm256_add_epi32(_mm256_srai_epi32(_mm256_add_epi32(sum, _mm256_set1_epi32(8192)), 14),
+                          _mm256_set1_epi32(32768));
+}
+
 void ResolveRows16Avx2(const int16_t* const* rows, const int16_t* weights, int32_t count,
                        int32_t width, uint32_t* out) {
-  const __m256i rounding = _mm256_set1_epi32(8192), bias = _mm256_set1_epi32(32768);
-  if (width < 4) {
+  if (width < 8) {
     SpanKernelsSse2().ResolveRows16(rows, weights, count, width, out);
     return;
   }
-  const int16_t* r0p = rows[0];
-  const int16_t* r1p = rows[1];
+  const int16_t* r0 = rows[0];
+  const int16_t* r1 = rows[1];
   const __m256i w01 = _mm256_set1_epi32(Pair(weights));
-  for (int32_t i = 0; i < width; i += 4) {
+  // Non-negative weights (every bilinear pair) keep the biased sum
+  // (sum w (v + 32768) = sum w v + 2^29) inside 32 bits, so the bias folds
+  // into the rounding constant.
+  const bool folded = count == 2 && weights[0] >= 0 && weights[1] >= 0;
+  const __m256i foldedRounding = _mm256_set1_epi32(8192 + (1 << 29));
+  for (int32_t i = 0; i < width; i += 8) {
     // The last group overlaps the one before; rewriting pixels is harmless.
-    if (i + 4 > width) i = width - 4;
-    __m256i lo = _mm256_setzero_si256(), hi = _mm256_setzero_si256();
-    if (count == 2) {
-      const __m256i r0 = Load(reinterpret_cast<const uint8_t*>(r0p + 4 * i));
-      const __m256i r1 = Load(reinterpret_cast<const uint8_t*>(r1p + 4 * i));
-      lo = _mm256_madd_epi16(_mm256_unpacklo_epi16(r0, r1), w01);
-      hi = _mm256_madd_epi16(_mm256_unpackhi_epi16(r0, r1), w01);
-    } else
-      for (int32_t j = 0; j < count; j += 2) {
-        const __m256i r0 = Load(reinterpret_cast<const uint8_t*>(rows[j] + 4 * i));
-        const __m256i r1 = Load(reinterpret_cast<const uint8_t*>(rows[j + 1] + 4 * i));
-        const __m256i w = _mm256_set1_epi32(Pair(weights + j));
-        lo = _mm256_add_epi32(lo, _mm256_madd_epi16(_mm256_unpacklo_epi16(r0, r1), w));
-        hi = _mm256_add_epi32(hi, _mm256_madd_epi16(_mm256_unpackhi_epi16(r0, r1), w));
+    if (i + 8 > width) i = width - 8;
+    __m256i s[4];
+    if (folded) {
+      for (int h = 0; h < 2; ++h) {
+        const __m256i x0 = Load16(r0 + 4 * i + 16 * h), x1 = Load16(r1 + 4 * i + 16 * h);
+        auto narrow = [&](__m256i v) {
+          return _mm256_srai_epi32(_mm256_add_epi32(_mm256_madd_epi16(v, w01), foldedRounding), 14);
+        };
+        s[2 * h] = narrow(_mm256_unpacklo_epi16(x0, x1));
+        s[2 * h + 1] = narrow(_mm256_unpackhi_epi16(x0, x1));
       }
-    lo = _mm256_add_epi32(_mm256_srai_epi32(_mm256_add_epi32(lo, rounding), 14), bias);
-    hi = _mm256_add_epi32(_mm256_srai_epi32(_mm256_add_epi32(hi, rounding), 14), bias);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), ResolveFour(lo, hi));
+    } else {
+      for (__m256i& v : s) v = _mm256_setzero_si256();
+      for (int32_t j = 0; j < count; j += 2) {
+        const __m256i w = _mm256_set1_epi32(Pair(weights + j));
+        for (int h = 0; h < 2; ++h) {
+          const __m256i x0 = Load16(rows[j] + 4 * i + 16 * h);
+          const __m256i x1 = Load16(rows[j + 1] + 4 * i + 16 * h);
+          s[2 * h] =
+              _mm256_add_epi32(s[2 * h], _mm256_madd_epi16(_mm256_unpacklo_epi16(x0, x1), w));
+          s[2 * h + 1] =
+              _mm256_add_epi32(s[2 * h + 1], _mm256_madd_epi16(_mm256_unpackhi_epi16(x0, x1), w));
+        }
+      }
+      for (__m256i& v : s) v = NarrowTrue(v);
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), ResolveSums(s[0], s[1], s[2], s[3]));
   }
 }
 
