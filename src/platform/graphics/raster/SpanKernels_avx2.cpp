@@ -211,9 +211,99 @@ inline __m256i TwoPairs(const int16_t* w0, const int16_t* w1) {
                                  _mm_set1_epi32(Pair(w1)), 1);
 }
 
+// Two-tap columns, four at a time: registers hold columns 0 | 2 and 1 | 3,
+// so that one signed pack leaves them in order. The weight pairs of four
+// columns lie side by side.
+inline void WeightsFour(const int16_t* w, __m256i& even, __m256i& odd) {
+  const __m256i pairs =
+      _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(w)));
+  even = _mm256_permutevar8x32_epi32(pairs, _mm256_setr_epi32(0, 0, 0, 0, 2, 2, 2, 2));
+  odd = _mm256_permutevar8x32_epi32(pairs, _mm256_setr_epi32(1, 1, 1, 1, 3, 3, 3, 3));
+}
+
+// Sums of columns 0 | 2 and 1 | 3 back to biased 16-bit channels, in order.
+inline __m256i NarrowFour(__m256i even, __m256i odd) {
+  const __m256i rounding = _mm256_set1_epi32(8192);
+  return _mm256_packs_epi32(_mm256_srai_epi32(_mm256_add_epi32(even, rounding), 14),
+                            _mm256_srai_epi32(_mm256_add_epi32(odd, rounding), 14));
+}
+
+inline __m256i Columns(const int16_t* a, const int16_t* b) {
+  return _mm256_inserti128_si256(
+      _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a))),
+      _mm_loadu_si128(reinterpret_cast<const __m128i*>(b)), 1);
+}
+
+void FilterTwoTaps16(const int16_t* row, const int32_t* starts, const int16_t* weights,
+                     int32_t width, int16_t* out) {
+  // Two 16-bit pixels to their channels paired as (pixel 0, pixel 1).
+  const __m256i pairUp = _mm256_setr_epi8(0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15, 0,
+                                          1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15);
+  int32_t i = 0;
+  for (; i + 4 <= width; i += 4) {
+    __m256i we, wo;
+    WeightsFour(weights + 2 * i, we, wo);
+    const __m256i even =
+        _mm256_shuffle_epi8(Columns(row + 4 * starts[i], row + 4 * starts[i + 2]), pairUp);
+    const __m256i odd =
+        _mm256_shuffle_epi8(Columns(row + 4 * starts[i + 1], row + 4 * starts[i + 3]), pairUp);
+    Store(reinterpret_cast<uint8_t*>(out + 4 * i),
+          NarrowFour(_mm256_madd_epi16(even, we), _mm256_madd_epi16(odd, wo)));
+  }
+  if (i < width)
+    SpanKernelsSse2().FilterRow16(row, starts + i, weights + 2 * i, 2, width - i, out + 4 * i);
+}
+
+inline int64_t Bytes8(const uint8_t* p) {
+  int64_t v;
+  std::memcpy(&v, p, 8);
+  return v;
+}
+
+void FilterTwoTapsStraight(const uint8_t* row, const int32_t* starts, const int16_t* weights,
+                           int32_t width, int16_t* out) {
+  // Per lane two columns of two straight pixels (bytes 0-7, 8-15). The
+  // shuffles widen one column's channels paired as (pixel 0, pixel 1), the
+  // alpha pair left 0 to be set to 255, and its alphas to multiply by.
+  constexpr int8_t Z = -128;
+  const __m256i valuesEven = _mm256_setr_epi8(0, Z, 4, Z, 1, Z, 5, Z, 2, Z, 6, Z, Z, Z, Z, Z, 0, Z,
+                                              4, Z, 1, Z, 5, Z, 2, Z, 6, Z, Z, Z, Z, Z);
+  const __m256i alphasEven = _mm256_setr_epi8(3, Z, 7, Z, 3, Z, 7, Z, 3, Z, 7, Z, 3, Z, 7, Z, 3, Z,
+                                              7, Z, 3, Z, 7, Z, 3, Z, 7, Z, 3, Z, 7, Z);
+  // The odd column's bytes lie 8 further; zeroing entries keep their top bit.
+  const __m256i eight = _mm256_set1_epi8(8);
+  const __m256i valuesOdd = _mm256_add_epi8(valuesEven, eight);
+  const __m256i alphasOdd = _mm256_add_epi8(alphasEven, eight);
+  const __m256i full = _mm256_setr_epi16(0, 0, 0, 0, 0, 0, 255, 255, 0, 0, 0, 0, 0, 0, 255, 255);
+  const __m256i bias = _mm256_set1_epi16(int16_t(0x8000));
+  auto premultiplied = [&](__m256i bytes, __m256i values, __m256i alphas) {
+    const __m256i v = _mm256_or_si256(_mm256_shuffle_epi8(bytes, values), full);
+    return _mm256_xor_si256(_mm256_mullo_epi16(v, _mm256_shuffle_epi8(bytes, alphas)), bias);
+  };
+  int32_t i = 0;
+  for (; i + 4 <= width; i += 4) {
+    __m256i we, wo;
+    WeightsFour(weights + 2 * i, we, wo);
+    const __m256i bytes =
+        _mm256_setr_epi64x(Bytes8(row + 4 * starts[i]), Bytes8(row + 4 * starts[i + 1]),
+                           Bytes8(row + 4 * starts[i + 2]), Bytes8(row + 4 * starts[i + 3]));
+    const __m256i even = premultiplied(bytes, valuesEven, alphasEven);
+    const __m256i odd = premultiplied(bytes, valuesOdd, alphasOdd);
+    Store(reinterpret_cast<uint8_t*>(out + 4 * i),
+          NarrowFour(_mm256_madd_epi16(even, we), _mm256_madd_epi16(odd, wo)));
+  }
+  if (i < width)
+    SpanKernelsSse2().FilterRowStraight(row, starts + i, weights + 2 * i, 2, width - i,
+                                        out + 4 * i);
+}
+
 // Four columns at a time, two per register.
 void FilterRow16Avx2(const int16_t* row, const int32_t* starts, const int16_t* weights,
                      int32_t taps, int32_t width, int16_t* out) {
+  if (taps == 2) {
+    FilterTwoTaps16(row, starts, weights, width, out);
+    return;
+  }
   const __m256i rounding = _mm256_set1_epi32(8192);
   int32_t i = 0;
   for (; i + 4 <= width; i += 4) {
@@ -223,24 +313,13 @@ void FilterRow16Avx2(const int16_t* row, const int32_t* starts, const int16_t* w
     const int16_t* p3 = row + 4 * starts[i + 3];
     const int16_t* w = weights + intptr_t(taps) * i;
     __m256i s01 = _mm256_setzero_si256(), s23 = _mm256_setzero_si256();
-    if (taps == 2) {
-      // The four columns' weight pairs lie side by side.
-      const __m256i pairs =
-          _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(w)));
-      s01 = _mm256_madd_epi16(
-          TwoColumns(p0, p1),
-          _mm256_permutevar8x32_epi32(pairs, _mm256_setr_epi32(0, 0, 0, 0, 1, 1, 1, 1)));
-      s23 = _mm256_madd_epi16(
-          TwoColumns(p2, p3),
-          _mm256_permutevar8x32_epi32(pairs, _mm256_setr_epi32(2, 2, 2, 2, 3, 3, 3, 3)));
-    } else
-      for (int32_t t = 0; t < taps; t += 2) {
-        s01 = _mm256_add_epi32(s01, _mm256_madd_epi16(TwoColumns(p0 + 4 * t, p1 + 4 * t),
-                                                      TwoPairs(w + t, w + taps + t)));
-        s23 =
-            _mm256_add_epi32(s23, _mm256_madd_epi16(TwoColumns(p2 + 4 * t, p3 + 4 * t),
+
+    for (int32_t t = 0; t < taps; t += 2) {
+      s01 = _mm256_add_epi32(s01, _mm256_madd_epi16(TwoColumns(p0 + 4 * t, p1 + 4 * t),
+                                                    TwoPairs(w + t, w + taps + t)));
+      s23 = _mm256_add_epi32(s23, _mm256_madd_epi16(TwoColumns(p2 + 4 * t, p3 + 4 * t),
                                                     TwoPairs(w + 2 * taps + t, w + 3 * taps + t)));
-      }
+    }
     s01 = _mm256_srai_epi32(_mm256_add_epi32(s01, rounding), 14);
     s23 = _mm256_srai_epi32(_mm256_add_epi32(s23, rounding), 14);
     // packs gives columns 0, 2 | 1, 3.
@@ -262,6 +341,10 @@ inline __m256i TwoStraightColumns(const uint8_t* p0, const uint8_t* p1) {
 
 void FilterRowStraightAvx2(const uint8_t* row, const int32_t* starts, const int16_t* weights,
                            int32_t taps, int32_t width, int16_t* out) {
+  if (taps == 2) {
+    FilterTwoTapsStraight(row, starts, weights, width, out);
+    return;
+  }
   const __m256i rounding = _mm256_set1_epi32(8192);
   int32_t i = 0;
   for (; i + 4 <= width; i += 4) {
@@ -271,24 +354,11 @@ void FilterRowStraightAvx2(const uint8_t* row, const int32_t* starts, const int1
     const uint8_t* p3 = row + 4 * starts[i + 3];
     const int16_t* w = weights + intptr_t(taps) * i;
     __m256i s01 = _mm256_setzero_si256(), s23 = _mm256_setzero_si256();
-    if (taps == 2) {
-      // The four columns' weight pairs lie side by side.
-      const __m256i pairs =
-          _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(w)));
-      s01 = _mm256_madd_epi16(
-          TwoStraightColumns(p0, p1),
-          _mm256_permutevar8x32_epi32(pairs, _mm256_setr_epi32(0, 0, 0, 0, 1, 1, 1, 1)));
-      s23 = _mm256_madd_epi16(
-          TwoStraightColumns(p2, p3),
-          _mm256_permutevar8x32_epi32(pairs, _mm256_setr_epi32(2, 2, 2, 2, 3, 3, 3, 3)));
-    } else {
-      for (int32_t t = 0; t < taps; t += 2) {
-        s01 = _mm256_add_epi32(s01, _mm256_madd_epi16(TwoStraightColumns(p0 + 4 * t, p1 + 4 * t),
-                                                      TwoPairs(w + t, w + taps + t)));
-        s23 =
-            _mm256_add_epi32(s23, _mm256_madd_epi16(TwoStraightColumns(p2 + 4 * t, p3 + 4 * t),
+    for (int32_t t = 0; t < taps; t += 2) {
+      s01 = _mm256_add_epi32(s01, _mm256_madd_epi16(TwoStraightColumns(p0 + 4 * t, p1 + 4 * t),
+                                                    TwoPairs(w + t, w + taps + t)));
+      s23 = _mm256_add_epi32(s23, _mm256_madd_epi16(TwoStraightColumns(p2 + 4 * t, p3 + 4 * t),
                                                     TwoPairs(w + 2 * taps + t, w + 3 * taps + t)));
-      }
     }
     s01 = _mm256_srai_epi32(_mm256_add_epi32(s01, rounding), 14);
     s23 = _mm256_srai_epi32(_mm256_add_epi32(s23, rounding), 14);
