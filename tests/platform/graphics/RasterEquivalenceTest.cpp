@@ -545,18 +545,18 @@ TEST(RasterEquivalence, ScalingKernelsFollowTheIntegerDefinitionsAtEveryLevel) {
     raster::Premultiply16(&src[size_t(4 * i)], p);
     for (int c = 0; c < 4; ++c) expectedRow[size_t(4 * i + c)] = int16_t(p[c] - 32768);
   }
-  // Columns of two and of four taps (some zero), weights summing to one,
-  // some four-tap ones with overshooting negative lobes.
+  // Columns of two, four and six taps (some zero), weights summing to one,
+  // some wider ones with overshooting negative lobes.
   const int32_t width = 61;
   auto makeColumns = [&](int32_t taps, std::vector<int32_t>& starts,
                          std::vector<int16_t>& weights) {
     for (int i = 0; i < width; ++i) {
       starts.push_back(int32_t(rng() % uint32_t(n - taps)));
-      int16_t w[4];
+      int16_t w[6];
       int rest = 16384;
       for (int t = 0; t < taps - 1; ++t) {
-        w[t] =
-            int16_t(int(rng() % (taps == 2 ? 16385 : 9000)) - (i % 3 == 0 && taps == 4 ? 2500 : 0));
+        w[t] = int16_t(int(rng() % uint32_t(taps == 2 ? 16385 : 36000 / taps)) -
+                       (i % 3 == 0 && taps > 2 ? 10000 / taps : 0));
         rest -= w[t];
       }
       w[taps - 1] = int16_t(rest);
@@ -577,12 +577,20 @@ TEST(RasterEquivalence, ScalingKernelsFollowTheIntegerDefinitionsAtEveryLevel) {
       }
     return h;
   };
-  std::vector<int32_t> starts, starts2;
-  std::vector<int16_t> weights, weights2;
-  makeColumns(4, starts, weights);
-  makeColumns(2, starts2, weights2);
-  const std::vector<int16_t> expectedH = filtered(4, starts, weights);
-  const std::vector<int16_t> expectedH2 = filtered(2, starts2, weights2);
+  struct TColumns {
+    int32_t Taps;
+    std::vector<int32_t> Starts;
+    std::vector<int16_t> Weights;
+    std::vector<int16_t> Expected;
+  };
+  std::vector<TColumns> tables;
+  for (int32_t taps : {4, 2, 6}) {
+    TColumns c{taps, {}, {}, {}};
+    makeColumns(taps, c.Starts, c.Weights);
+    c.Expected = filtered(taps, c.Starts, c.Weights);
+    tables.push_back(std::move(c));
+  }
+  const std::vector<int16_t>& expectedH = tables[0].Expected;
   const int16_t* rows[4] = {expectedH.data(), expectedH.data() + 8, expectedH.data() + 40,
                             expectedH.data() + 20};
   const int16_t wy[4] = {-1200, 9000, 9584, -1000};
@@ -591,16 +599,15 @@ TEST(RasterEquivalence, ScalingKernelsFollowTheIntegerDefinitionsAtEveryLevel) {
     std::vector<int16_t> row(4 * n), h(4 * width);
     k->PremultiplyRow16(src.data(), n, row.data());
     EXPECT_EQ(row, expectedRow) << k->Name;
-    k->FilterRow16(expectedRow.data(), starts.data(), weights.data(), 4, width, h.data());
-    EXPECT_EQ(h, expectedH) << k->Name;
-    std::vector<int16_t> fromStraight(4 * width);
-    k->FilterRowStraight(src.data(), starts.data(), weights.data(), 4, width, fromStraight.data());
-    EXPECT_EQ(fromStraight, expectedH) << k->Name;
-    k->FilterRow16(expectedRow.data(), starts2.data(), weights2.data(), 2, width, h.data());
-    EXPECT_EQ(h, expectedH2) << k->Name << " two taps";
-    k->FilterRowStraight(src.data(), starts2.data(), weights2.data(), 2, width,
-                         fromStraight.data());
-    EXPECT_EQ(fromStraight, expectedH2) << k->Name << " two taps";
+    for (const TColumns& c : tables) {
+      k->FilterRow16(expectedRow.data(), c.Starts.data(), c.Weights.data(), c.Taps, width,
+                     h.data());
+      EXPECT_EQ(h, c.Expected) << k->Name << " taps " << c.Taps;
+      std::vector<int16_t> fromStraight(4 * width);
+      k->FilterRowStraight(src.data(), c.Starts.data(), c.Weights.data(), c.Taps, width,
+                           fromStraight.data());
+      EXPECT_EQ(fromStraight, c.Expected) << k->Name << " taps " << c.Taps;
+    }
     for (int32_t count : {2, 4}) {
       const int16_t pair[2] = {int16_t(16384 - 7000), 7000};
       const int16_t* w = count == 2 ? pair : wy;

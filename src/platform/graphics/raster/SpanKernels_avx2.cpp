@@ -198,12 +198,8 @@ inline int32_t Pair(const int16_t* w) {
   return pair;
 }
 
-// Two pixels of each of two columns, channels interleaved per column.
-inline __m256i TwoColumns(const int16_t* p0, const int16_t* p1) {
-  const __m256i v = _mm256_inserti128_si256(
-      _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p0))),
-      _mm_loadu_si128(reinterpret_cast<const __m128i*>(p1)), 1);
-  return _mm256_unpacklo_epi16(v, _mm256_srli_si256(v, 8));
+inline __m256i Load16(const int16_t* p) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
 }
 
 inline __m256i TwoPairs(const int16_t* w0, const int16_t* w1) {
@@ -252,6 +248,47 @@ void FilterTwoTaps16(const int16_t* row, const int32_t* starts, const int16_t* w
   }
   if (i < width)
     SpanKernelsSse2().FilterRow16(row, starts + i, weights + 2 * i, 2, width - i, out + 4 * i);
+}
+
+// Columns of four taps or more: four taps (two pixel pairs, one per lane)
+// a step, the lanes added at the end; a last odd pair takes lane 0 only.
+void FilterManyTaps16(const int16_t* row, const int32_t* starts, const int16_t* weights,
+                      int32_t taps, int32_t width, int16_t* out) {
+  const __m256i pairUp = _mm256_setr_epi8(0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15, 0,
+                                          1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15);
+  const __m256i spread = _mm256_setr_epi32(0, 0, 0, 0, 1, 1, 1, 1);
+  auto column = [&](int32_t i) {
+    const int16_t* p = row + 4 * starts[i];
+    const int16_t* w = weights + intptr_t(taps) * i;
+    __m256i sum = _mm256_setzero_si256();
+    int32_t t = 0;
+    for (; t + 4 <= taps; t += 4) {
+      const __m256i v = _mm256_shuffle_epi8(Load16(p + 4 * t), pairUp);
+      const __m256i pairs = _mm256_permutevar8x32_epi32(
+          _mm256_castsi128_si256(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(w + t))), spread);
+      sum = _mm256_add_epi32(sum, _mm256_madd_epi16(v, pairs));
+    }
+    if (t < taps) {
+      const __m256i v = _mm256_shuffle_epi8(
+          _mm256_zextsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 4 * t))),
+          pairUp);
+      sum = _mm256_add_epi32(sum, _mm256_madd_epi16(v, _mm256_set1_epi32(Pair(w + t))));
+    }
+    return sum;
+  };
+  auto lanesAdded = [](__m256i a, __m256i b) {  // a's lanes summed | b's lanes summed
+    return _mm256_add_epi32(_mm256_permute2x128_si256(a, b, 0x20),
+                            _mm256_permute2x128_si256(a, b, 0x31));
+  };
+  int32_t i = 0;
+  for (; i + 4 <= width; i += 4) {
+    const __m256i c0 = column(i), c1 = column(i + 1), c2 = column(i + 2), c3 = column(i + 3);
+    Store(reinterpret_cast<uint8_t*>(out + 4 * i),
+          NarrowFour(lanesAdded(c0, c2), lanesAdded(c1, c3)));
+  }
+  if (i < width)
+    SpanKernelsSse2().FilterRow16(row, starts + i, weights + intptr_t(taps) * i, taps, width - i,
+                                  out + 4 * i);
 }
 
 inline int64_t Bytes8(const uint8_t* p) {
@@ -304,31 +341,7 @@ void FilterRow16Avx2(const int16_t* row, const int32_t* starts, const int16_t* w
     FilterTwoTaps16(row, starts, weights, width, out);
     return;
   }
-  const __m256i rounding = _mm256_set1_epi32(8192);
-  int32_t i = 0;
-  for (; i + 4 <= width; i += 4) {
-    const int16_t* p0 = row + 4 * starts[i];
-    const int16_t* p1 = row + 4 * starts[i + 1];
-    const int16_t* p2 = row + 4 * starts[i + 2];
-    const int16_t* p3 = row + 4 * starts[i + 3];
-    const int16_t* w = weights + intptr_t(taps) * i;
-    __m256i s01 = _mm256_setzero_si256(), s23 = _mm256_setzero_si256();
-
-    for (int32_t t = 0; t < taps; t += 2) {
-      s01 = _mm256_add_epi32(s01, _mm256_madd_epi16(TwoColumns(p0 + 4 * t, p1 + 4 * t),
-                                                    TwoPairs(w + t, w + taps + t)));
-      s23 = _mm256_add_epi32(s23, _mm256_madd_epi16(TwoColumns(p2 + 4 * t, p3 + 4 * t),
-                                                    TwoPairs(w + 2 * taps + t, w + 3 * taps + t)));
-    }
-    s01 = _mm256_srai_epi32(_mm256_add_epi32(s01, rounding), 14);
-    s23 = _mm256_srai_epi32(_mm256_add_epi32(s23, rounding), 14);
-    // packs gives columns 0, 2 | 1, 3.
-    const __m256i packed = _mm256_permute4x64_epi64(_mm256_packs_epi32(s01, s23), 0xD8);
-    Store(reinterpret_cast<uint8_t*>(out + 4 * i), packed);
-  }
-  if (i < width)
-    SpanKernelsSse2().FilterRow16(row, starts + i, weights + intptr_t(taps) * i, taps, width - i,
-                                  out + 4 * i);
+  FilterManyTaps16(row, starts, weights, taps, width, out);
 }
 
 // Two straight pixels of each of two columns, premultiplied and interleaved.
@@ -674,10 +687,6 @@ inline __m256i ResolveSums(__m256i a, __m256i b, __m256i c, __m256i d) {
   // A pixel whose alpha rounds to 0 is transparent black.
   const __m256i clear = _mm256_cmpeq_epi32(alpha, _mm256_setzero_si256());
   return _mm256_permutevar8x32_epi32(_mm256_andnot_si256(clear, pixels), order);
-}
-
-inline __m256i Load16(const int16_t* p) {
-  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
 }
 
 // Narrow of sums of biased values, as true values.
