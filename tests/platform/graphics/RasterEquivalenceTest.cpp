@@ -27,7 +27,17 @@ struct TDraw {
   float Transform[6];
   uint32_t Seed;
   int Target = 0;  // 0 bitmap, 1 32-bit device context, 2 24-bit device context
+  // Source pixels made fully transparent (colours kept), as skins have them:
+  // this many columns at the left, twice as many at the right, rows at the
+  // top and every seventh row.
+  int Clear = 0;
 };
+
+void MakeClearMargins(const TGPSurface& s, int clear) {
+  for (int y = 0; y < s.Height; ++y)
+    for (int x = 0; x < s.Width; ++x)
+      if (x < clear || x >= s.Width - 2 * clear || y < clear || y % 7 == 3) s.Row(y)[4 * x + 3] = 0;
+}
 
 ColorMatrix MatrixFor(const TDraw& d) {
   ColorMatrix m;
@@ -47,6 +57,7 @@ std::vector<uint8_t> RunDraw(const TDraw& d, bool fast) {
     setenv("VITREL_NO_FAST_PATHS", "1", 1);
   TGPBitmap source(d.SrcW, d.SrcH), dest(d.DstW, d.DstH);
   testing::FillRandom(source.Surface(), d.Seed);
+  if (d.Clear) MakeClearMargins(source.Surface(), d.Clear);
   testing::FillRandom(dest.Surface(), d.Seed + 1);
   // Device contexts at 32 and 24 bits take the same draws as bitmaps.
   HDC dc = nullptr;
@@ -415,6 +426,31 @@ TEST(RasterEquivalence, FastPathsGiveTheReferencePixelsInTheTable) {
   for (const TDraw& d : table)
     EXPECT_EQ(RunDraw(d, true), RunDraw(d, false)) << "case seed " << d.Seed;
   (void)Identity;
+}
+
+TEST(RasterEquivalence, ScaledSourcesWithClearMarginsGiveTheReferencePixels) {
+  struct TScale {
+    float X, Y;
+  };
+  const TScale scales[] = {{1.5f, 1.5f}, {0.3f, 0.3f}, {-1.7f, 0.6f}, {0.45f, -2.2f}, {3.1f, 0.8f}};
+  int index = 0;
+  for (int mode = InterpolationModeDefault; mode <= InterpolationModeHighQualityBicubic; ++mode)
+    for (const TScale& k : scales)
+      for (int clear : {3, 9}) {
+        TDraw d{};
+        d.SrcW = 64, d.SrcH = 45, d.DstW = 90, d.DstH = 80;
+        d.SX = 0, d.SY = 0, d.SW = 64, d.SH = 45;
+        const float w = 64 * k.X, h = 45 * k.Y;
+        d.Dest = {w < 0 ? -w + 1 : 2, h < 0 ? -h + 1 : 3, w, h};
+        d.Mode = InterpolationMode(mode);
+        d.Compositing = index % 2 ? CompositingModeSourceOver : CompositingModeSourceCopy;
+        d.Alpha = -1;
+        for (int i = 0; i < 6; ++i) d.Transform[i] = Identity[i];
+        d.Seed = uint32_t(100 + index++);
+        d.Clear = clear;
+        EXPECT_EQ(RunDraw(d, true), RunDraw(d, false))
+            << "mode " << mode << " scale " << k.X << " x " << k.Y << " clear " << clear;
+      }
 }
 
 TEST(RasterEquivalence, SeededRandomDrawsHaveOneChecksum) {

@@ -144,6 +144,32 @@ void CoveredRun(int32_t from, int32_t to, double lo, double hi, F map, int32_t& 
   while (last > first && !covered(last - 1)) --last;
 }
 
+// The first and last of n straight pixels that are not fully transparent;
+// false when there is none. Skins have wide clear margins, which scaling
+// need not filter.
+bool VisibleSpan(const uint8_t* p, int32_t n, int32_t& first, int32_t& last) {
+  // Whether the m groups of four pixels from pixel i are all clear.
+  auto clear = [p](int32_t i, int m) {
+    __m128i any = _mm_setzero_si128();
+    for (int g = 0; g < m; ++g)
+      any = _mm_or_si128(any, _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 4 * i) + g));
+    any = _mm_and_si128(any, _mm_set1_epi32(int32_t(0xff000000u)));
+    return _mm_movemask_epi8(_mm_cmpeq_epi32(any, _mm_setzero_si128())) == 0xffff;
+  };
+  int32_t i = 0;
+  while (i + 16 <= n && clear(i, 4)) i += 16;
+  while (i + 4 <= n && clear(i, 1)) i += 4;
+  while (i < n && p[4 * i + 3] == 0) ++i;
+  if (i == n) return false;
+  int32_t j = n;
+  while (j - 16 > i && clear(j - 16, 4)) j -= 16;
+  while (j - 4 > i && clear(j - 4, 1)) j -= 4;
+  while (p[4 * (j - 1) + 3] == 0) --j;
+  first = i;
+  last = j - 1;
+  return true;
+}
+
 }  // namespace
 
 bool DrawTranslated(const TImageDraw& d) {
@@ -248,16 +274,60 @@ bool DrawAxisAligned(const TImageDraw& d) {
 
   // Shrinking takes few of a row's pixels: premultiply just those.
   const bool sparse = int64_t(width) * taps < int64_t(maxEnd - minStart + 1);
+  // Columns whose taps all fall on fully transparent pixels sum to exactly
+  // transparent (biased -32768) and need no filtering. Starts follow the map
+  // (rising, or falling in a mirrored draw) but may step back by a tap where
+  // an end weight rounds to 0, so the columns are found on monotone envelopes
+  // of the starts: a run that holds every column reaching pixels lo .. hi and
+  // the pixels it reads.
+  const bool rising = starts.front() <= starts.back();
+  std::vector<int32_t> envFrom(starts), envTo(starts);
+  for (int32_t i = 1; i < width; ++i) {
+    int32_t& e = envFrom[size_t(i)];
+    e = rising ? std::max(e, envFrom[size_t(i - 1)]) : std::min(e, envFrom[size_t(i - 1)]);
+  }
+  for (int32_t i = width - 2; i >= 0; --i) {
+    int32_t& e = envTo[size_t(i)];
+    e = rising ? std::min(e, envTo[size_t(i + 1)]) : std::max(e, envTo[size_t(i + 1)]);
+  }
+  auto reaching = [&](int32_t lo, int32_t hi, int32_t& from, int32_t& to) {
+    auto point = [](const std::vector<int32_t>& e, auto before) {
+      return int32_t(std::partition_point(e.begin(), e.end(), before) - e.begin());
+    };
+    if (rising) {
+      from = point(envFrom, [&](int32_t s) { return s + taps <= lo; });
+      to = point(envTo, [&](int32_t s) { return s <= hi; });
+    } else {
+      from = point(envFrom, [&](int32_t s) { return s > hi; });
+      to = point(envTo, [&](int32_t s) { return s + taps > lo; });
+    }
+  };
+  std::vector<int32_t> slotFrom(static_cast<size_t>(slots)), slotTo(static_cast<size_t>(slots));
   auto fill = [&](int32_t slot, int32_t row) {
     int16_t* to = cache.data() + size_t(slot) * rowValues;
     const uint8_t* from = d.Source.Row(row) + 4 * minStart;
-    if (sparse) {
-      k.FilterRowStraight(from, starts.data(), weightsX.data(), taps, width, to);
-    } else {
-      k.PremultiplyRow16(from, maxEnd - minStart + 1, premultiplied.data());
-      k.FilterRow16(premultiplied.data(), starts.data(), weightsX.data(), taps, width, to);
-    }
+    // A shrink reads too few of a row's pixels to gain from looking at all.
+    int32_t lo, hi, c0 = 0, c1 = sparse ? width : 0;
+    if (!sparse && VisibleSpan(from, maxEnd - minStart + 1, lo, hi)) reaching(lo, hi, c0, c1);
+    c1 = std::max(c0, c1);
+    std::fill(to, to + 4 * std::ptrdiff_t(c0), int16_t(-32768));
+    std::fill(to + 4 * std::ptrdiff_t(c1), to + rowValues, int16_t(-32768));
+    slotFrom[size_t(slot)] = c0;
+    slotTo[size_t(slot)] = c1;
     cachedRow[size_t(slot)] = row;
+    if (c0 == c1) return;
+    const std::ptrdiff_t w0 = std::ptrdiff_t(c0) * taps;
+    if (sparse) {
+      k.FilterRowStraight(from, starts.data() + c0, weightsX.data() + w0, taps, c1 - c0,
+                          to + 4 * c0);
+    } else {
+      // Just the pixels these columns take.
+      const int32_t a = rising ? envTo[size_t(c0)] : envFrom[size_t(c1 - 1)];
+      const int32_t b = (rising ? envFrom[size_t(c1 - 1)] : envTo[size_t(c0)]) + taps;
+      k.PremultiplyRow16(from + 4 * a, b - a, premultiplied.data() + 4 * a);
+      k.FilterRow16(premultiplied.data(), starts.data() + c0, weightsX.data() + w0, taps, c1 - c0,
+                    to + 4 * c0);
+    }
   };
 
   for (int32_t y = d.Clip[1]; y < d.Clip[3]; ++y) {
@@ -265,20 +335,22 @@ bool DrawAxisAligned(const TImageDraw& d) {
     if (!(v >= d.Region[1] && v < d.Region[3])) continue;
     int32_t fy;
     const int32_t ny = tapsY.Taps(v, &fy, wy.data());
+    // Rows take slots round-robin: a window of at most `slots` consecutive
+    // rows never shares one.
+    const int32_t first = fy % slots;
+    auto slotOf = [&](int32_t j) { return first + j < slots ? first + j : first + j - slots; };
+    int32_t c0 = width, c1 = 0;  // the columns any of the rows reaches
     for (int32_t j = 0; j < ny; ++j) {
-      const int32_t row = fy + j;
-      int32_t slot = -1;
-      for (int32_t s = 0; s < slots && slot < 0; ++s)
-        if (cachedRow[size_t(s)] == row) slot = s;
-      if (slot < 0) {
-        for (int32_t s = 0; s < slots && slot < 0; ++s) {
-          const int32_t r = cachedRow[size_t(s)];
-          if (r < fy || r >= fy + ny) slot = s;
-        }
-        fill(slot, row);
+      const size_t slot = size_t(slotOf(j));
+      if (cachedRow[slot] != fy + j) fill(int32_t(slot), fy + j);
+      if (slotFrom[slot] < slotTo[slot]) {
+        c0 = std::min(c0, slotFrom[slot]);
+        c1 = std::max(c1, slotTo[slot]);
       }
-      rows[size_t(j)] = cache.data() + size_t(slot) * rowValues;
     }
+    c1 = std::max(c0, c1);
+    for (int32_t j = 0; j < ny; ++j)
+      rows[size_t(j)] = cache.data() + size_t(slotOf(j)) * rowValues + 4 * std::ptrdiff_t(c0);
     int32_t count = ny;
     if (count & 1) {  // an even number of rows, the last one weighing nothing
       rows[size_t(count)] = rows[size_t(count - 1)];
@@ -286,7 +358,10 @@ bool DrawAxisAligned(const TImageDraw& d) {
     }
     uint8_t* dst = d.Target.Row(y) + bpp * x0;
     uint32_t* pixels = direct ? reinterpret_cast<uint32_t*>(dst) : out.data();
-    k.ResolveRows16(rows.data(), wy.data(), count, width, pixels);
+    // Transparent sums resolve to 0.
+    std::fill(pixels, pixels + c0, 0u);
+    std::fill(pixels + c1, pixels + width, 0u);
+    if (c0 < c1) k.ResolveRows16(rows.data(), wy.data(), count, c1 - c0, pixels + c0);
     if (ny == 1) {
       // Single taps both ways take the source pixel itself.
       const auto* srow = reinterpret_cast<const uint32_t*>(d.Source.Row(fy));
