@@ -366,8 +366,8 @@ class TRecorder : public benchmark::ConsoleReporter {
 };
 
 // Every benchmark reports the processor time of the whole process, so that
-// anchors that spread work over threads (Qt's scaling and conversion) can
-// also be compared by the work they do; ours is single-threaded.
+// draws spread over threads (Qt's scaling and conversion, our large scaled
+// and transformed draws) can also be compared by the work they do.
 void Register(const std::string& name, std::function<void(benchmark::State&)> f) {
   benchmark::RegisterBenchmark(name.c_str(), [f](benchmark::State& s) { f(s); })
       ->Unit(benchmark::kMicrosecond)

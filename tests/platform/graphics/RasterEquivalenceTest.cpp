@@ -4,12 +4,14 @@
 
 #include <cstdlib>
 #include <random>
+#include <thread>
 
 #include "GraphicsTestSupport.h"
 #include "platform/graphics/GPGraphics.h"
 #include "platform/graphics/Gdi.h"
 #include "platform/graphics/raster/ColorStage.h"
 #include "platform/graphics/raster/PixelOps.h"
+#include "platform/graphics/raster/RasterWorkers.h"
 #include "platform/graphics/raster/Resampler.h"
 #include "platform/graphics/raster/SpanKernels.h"
 
@@ -510,6 +512,68 @@ TEST(RasterEquivalence, SeededRandomDrawsHaveOneChecksum) {
                     << d.MatrixKind;
   }
   EXPECT_EQ(fastSum, referenceSum);
+}
+
+// Draws large enough to run in bands of rows on the raster workers, with
+// row counts no band count divides evenly.
+TEST(RasterBands, LargeResamplingDrawsGiveTheReferencePixels) {
+  auto large = [](int srcW, int srcH, int dstW, int dstH, TGPRectF dest, InterpolationMode mode,
+                  CompositingMode compositing, int target, uint32_t seed) {
+    TDraw d{srcW,        srcH, dstW,        dstH, dest, 0,  0,   float(srcW),
+            float(srcH), mode, compositing, -1,   0,    {}, seed};
+    for (int k = 0; k < 6; ++k) d.Transform[k] = Identity[k];
+    d.Target = target;
+    return d;
+  };
+  auto turned = [](TDraw d, float degrees) {
+    TGPMatrix t;
+    t.Translate(d.DstW * 0.5f, d.DstH * 0.5f);
+    t.Rotate(degrees);
+    t.Shear(0.2f, 0.1f);
+    t.Translate(-d.DstW * 0.5f, -d.DstH * 0.5f);
+    t.GetElements(d.Transform);
+    return d;
+  };
+  auto faded = [](TDraw d, int alpha, int matrixKind) {
+    d.Alpha = alpha, d.MatrixKind = matrixKind;
+    return d;
+  };
+  const TDraw table[] = {
+      // Up 1.5 and down to 0.3 and 0.45, filtered and nearest.
+      large(300, 201, 460, 305, {0, 0, 450, 301.5f}, InterpolationModeBilinear,
+            CompositingModeSourceOver, 0, 31),
+      large(260, 180, 400, 277, {0, 0, 390, 270}, InterpolationModeHighQualityBicubic,
+            CompositingModeSourceCopy, 1, 32),
+      faded(large(1100, 900, 340, 283, {2, 3, 330, 270}, InterpolationModeHighQualityBicubic,
+                  CompositingModeSourceOver, 0, 33),
+            200, 1),
+      large(900, 700, 410, 317, {0, 0, 405, 315}, InterpolationModeBilinear,
+            CompositingModeSourceCopy, 0, 34),
+      large(240, 200, 411, 343, {0, 0, 408, 340}, InterpolationModeNearestNeighbor,
+            CompositingModeSourceOver, 2, 35),
+      // Reaching past every edge of the target.
+      large(260, 190, 350, 263, {-37, -55, 600, 420}, InterpolationModeBicubic,
+            CompositingModeSourceOver, 1, 36),
+      // Turned and sheared, with a colour matrix, down with prefiltering.
+      faded(turned(large(300, 220, 310, 233, {0, 0, 300, 220}, InterpolationModeBilinear,
+                         CompositingModeSourceOver, 0, 37),
+                   30),
+            255, 2),
+      turned(large(280, 190, 280, 190, {0, 0, 280, 190}, InterpolationModeBicubic,
+                   CompositingModeSourceCopy, 1, 38),
+             -20),
+      turned(large(700, 500, 330, 251, {10, 5, 300, 230}, InterpolationModeHighQualityBilinear,
+                   CompositingModeSourceOver, 0, 39),
+             75),
+  };
+  for (const TDraw& d : table)
+    EXPECT_EQ(RunDraw(d, true), RunDraw(d, false)) << "case seed " << d.Seed;
+}
+
+TEST(RasterBands, ThreadCountComesFromTheEnvironment) {
+  EXPECT_EQ(raster::RasterWorkers().Threads(),
+            raster::RasterThreadCount(std::getenv("VITREL_RASTER_THREADS"),
+                                      std::thread::hardware_concurrency()));
 }
 
 TEST(RasterEquivalence, SpanKernelsMatchThePixelFunctionsOnEveryAlphaPair) {

@@ -2,7 +2,8 @@
 // pixel itself) and axis-aligned scaling (separable: each source row filtered
 // once horizontally into a scratch row, then the rows combined). They take the
 // same taps and do the same integer arithmetic as DrawImageGeneral (and the
-// same single-precision resolve), so the pixels are identical.
+// same single-precision resolve), so the pixels are identical. Large
+// resampling draws run in bands of rows on the raster workers.
 #include <emmintrin.h>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include "platform/graphics/raster/ImageDraw.h"
 #include "platform/graphics/raster/PixelOps.h"
 #include "platform/graphics/raster/PixelVector.h"
+#include "platform/graphics/raster/RasterWorkers.h"
 #include "platform/graphics/raster/Resampler.h"
 #include "platform/graphics/raster/SpanKernels.h"
 
@@ -26,12 +28,63 @@ bool FastPathsEnabled() {
   return !(off && std::strcmp(off, "1") == 0);
 }
 
+namespace {
+
+// A resampling draw is split into bands of rows drawn in parallel when its
+// work reaches this many nearest-neighbour target pixels: below it, handing
+// bands to the workers costs about what they save.
+constexpr int64_t BandedWork = 128 * 1024;
+
+// The work of a target pixel in nearest-neighbour pixels, as measured:
+// filtered scaling about 2, a transformed pixel 4, and 32 where a transform
+// takes each pixel's taps on its own (bicubic, prefiltered).
+bool Aligned(const TImageDraw& d) {
+  return d.Inverse[1] == 0 && d.Inverse[2] == 0;
+}
+
+int64_t PixelCost(const TImageDraw& d) {
+  const double* m = d.Inverse;
+  const bool nearest = d.Resampling.Filter == fiNearest;
+  if (Aligned(d)) return nearest ? 1 : 2;
+  const bool tent = d.Resampling.Filter == fiBilinear && Footprint(d.Resampling, m[0], m[2]) == 1 &&
+                    Footprint(d.Resampling, m[1], m[3]) == 1;
+  return nearest || tent ? 4 : 32;
+}
+
+void DrawResampled(const TImageDraw& draw) {
+  if (!DrawAxisAligned(draw) && !DrawTransformed(draw)) DrawImageGeneral(draw);
+}
+
+// Every resampling path computes each target pixel from its coordinates
+// alone (the column taps and the covered runs depend on the clip's columns,
+// which all bands share), so bands of rows give the bytes of one whole draw.
+bool DrawBanded(const TImageDraw& draw) {
+  const int32_t top = draw.Clip[1], rows = draw.Clip[3] - top;
+  if (int64_t(draw.Clip[2] - draw.Clip[0]) * rows * PixelCost(draw) < BandedWork) return false;
+  TRasterWorkers& workers = RasterWorkers();
+  // Scaling sets up its columns once per band; transformed rows need no
+  // set-up, and finer bands even out rows of different covered lengths.
+  const int32_t bands = std::min(workers.Threads() * (Aligned(draw) ? 1 : 4), rows);
+  if (workers.Threads() < 2 || bands < 2) return false;
+  workers.Run(bands, [&](int32_t band) {
+    TImageDraw part = draw;
+    part.Clip[1] = top + int32_t(int64_t(rows) * band / bands);
+    part.Clip[3] = top + int32_t(int64_t(rows) * (band + 1) / bands);
+    DrawResampled(part);
+  });
+  return true;
+}
+
+}  // namespace
+
 void DrawImage(const TImageDraw& draw) {
   if (draw.Clip[0] >= draw.Clip[2] || draw.Clip[1] >= draw.Clip[3]) return;
-  if (FastPathsEnabled() &&
-      (DrawTranslated(draw) || DrawAxisAligned(draw) || DrawTransformed(draw)))
+  if (!FastPathsEnabled()) {
+    DrawImageGeneral(draw);
     return;
-  DrawImageGeneral(draw);
+  }
+  if (DrawTranslated(draw) || DrawBanded(draw)) return;
+  DrawResampled(draw);
 }
 
 namespace {

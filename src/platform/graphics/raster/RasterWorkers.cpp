@@ -1,0 +1,134 @@
+#include "platform/graphics/raster/RasterWorkers.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <system_error>
+#include <utility>
+
+namespace vitrel::raster {
+
+TRasterWorkers::TRasterWorkers(int32_t threads)
+    : FThreads(std::clamp<int32_t>(threads, 1, MaxRasterThreads)) {}
+
+TRasterWorkers::~TRasterWorkers() {
+  Stop();
+}
+
+void TRasterWorkers::Stop() {
+  // Waits for the run in progress, if any.
+  for (bool idle = false; !FBusy.compare_exchange_weak(idle, true, std::memory_order_acquire);
+       idle = false)
+    std::this_thread::yield();
+  FStopped.store(true, std::memory_order_relaxed);
+  FWake.fetch_add(1, std::memory_order_release);
+  FWake.notify_all();
+  for (std::thread& t : FWorkers) t.join();
+  FWorkers.clear();
+  FBusy.store(false, std::memory_order_release);
+}
+
+bool TRasterWorkers::Start() {
+  if (FStopped.load(std::memory_order_relaxed)) return false;
+  if (!FWorkers.empty()) return true;
+  const int32_t count = FThreads - 1;
+  FSlots = std::make_unique<TSlot[]>(size_t(count));
+  FWorkers.reserve(size_t(count));
+  for (int32_t i = 0; i < count; ++i) {
+    try {
+      FWorkers.emplace_back([this, i] { Serve(FSlots[size_t(i)]); });
+    } catch (const std::system_error&) {
+      break;  // a system that refuses threads leaves fewer
+    }
+  }
+  return !FWorkers.empty();
+}
+
+void TRasterWorkers::Dispatch(int32_t bands, TTask task, const void* context) {
+  bool idle = false;
+  if (bands < 2 || FThreads < 2 ||
+      !FBusy.compare_exchange_strong(idle, true, std::memory_order_acquire)) {
+    for (int32_t band = 0; band < bands; ++band) task(context, band);
+    return;
+  }
+  struct TRelease {
+    std::atomic<bool>& Busy;
+    ~TRelease() { Busy.store(false, std::memory_order_release); }
+  } release{FBusy};
+  if (!Start()) {
+    for (int32_t band = 0; band < bands; ++band) task(context, band);
+    return;
+  }
+
+  FTask = task;
+  FContext = context;
+  FBands = bands;
+  FNext.store(0, std::memory_order_relaxed);
+  const int32_t helpers = std::min(int32_t(FWorkers.size()), bands - 1);
+  for (int32_t i = 0; i < helpers; ++i)
+    FSlots[size_t(i)].State.store(wsPosted, std::memory_order_release);
+  FWake.fetch_add(1, std::memory_order_release);
+  FWake.notify_all();
+  Work();
+  // Every band is taken: withdraw the posts no worker took yet and wait for
+  // those that did.
+  for (int32_t i = 0; i < helpers; ++i) {
+    std::atomic<uint32_t>& state = FSlots[size_t(i)].State;
+    uint32_t posted = wsPosted;
+    if (state.compare_exchange_strong(posted, wsIdle, std::memory_order_acquire)) continue;
+    while (state.load(std::memory_order_acquire) == wsBusy) state.wait(wsBusy);
+  }
+  if (FError) std::rethrow_exception(std::exchange(FError, nullptr));
+}
+
+void TRasterWorkers::Work() {
+  for (int32_t band; (band = FNext.fetch_add(1, std::memory_order_relaxed)) < FBands;) {
+    try {
+      FTask(FContext, band);
+    } catch (...) {
+      const std::lock_guard<std::mutex> lock(FErrorLock);
+      if (!FError) FError = std::current_exception();
+    }
+  }
+}
+
+void TRasterWorkers::Serve(TSlot& slot) {
+  for (uint32_t seen = FWake.load(std::memory_order_acquire);;
+       seen = FWake.load(std::memory_order_acquire)) {
+    uint32_t posted = wsPosted;
+    if (slot.State.compare_exchange_strong(posted, wsBusy, std::memory_order_acquire)) {
+      Work();
+      slot.State.store(wsIdle, std::memory_order_release);
+      slot.State.notify_one();
+      continue;
+    }
+    if (FStopped.load(std::memory_order_relaxed)) return;
+    FWake.wait(seen, std::memory_order_acquire);
+  }
+}
+
+int32_t RasterThreadCount(const char* setting, uint32_t hardware) {
+  if (setting && *setting) {
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(setting, &end, 10);
+    if (errno == 0 && *end == '\0' && value >= 1)
+      return int32_t(std::min<long>(value, MaxRasterThreads));
+  }
+  return int32_t(std::clamp<uint32_t>(hardware, 1, DefaultRasterThreads));
+}
+
+TRasterWorkers& RasterWorkers() {
+  // Never destroyed, so that a draw from a later exit handler still finds
+  // it; its workers are joined at exit, after which draws stay on their
+  // callers' threads.
+  static TRasterWorkers* const pool = [] {
+    auto* p = new TRasterWorkers(RasterThreadCount(std::getenv("VITREL_RASTER_THREADS"),
+                                                   std::thread::hardware_concurrency()));
+    std::atexit([] { RasterWorkers().Stop(); });
+    return p;
+  }();
+  return *pool;
+}
+
+}  // namespace vitrel::raster
