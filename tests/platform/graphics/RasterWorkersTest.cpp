@@ -59,16 +59,18 @@ TEST(RasterWorkers, CallersOnSeveralThreadsEachGetAllTheirBands) {
 }
 
 TEST(RasterWorkers, AFailingBandFailsTheRunAfterTheOthersRan) {
-  TRasterWorkers pool(3);
-  std::atomic<int> ran{0};
-  EXPECT_THROW(pool.Run(12,
-                        [&](int32_t band) {
-                          ran.fetch_add(1);
-                          if (band == 5) throw std::runtime_error("band");
-                        }),
-               std::runtime_error);
-  EXPECT_EQ(ran.load(), 12);
-  EXPECT_EQ(RunCounted(pool, 5), std::vector<int>(5, 1));  // still usable
+  for (int32_t threads : {1, 3}) {
+    TRasterWorkers pool(threads);
+    std::atomic<int> ran{0};
+    EXPECT_THROW(pool.Run(12,
+                          [&](int32_t band) {
+                            ran.fetch_add(1);
+                            if (band == 5) throw std::runtime_error("band");
+                          }),
+                 std::runtime_error);
+    EXPECT_EQ(ran.load(), 12) << threads;
+    EXPECT_EQ(RunCounted(pool, 5), std::vector<int>(5, 1)) << threads;  // still usable
+  }
 }
 
 TEST(RasterWorkers, AStoppedPoolRunsBandsOnTheCaller) {

@@ -44,11 +44,23 @@ bool TRasterWorkers::Start() {
   return !FWorkers.empty();
 }
 
+void TRasterWorkers::RunHere(int32_t bands, TTask task, const void* context) {
+  std::exception_ptr error;
+  for (int32_t band = 0; band < bands; ++band) {
+    try {
+      task(context, band);
+    } catch (...) {
+      if (!error) error = std::current_exception();
+    }
+  }
+  if (error) std::rethrow_exception(error);
+}
+
 void TRasterWorkers::Dispatch(int32_t bands, TTask task, const void* context) {
   bool idle = false;
   if (bands < 2 || FThreads < 2 ||
       !FBusy.compare_exchange_strong(idle, true, std::memory_order_acquire)) {
-    for (int32_t band = 0; band < bands; ++band) task(context, band);
+    RunHere(bands, task, context);
     return;
   }
   struct TRelease {
@@ -56,7 +68,7 @@ void TRasterWorkers::Dispatch(int32_t bands, TTask task, const void* context) {
     ~TRelease() { Busy.store(false, std::memory_order_release); }
   } release{FBusy};
   if (!Start()) {
-    for (int32_t band = 0; band < bands; ++band) task(context, band);
+    RunHere(bands, task, context);
     return;
   }
 

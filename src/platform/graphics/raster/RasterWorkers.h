@@ -1,7 +1,8 @@
 // A pool of worker threads that runs the bands of one large draw at a time.
-// The calling thread takes bands too, so a draw never waits idle for the
-// pool; a caller that finds the pool serving another draw runs all of its
-// bands itself. Nothing is allocated per run.
+// The calling thread takes bands too, and a draw waits only for workers that
+// took a band, never for one still waking up; a caller that finds the pool
+// serving another draw runs all of its bands itself. Nothing is allocated
+// per run.
 #pragma once
 
 #include <atomic>
@@ -47,6 +48,7 @@ class TRasterWorkers {
   };
 
   void Dispatch(int32_t bands, TTask task, const void* context);
+  static void RunHere(int32_t bands, TTask task, const void* context);
   bool Start();
   void Work();
   void Serve(TSlot& slot);
