@@ -437,19 +437,19 @@ inline __m128i FixedHalf(__m256d c) {
       _mm256_sub_pd(_mm256_mul_pd(c, _mm256_set1_pd(16384.0)), _mm256_set1_pd(8192.0)));
 }
 
-inline TTentEight TentEight(__m256d c0, __m256d c1, int32_t lo, int32_t hi) {
+// lo and last = hi - 1 in every lane.
+inline TTentEight TentEight(__m256d c0, __m256d c1, __m256i lo, __m256i last) {
   const __m256i fixed =
       _mm256_inserti128_si256(_mm256_castsi128_si256(FixedHalf(c0)), FixedHalf(c1), 1);
   const __m256i f = _mm256_srai_epi32(fixed, 14);
   const __m256i w = _mm256_and_si256(fixed, _mm256_set1_epi32(16383));
   const __m256i one = _mm256_set1_epi32(16384);
-  const __m256i last = _mm256_set1_epi32(hi - 1);
   // Folded below lo: all on the pair's first pixel; at hi and beyond: all on
   // its second.
-  const __m256i below = _mm256_cmpgt_epi32(_mm256_set1_epi32(lo), f);
+  const __m256i below = _mm256_cmpgt_epi32(lo, f);
   const __m256i above = _mm256_cmpgt_epi32(f, last);
   const __m256i second = _mm256_blendv_epi8(_mm256_andnot_si256(below, w), one, above);
-  const __m256i start = _mm256_min_epi32(_mm256_max_epi32(f, _mm256_set1_epi32(lo)), last);
+  const __m256i start = _mm256_min_epi32(_mm256_max_epi32(f, lo), last);
   const __m256i pair =
       _mm256_or_si256(_mm256_sub_epi32(one, second), _mm256_slli_epi32(second, 16));
   const __m256i single = _mm256_or_si256(_mm256_cmpeq_epi32(second, _mm256_setzero_si256()),
@@ -547,26 +547,10 @@ inline __m256i ResolveEight(__m256i bgA, __m256i raA, __m256i bgB, __m256i raB) 
 // The taps of one group of eight samples: where their pixel pairs lie and
 // how they weigh, ready before the group's pixels are loaded.
 struct TGroupTaps {
-  alignas(32) int32_t At[8];  // byte offsets of the top pairs
   __m256i PairX, PairY;
   int Copies;            // samples that take one source pixel itself
   int SecondX, SecondY;  // ... the second of their pair across, down
 };
-
-inline void GroupTaps(const int32_t* range, __m256d u0, __m256d u1, __m256d v0, __m256d v1,
-                      __m256i vstride, TGroupTaps& g) {
-  const TTentEight tx = TentEight(u0, u1, range[0], range[1]);
-  const TTentEight ty = TentEight(v0, v1, range[2], range[3]);
-  _mm256_store_si256(
-      reinterpret_cast<__m256i*>(g.At),
-      _mm256_add_epi32(_mm256_mullo_epi32(ty.Start, vstride), _mm256_slli_epi32(tx.Start, 2)));
-  g.PairX = tx.Pair;
-  g.PairY = ty.Pair;
-  const __m256i one = _mm256_set1_epi32(16384);
-  g.Copies = _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_and_si256(tx.Single, ty.Single)));
-  g.SecondX = _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(tx.Second, one)));
-  g.SecondY = _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(ty.Second, one)));
-}
 
 void SampleBilinearAvx2(const uint8_t* bits, int32_t stride, const int32_t* range, const double* m,
                         int32_t x, double py, int32_t n, uint32_t* out) {
@@ -581,45 +565,66 @@ void SampleBilinearAvx2(const uint8_t* bits, int32_t stride, const int32_t* rang
   const __m256d m0 = _mm256_set1_pd(m[0]), m1 = _mm256_set1_pd(m[1]);
   const __m256d pu = _mm256_set1_pd(py * m[2]), pv = _mm256_set1_pd(py * m[3]);
   const __m256d m4 = _mm256_set1_pd(m[4]), m5 = _mm256_set1_pd(m[5]);
+  const __m256i loX = _mm256_set1_epi32(range[0]), lastX = _mm256_set1_epi32(range[1] - 1);
+  const __m256i loY = _mm256_set1_epi32(range[2]), lastY = _mm256_set1_epi32(range[3] - 1);
   const __m256i alphaMask = _mm256_set1_epi32(int32_t(0xff000000u));
   const __m256i vstride = _mm256_set1_epi32(stride);
   const __m256i lowPairs = _mm256_setr_epi32(0, 1, 0, 1, 2, 3, 2, 3);
   const __m256i highPairs = _mm256_setr_epi32(4, 5, 4, 5, 6, 7, 6, 7);
+  const __m256i one = _mm256_set1_epi32(16384);
   // Pixel centres x + i + 0.5, exact in double.
   const __m256d first = _mm256_add_pd(
       _mm256_cvtepi32_pd(_mm_add_epi32(_mm_set1_epi32(x), _mm_setr_epi32(0, 1, 2, 3))),
       _mm256_set1_pd(0.5));
   const __m256d four = _mm256_set1_pd(4.0);
-  auto taps = [&](int32_t i, TGroupTaps& g) {
-    const __m256d px0 = _mm256_add_pd(first, _mm256_set1_pd(i));
+  alignas(32) int32_t at[2][8];  // byte offsets of each group's top pairs
+  auto taps = [&](__m256d px0, int32_t* to) {
     const __m256d px1 = _mm256_add_pd(px0, four);
-    GroupTaps(range, _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(px0, m0), pu), m4),
-              _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(px1, m0), pu), m4),
-              _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(px0, m1), pv), m5),
-              _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(px1, m1), pv), m5), vstride, g);
+    const TTentEight tx =
+        TentEight(_mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(px0, m0), pu), m4),
+                  _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(px1, m0), pu), m4), loX, lastX);
+    const TTentEight ty =
+        TentEight(_mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(px0, m1), pv), m5),
+                  _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(px1, m1), pv), m5), loY, lastY);
+    _mm256_store_si256(
+        reinterpret_cast<__m256i*>(to),
+        _mm256_add_epi32(_mm256_mullo_epi32(ty.Start, vstride), _mm256_slli_epi32(tx.Start, 2)));
+    return TGroupTaps{
+        tx.Pair, ty.Pair,
+        _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_and_si256(tx.Single, ty.Single))),
+        _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(tx.Second, one))),
+        _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(ty.Second, one)))};
   };
   // Each group's taps are found while the group before is filtered, so that
   // its loads do not wait for them. The last group overlaps the one before;
   // rewriting pixels is harmless.
-  TGroupTaps groups[2];
-  taps(0, groups[0]);
-  for (int32_t i = 0, at = 0; i < n; at ^= 1) {
-    const TGroupTaps& g = groups[at];
-    const __m256i topA = FourPairs(bits, g.At, 0), topB = FourPairs(bits, g.At + 4, 0);
-    const __m256i botA = FourPairs(bits, g.At, stride), botB = FourPairs(bits, g.At + 4, stride);
-    const int32_t here = i;
-    i = i + 8 >= n || i + 16 <= n ? i + 8 : n - 8;
-    if (i < n) taps(i, groups[at ^ 1]);
+  __m256d px = first;
+  TGroupTaps g = taps(px, at[0]);
+  for (int32_t i = 0, slot = 0; i < n; slot ^= 1) {
+    const int32_t* offsets = at[slot];
+    const __m256i topA = FourPairs(bits, offsets, 0), topB = FourPairs(bits, offsets + 4, 0);
+    const __m256i botA = FourPairs(bits, offsets, stride);
+    const __m256i botB = FourPairs(bits, offsets + 4, stride);
+    const TGroupTaps here = g;
+    uint32_t* to = out + i;
+    if (i + 16 <= n) {
+      i += 8;
+      px = _mm256_add_pd(px, _mm256_set1_pd(8.0));
+    } else {
+      i = i + 8 < n ? n - 8 : n;
+      px = _mm256_add_pd(first, _mm256_set1_pd(i));
+    }
+    if (i < n) g = taps(px, at[slot ^ 1]);
     const __m256i any = _mm256_or_si256(_mm256_or_si256(topA, topB), _mm256_or_si256(botA, botB));
     __m256i pixels = _mm256_setzero_si256();
     // All taps transparent: sums of alpha 0 resolve to 0.
     if (!_mm256_testz_si256(any, alphaMask)) {
       const __m256i all =
           _mm256_and_si256(_mm256_and_si256(topA, topB), _mm256_and_si256(botA, botB));
-      const __m256i wxA = _mm256_permutevar8x32_epi32(g.PairX, lowPairs);
-      const __m256i wxB = _mm256_permutevar8x32_epi32(g.PairX, highPairs);
-      const __m256i wyA = _mm256_permutevar8x32_epi32(g.PairY, lowPairs);
-      const __m256i wyB = _mm256_permutevar8x32_epi32(g.PairY, highPairs);
+      const __m256i wxA = _mm256_permutevar8x32_epi32(here.PairX, lowPairs);
+      const __m256i wxB = _mm256_permutevar8x32_epi32(here.PairX, highPairs);
+      const __m256i wyA = _mm256_permutevar8x32_epi32(here.PairY, lowPairs);
+      const __m256i wyB = _mm256_permutevar8x32_epi32(here.PairY, highPairs);
       __m256i tbgA, traA, tbgB, traB, bbgA, braA, bbgB, braB;
       if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(all, alphaMask), alphaMask)) ==
           -1) {
@@ -641,13 +646,13 @@ void SampleBilinearAvx2(const uint8_t* bits, int32_t stride, const int32_t* rang
                               DownFour(tbgB, bbgB, wyB), DownFour(traB, braB, wyB));
       }
     }
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + here), pixels);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), pixels);
     // Single taps both ways take the source pixel itself.
-    if (g.Copies)
+    if (here.Copies)
       for (int k = 0; k < 8; ++k)
-        if (g.Copies >> k & 1) {
-          const intptr_t below = g.SecondY >> k & 1 ? stride : 0;
-          std::memcpy(out + here + k, bits + g.At[k] + below + (g.SecondX >> k & 1) * 4, 4);
+        if (here.Copies >> k & 1) {
+          const intptr_t below = here.SecondY >> k & 1 ? stride : 0;
+          std::memcpy(to + k, bits + offsets[k] + below + (here.SecondX >> k & 1) * 4, 4);
         }
   }
 }
