@@ -817,10 +817,10 @@ TEST(RasterEquivalence, ColourChannelKernelsGiveTheMatrixOnEveryByte) {
       {{-0.5f, 1, 2, 1e30f}, {1, 0, -0.5f, 0}},  // clamped both ways
       {{1, 1, 1, 0.25f}, {0, 0, 0, 0.3f}},
   };
-  // Every byte in every channel, and a ragged tail.
-  const int32_t n = 256 + 5;
+  // Every byte in every channel, a run of transparent black and a ragged tail.
+  const int32_t n = 256 + 21;
   std::vector<uint8_t> src(size_t(4 * n));
-  for (int32_t i = 0; i < 4 * n; ++i) src[size_t(i)] = uint8_t(i / 4 + 67 * (i % 4));
+  for (int32_t i = 0; i < 4 * 256; ++i) src[size_t(i)] = uint8_t(i / 4 + 67 * (i % 4));
   for (const Diagonal& d : table) {
     ColorMatrix m;
     for (int c = 0; c < 4; ++c) m.m[c][c] = d.Scale[c], m.m[4][c] = d.Offset[c];
