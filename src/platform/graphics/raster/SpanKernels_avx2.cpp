@@ -421,10 +421,11 @@ inline __m128i ResolveFour(__m256i lo, __m256i hi) {
 
 // The plain tent's taps of eight coordinates, four per register, as
 // BilinearTaps gives them, recast as a pixel pair that stays inside [lo, hi]:
-// its first index, the weight pair (w0 | w1 << 16) on it, w1 and whether
-// BilinearTaps takes a single tap (then the one of weight WeightOne).
+// its first index, the weight pair (w0 | w1 << 16) on it and w1, which is 0
+// or WeightOne where BilinearTaps takes a single tap (the one of weight
+// WeightOne).
 struct TTentEight {
-  __m256i Start, Pair, Second, Single;
+  __m256i Start, Pair, Second;
 };
 
 // round((c - 0.5) * 16384) = 16384 f + w with f = floor(c - 0.5): scaling by
@@ -452,9 +453,7 @@ inline TTentEight TentEight(__m256d c0, __m256d c1, __m256i lo, __m256i last) {
   const __m256i start = _mm256_min_epi32(_mm256_max_epi32(f, lo), last);
   const __m256i pair =
       _mm256_or_si256(_mm256_sub_epi32(one, second), _mm256_slli_epi32(second, 16));
-  const __m256i single = _mm256_or_si256(_mm256_cmpeq_epi32(second, _mm256_setzero_si256()),
-                                         _mm256_cmpeq_epi32(second, one));
-  return {start, pair, second, single};
+  return {start, pair, second};
 }
 
 // Four pixel pairs (8 bytes each) as two per lane: pairs 0, 1 | 2, 3.
@@ -548,9 +547,14 @@ inline __m256i ResolveEight(__m256i bgA, __m256i raA, __m256i bgB, __m256i raB) 
 // how they weigh, ready before the group's pixels are loaded.
 struct TGroupTaps {
   __m256i PairX, PairY;
-  int Copies;            // samples that take one source pixel itself
-  int SecondX, SecondY;  // ... the second of their pair across, down
+  int Copies;  // samples that take one source pixel itself
 };
+
+// The samples whose pair weighs all on its second pixel.
+inline int OnSecond(__m256i pair) {
+  return _mm256_movemask_ps(_mm256_castsi256_ps(
+      _mm256_cmpeq_epi32(_mm256_srli_epi32(pair, 16), _mm256_set1_epi32(16384))));
+}
 
 void SampleBilinearAvx2(const uint8_t* bits, int32_t stride, const int32_t* range, const double* m,
                         int32_t x, double py, int32_t n, uint32_t* out) {
@@ -571,7 +575,7 @@ void SampleBilinearAvx2(const uint8_t* bits, int32_t stride, const int32_t* rang
   const __m256i vstride = _mm256_set1_epi32(stride);
   const __m256i lowPairs = _mm256_setr_epi32(0, 1, 0, 1, 2, 3, 2, 3);
   const __m256i highPairs = _mm256_setr_epi32(4, 5, 4, 5, 6, 7, 6, 7);
-  const __m256i one = _mm256_set1_epi32(16384);
+  const __m256i odd = _mm256_set1_epi32(16383);
   // Pixel centres x + i + 0.5, exact in double.
   const __m256d first = _mm256_add_pd(
       _mm256_cvtepi32_pd(_mm_add_epi32(_mm_set1_epi32(x), _mm_setr_epi32(0, 1, 2, 3))),
@@ -589,11 +593,11 @@ void SampleBilinearAvx2(const uint8_t* bits, int32_t stride, const int32_t* rang
     _mm256_store_si256(
         reinterpret_cast<__m256i*>(to),
         _mm256_add_epi32(_mm256_mullo_epi32(ty.Start, vstride), _mm256_slli_epi32(tx.Start, 2)));
-    return TGroupTaps{
-        tx.Pair, ty.Pair,
-        _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_and_si256(tx.Single, ty.Single))),
-        _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(tx.Second, one))),
-        _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(ty.Second, one)))};
+    // Single taps both ways: both second weights 0 or WeightOne.
+    const __m256i fractions = _mm256_and_si256(_mm256_or_si256(tx.Second, ty.Second), odd);
+    return TGroupTaps{tx.Pair, ty.Pair,
+                      _mm256_movemask_ps(_mm256_castsi256_ps(
+                          _mm256_cmpeq_epi32(fractions, _mm256_setzero_si256())))};
   };
   // Each group's taps are found while the group before is filtered, so that
   // its loads do not wait for them. The last group overlaps the one before;
@@ -648,12 +652,14 @@ void SampleBilinearAvx2(const uint8_t* bits, int32_t stride, const int32_t* rang
     }
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), pixels);
     // Single taps both ways take the source pixel itself.
-    if (here.Copies)
+    if (here.Copies) {
+      const int acrossX = OnSecond(here.PairX), downY = OnSecond(here.PairY);
       for (int k = 0; k < 8; ++k)
         if (here.Copies >> k & 1) {
-          const intptr_t below = here.SecondY >> k & 1 ? stride : 0;
-          std::memcpy(to + k, bits + offsets[k] + below + (here.SecondX >> k & 1) * 4, 4);
+          const intptr_t below = downY >> k & 1 ? stride : 0;
+          std::memcpy(to + k, bits + offsets[k] + below + (acrossX >> k & 1) * 4, 4);
         }
+    }
   }
 }
 
