@@ -3,6 +3,7 @@
 // with other files is compiled here with AVX2 enabled.
 #include <immintrin.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -432,13 +433,12 @@ struct TTentEight {
 // a power of two is exact, and rounding commutes with adding the even
 // 16384 f, so f and BilinearTaps' w1 follow as W >> 14 and W & 16383 (a w1
 // of 16384 shows as w = 0 at f + 1, which is the same single tap). The
-// coordinates must stay below 2^17 in magnitude.
-inline __m128i FixedHalf(__m256d c) {
-  return _mm256_cvtpd_epi32(
-      _mm256_sub_pd(_mm256_mul_pd(c, _mm256_set1_pd(16384.0)), _mm256_set1_pd(8192.0)));
+// coordinates must stay below 2^17 in magnitude. c16 is 16384 c.
+inline __m128i FixedHalf(__m256d c16) {
+  return _mm256_cvtpd_epi32(_mm256_sub_pd(c16, _mm256_set1_pd(8192.0)));
 }
 
-// lo and last = hi - 1 in every lane.
+// lo and last = hi - 1 in every lane; c0 and c1 times 16384.
 inline TTentEight TentEight(__m256d c0, __m256d c1, __m256i lo, __m256i last) {
   const __m256i fixed =
       _mm256_inserti128_si256(_mm256_castsi128_si256(FixedHalf(c0)), FixedHalf(c1), 1);
@@ -561,14 +561,25 @@ void SampleBilinearAvx2(const uint8_t* bits, int32_t stride, const int32_t* rang
   // Pairs need two columns and two rows, offsets that fit 32 bits and
   // coordinates that fit FixedHalf.
   const int64_t reach = int64_t(range[3] - 1) * stride + 4 * int64_t(range[1]);
+  // The coordinates are computed times 16384 from coefficients times 16384:
+  // every rounding then scales with them, as long as nothing overflows and
+  // no product x m[0], x m[1] (|x| >= 0.5) is subnormal (sums that are
+  // subnormal are exact).
+  const double pu = py * m[2], pv = py * m[3];
+  auto scalable = [](double v, bool factor) {
+    const double a = std::fabs(v);
+    return a < 0x1p900 && (!factor || a == 0 || a >= 0x1p-1000);
+  };
   if (range[1] <= range[0] || range[3] <= range[2] || n < 8 || stride <= 0 || reach > INT32_MAX ||
-      range[1] >= 65536 || range[3] >= 65536) {
+      range[1] >= 65536 || range[3] >= 65536 || !scalable(m[0], true) || !scalable(m[1], true) ||
+      !scalable(pu, false) || !scalable(pv, false) || !scalable(m[4], false) ||
+      !scalable(m[5], false)) {
     SpanKernelsSse2().SampleBilinear(bits, stride, range, m, x, py, n, out);
     return;
   }
-  const __m256d m0 = _mm256_set1_pd(m[0]), m1 = _mm256_set1_pd(m[1]);
-  const __m256d pu = _mm256_set1_pd(py * m[2]), pv = _mm256_set1_pd(py * m[3]);
-  const __m256d m4 = _mm256_set1_pd(m[4]), m5 = _mm256_set1_pd(m[5]);
+  const __m256d m0 = _mm256_set1_pd(m[0] * 16384), m1 = _mm256_set1_pd(m[1] * 16384);
+  const __m256d pu16 = _mm256_set1_pd(pu * 16384), pv16 = _mm256_set1_pd(pv * 16384);
+  const __m256d m4 = _mm256_set1_pd(m[4] * 16384), m5 = _mm256_set1_pd(m[5] * 16384);
   const __m256i loX = _mm256_set1_epi32(range[0]), lastX = _mm256_set1_epi32(range[1] - 1);
   const __m256i loY = _mm256_set1_epi32(range[2]), lastY = _mm256_set1_epi32(range[3] - 1);
   const __m256i alphaMask = _mm256_set1_epi32(int32_t(0xff000000u));
@@ -585,11 +596,11 @@ void SampleBilinearAvx2(const uint8_t* bits, int32_t stride, const int32_t* rang
   auto taps = [&](__m256d px0, int32_t* to) {
     const __m256d px1 = _mm256_add_pd(px0, four);
     const TTentEight tx =
-        TentEight(_mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(px0, m0), pu), m4),
-                  _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(px1, m0), pu), m4), loX, lastX);
+        TentEight(_mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(px0, m0), pu16), m4),
+                  _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(px1, m0), pu16), m4), loX, lastX);
     const TTentEight ty =
-        TentEight(_mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(px0, m1), pv), m5),
-                  _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(px1, m1), pv), m5), loY, lastY);
+        TentEight(_mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(px0, m1), pv16), m5),
+                  _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(px1, m1), pv16), m5), loY, lastY);
     _mm256_store_si256(
         reinterpret_cast<__m256i*>(to),
         _mm256_add_epi32(_mm256_mullo_epi32(ty.Start, vstride), _mm256_slli_epi32(tx.Start, 2)));
