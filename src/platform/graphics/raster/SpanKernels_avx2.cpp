@@ -717,50 +717,74 @@ inline __m256i NarrowTrue(__m256i sum) {
                           _mm256_set1_epi32(32768));
 }
 
-void ResolveRows16Avx2(const int16_t* const* rows, const int16_t* weights, int32_t count,
-                       int32_t width, uint32_t* out) {
-  if (width < 8) {
-    SpanKernelsSse2().ResolveRows16(rows, weights, count, width, out);
-    return;
-  }
-  const int16_t* r0 = rows[0];
-  const int16_t* r1 = rows[1];
-  const __m256i w01 = _mm256_set1_epi32(Pair(weights));
-  // Non-negative weights (every bilinear pair) keep the biased sum
-  // (sum w (v + 32768) = sum w v + 2^29) inside 32 bits, so the bias folds
-  // into the rounding constant.
-  const bool folded = count == 2 && weights[0] >= 0 && weights[1] >= 0;
-  const __m256i foldedRounding = _mm256_set1_epi32(8192 + (1 << 29));
+// The narrowed sums of pixels i .. i + 7 (as ResolveSums takes them) over
+// pairs of rows r[2j], r[2j + 1] weighed by w[j]; Pairs 0: pairs of them.
+template <int Pairs>
+inline void RowSums(const int16_t* const* r, const __m256i* w, int32_t pairs, int32_t i,
+                    __m256i s[4]) {
+  const int32_t n = Pairs ? Pairs : pairs;
+  for (int q = 0; q < 4; ++q) s[q] = _mm256_setzero_si256();
+  for (int32_t j = 0; j < n; ++j)
+    for (int h = 0; h < 2; ++h) {
+      const __m256i x0 = Load16(r[2 * j] + 4 * i + 16 * h);
+      const __m256i x1 = Load16(r[2 * j + 1] + 4 * i + 16 * h);
+      s[2 * h] = _mm256_add_epi32(s[2 * h], _mm256_madd_epi16(_mm256_unpacklo_epi16(x0, x1), w[j]));
+      s[2 * h + 1] =
+          _mm256_add_epi32(s[2 * h + 1], _mm256_madd_epi16(_mm256_unpackhi_epi16(x0, x1), w[j]));
+    }
+  for (int q = 0; q < 4; ++q) s[q] = NarrowTrue(s[q]);
+}
+
+template <int Pairs>
+void ResolveRowsOf(const int16_t* const* rows, const int16_t* weights, int32_t pairs, int32_t width,
+                   uint32_t* out) {
+  __m256i w[16];
+  for (int32_t j = 0; j < pairs; ++j) w[j] = _mm256_set1_epi32(Pair(weights + 2 * j));
   for (int32_t i = 0; i < width; i += 8) {
     // The last group overlaps the one before; rewriting pixels is harmless.
     if (i + 8 > width) i = width - 8;
     __m256i s[4];
-    if (folded) {
-      for (int h = 0; h < 2; ++h) {
-        const __m256i x0 = Load16(r0 + 4 * i + 16 * h), x1 = Load16(r1 + 4 * i + 16 * h);
-        auto narrow = [&](__m256i v) {
-          return _mm256_srai_epi32(_mm256_add_epi32(_mm256_madd_epi16(v, w01), foldedRounding), 14);
-        };
-        s[2 * h] = narrow(_mm256_unpacklo_epi16(x0, x1));
-        s[2 * h + 1] = narrow(_mm256_unpackhi_epi16(x0, x1));
-      }
-    } else {
-      for (__m256i& v : s) v = _mm256_setzero_si256();
-      for (int32_t j = 0; j < count; j += 2) {
-        const __m256i w = _mm256_set1_epi32(Pair(weights + j));
-        for (int h = 0; h < 2; ++h) {
-          const __m256i x0 = Load16(rows[j] + 4 * i + 16 * h);
-          const __m256i x1 = Load16(rows[j + 1] + 4 * i + 16 * h);
-          s[2 * h] =
-              _mm256_add_epi32(s[2 * h], _mm256_madd_epi16(_mm256_unpacklo_epi16(x0, x1), w));
-          s[2 * h + 1] =
-              _mm256_add_epi32(s[2 * h + 1], _mm256_madd_epi16(_mm256_unpackhi_epi16(x0, x1), w));
-        }
-      }
-      for (__m256i& v : s) v = NarrowTrue(v);
+    RowSums<Pairs>(rows, w, pairs, i, s);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), ResolveSums(s[0], s[1], s[2], s[3]));
+  }
+}
+
+// Two rows of non-negative weights (every bilinear pair): the biased sum
+// (sum w (v + 32768) = sum w v + 2^29) stays inside 32 bits, so the bias
+// folds into the rounding constant.
+void ResolveTwoRows(const int16_t* r0, const int16_t* r1, const int16_t* weights, int32_t width,
+                    uint32_t* out) {
+  const __m256i w01 = _mm256_set1_epi32(Pair(weights));
+  const __m256i rounding = _mm256_set1_epi32(8192 + (1 << 29));
+  auto narrow = [&](__m256i v) {
+    return _mm256_srai_epi32(_mm256_add_epi32(_mm256_madd_epi16(v, w01), rounding), 14);
+  };
+  for (int32_t i = 0; i < width; i += 8) {
+    if (i + 8 > width) i = width - 8;
+    __m256i s[4];
+    for (int h = 0; h < 2; ++h) {
+      const __m256i x0 = Load16(r0 + 4 * i + 16 * h), x1 = Load16(r1 + 4 * i + 16 * h);
+      s[2 * h] = narrow(_mm256_unpacklo_epi16(x0, x1));
+      s[2 * h + 1] = narrow(_mm256_unpackhi_epi16(x0, x1));
     }
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), ResolveSums(s[0], s[1], s[2], s[3]));
   }
+}
+
+void ResolveRows16Avx2(const int16_t* const* rows, const int16_t* weights, int32_t count,
+                       int32_t width, uint32_t* out) {
+  if (width < 8 || count > 32) {
+    SpanKernelsSse2().ResolveRows16(rows, weights, count, width, out);
+    return;
+  }
+  if (count == 2 && weights[0] >= 0 && weights[1] >= 0)
+    ResolveTwoRows(rows[0], rows[1], weights, width, out);
+  else if (count == 2)
+    ResolveRowsOf<1>(rows, weights, 1, width, out);
+  else if (count == 4)
+    ResolveRowsOf<2>(rows, weights, 2, width, out);
+  else
+    ResolveRowsOf<0>(rows, weights, count / 2, width, out);
 }
 
 }  // namespace
