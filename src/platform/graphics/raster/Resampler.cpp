@@ -55,6 +55,7 @@ TTapper::TTapper(const TResampling& r, double footprint, int32_t lo, int32_t hi)
   // A kernel wider than the whole source averages it all; capping keeps the
   // tap count bounded by the source size.
   FScale = std::min(std::max(footprint, 1.0), extent);
+  FInverse = 1 / FScale;
   FRadius = (r.Filter == fiBicubic ? 2.0 : 1.0) * FScale;
   if (FFilter == fiNearest) {
     FMaxTaps = 1;
@@ -89,7 +90,7 @@ int32_t TTapper::Taps(double c, int32_t* first, int16_t* weights) const {
   std::fill(FAcc, FAcc + n, 0.0);
   double sum = 0;
   const int64_t i0 = int64_t(start), i1 = int64_t(end);
-  const double inverse = 1 / FScale;
+  const double inverse = FInverse;
   for (int64_t i = i0; i <= i1; ++i) {
     const double x = (double(i) - t0) * inverse;
     const double w = FFilter == fiBicubic ? Cubic(x) : Tent(x);
@@ -103,10 +104,14 @@ int32_t TTapper::Taps(double c, int32_t* first, int16_t* weights) const {
   int32_t total = 0, heaviest = 0;
   const bool usable = sum != 0 && std::isfinite(sum);
   const double unit = WeightOne / sum;
+  // The heaviest so far is kept in a register: reading it back from the
+  // array just written would chain every step through a store.
+  int32_t most = 0;
   for (int32_t i = 0; i < n && usable; ++i) {
-    quantised[i] = RoundToIntD(FAcc[i] * unit);
-    total += quantised[i];
-    if (quantised[i] > quantised[heaviest]) heaviest = i;
+    const int32_t q = RoundToIntD(FAcc[i] * unit);
+    quantised[i] = q;
+    total += q;
+    if (i == 0 || q > most) most = q, heaviest = i;
   }
   int32_t lo = 0, hi = n - 1;
   if (usable) {

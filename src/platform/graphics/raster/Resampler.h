@@ -56,7 +56,7 @@ class TTapper {
 
  private:
   TFilter FFilter;
-  double FScale;
+  double FScale, FInverse;
   double FRadius;
   int32_t FLo, FHi, FMaxTaps;
   double* FAcc;
