@@ -700,11 +700,12 @@ TEST(RasterEquivalence, ScalingKernelsFollowTheIntegerDefinitionsAtEveryLevel) {
     k->PremultiplyRow16(src.data(), n, row.data());
     EXPECT_EQ(row, expectedRow) << k->Name;
     for (const TColumns& c : tables) {
-      k->FilterRow16(expectedRow.data(), c.Starts.data(), c.Weights.data(), c.Taps, width,
-                     h.data());
+      std::vector<int16_t> spread(4 * c.Weights.size());
+      raster::SpreadWeights(c.Weights.data(), c.Taps, width, spread.data());
+      k->FilterRow16(expectedRow.data(), c.Starts.data(), spread.data(), c.Taps, width, h.data());
       EXPECT_EQ(h, c.Expected) << k->Name << " taps " << c.Taps;
       std::vector<int16_t> fromStraight(4 * width);
-      k->FilterRowStraight(src.data(), c.Starts.data(), c.Weights.data(), c.Taps, width,
+      k->FilterRowStraight(src.data(), c.Starts.data(), spread.data(), c.Taps, width,
                            fromStraight.data());
       EXPECT_EQ(fromStraight, c.Expected) << k->Name << " taps " << c.Taps;
     }

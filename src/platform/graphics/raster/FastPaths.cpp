@@ -315,6 +315,8 @@ bool DrawAxisAligned(const TImageDraw& d) {
 
   // Straight copies resolve straight into the target row.
   const bool direct = composer.Direct();
+  std::vector<int16_t> spread(weightsX.size() * 4);
+  SpreadWeights(weightsX.data(), taps, width, spread.data());
   for (int32_t& s : starts) s -= minStart;
   const TSpanKernels& k = SpanKernels();
   // Horizontally filtered source rows, cached by source row.
@@ -369,17 +371,15 @@ bool DrawAxisAligned(const TImageDraw& d) {
     slotTo[size_t(slot)] = c1;
     cachedRow[size_t(slot)] = row;
     if (c0 == c1) return;
-    const std::ptrdiff_t w0 = std::ptrdiff_t(c0) * taps;
+    const int16_t* w = spread.data() + 4 * std::ptrdiff_t(c0) * taps;
     if (sparse) {
-      k.FilterRowStraight(from, starts.data() + c0, weightsX.data() + w0, taps, c1 - c0,
-                          to + 4 * c0);
+      k.FilterRowStraight(from, starts.data() + c0, w, taps, c1 - c0, to + 4 * c0);
     } else {
       // Just the pixels these columns take.
       const int32_t a = rising ? envTo[size_t(c0)] : envFrom[size_t(c1 - 1)];
       const int32_t b = (rising ? envFrom[size_t(c1 - 1)] : envTo[size_t(c0)]) + taps;
       k.PremultiplyRow16(from + 4 * a, b - a, premultiplied.data() + 4 * a);
-      k.FilterRow16(premultiplied.data(), starts.data() + c0, weightsX.data() + w0, taps, c1 - c0,
-                    to + 4 * c0);
+      k.FilterRow16(premultiplied.data(), starts.data() + c0, w, taps, c1 - c0, to + 4 * c0);
     }
   };
 

@@ -194,15 +194,20 @@ inline __m128i PairAt(const int16_t* w) {
   return WeightPair(w[0], w[1]);
 }
 
+// A spread weight pair (SpreadWeights).
+inline __m128i SpreadPair(const int16_t* w) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(w));
+}
+
 void FilterRow16Sse2(const int16_t* row, const int32_t* starts, const int16_t* weights,
                      int32_t taps, int32_t width, int16_t* out) {
   for (int32_t i = 0; i < width; ++i) {
     const int16_t* p = row + 4 * starts[i];
-    const int16_t* w = weights + intptr_t(taps) * i;
+    const int16_t* w = weights + 4 * intptr_t(taps) * i;
     __m128i sum = _mm_setzero_si128();
     for (int32_t t = 0; t < taps; t += 2) {
       const __m128i two = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 4 * t));
-      sum = _mm_add_epi32(sum, _mm_madd_epi16(Interleave(two), PairAt(w + t)));
+      sum = _mm_add_epi32(sum, _mm_madd_epi16(Interleave(two), SpreadPair(w + 4 * t)));
     }
     _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 4 * i), NarrowBiased(sum));
   }
@@ -212,11 +217,11 @@ void FilterRowStraightSse2(const uint8_t* row, const int32_t* starts, const int1
                            int32_t taps, int32_t width, int16_t* out) {
   for (int32_t i = 0; i < width; ++i) {
     const uint8_t* p = row + 4 * starts[i];
-    const int16_t* w = weights + intptr_t(taps) * i;
+    const int16_t* w = weights + 4 * intptr_t(taps) * i;
     __m128i sum = _mm_setzero_si128();
     for (int32_t t = 0; t < taps; t += 2)
-      sum = _mm_add_epi32(
-          sum, _mm_madd_epi16(Interleave(PremultiplyTwo16(LoadTwo(p + 4 * t))), PairAt(w + t)));
+      sum = _mm_add_epi32(sum, _mm_madd_epi16(Interleave(PremultiplyTwo16(LoadTwo(p + 4 * t))),
+                                              SpreadPair(w + 4 * t)));
     _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 4 * i), NarrowBiased(sum));
   }
 }
@@ -291,6 +296,15 @@ const TSpanKernels& SpanKernelsSse2() {
                               SampleBilinearSse2,
                               ResolveRows16Sse2};
   return k;
+}
+
+void SpreadWeights(const int16_t* weights, int32_t taps, int32_t columns, int16_t* out) {
+  const int64_t pairs = int64_t(taps / 2) * columns;
+  for (int64_t p = 0; p < pairs; ++p)
+    for (int k = 0; k < 4; ++k) {
+      out[8 * p + 2 * k] = weights[2 * p];
+      out[8 * p + 2 * k + 1] = weights[2 * p + 1];
+    }
 }
 
 bool CpuHasAvx2() {

@@ -21,9 +21,10 @@ struct TSpanKernels {
   // processors' 16-bit multiply-adds take them with signed weights.
   // n straight pixels to premultiplied, less 32768.
   void (*PremultiplyRow16)(const uint8_t* src, int32_t n, int16_t* out);
-  // For each of width columns, taps (even) weights from weights + taps * i
-  // summing to WeightOne, on the pixels from row + 4 * starts[i]:
-  // out[i] = ClampRow(Narrow(sum)) - 32768.
+  // For each of width columns, taps (even) weights summing to WeightOne, on
+  // the pixels from row + 4 * starts[i]: out[i] = ClampRow(Narrow(sum)) -
+  // 32768. The weights come spread as the multiply-adds take them (see
+  // SpreadWeights): column i's from weights + 4 * taps * i.
   void (*FilterRow16)(const int16_t* row, const int32_t* starts, const int16_t* weights,
                       int32_t taps, int32_t width, int16_t* out);
   // FilterRow16 on straight pixels, premultiplying the taps it takes: cheaper
@@ -42,6 +43,12 @@ struct TSpanKernels {
   void (*ResolveRows16)(const int16_t* const* rows, const int16_t* weights, int32_t count,
                         int32_t width, uint32_t* out);
 };
+
+// Column weights (taps per column, even) spread for FilterRow16 and
+// FilterRowStraight: each pair (w[t], w[t + 1]) written four times, so that
+// kernels load a pair, or two in a row, as a whole register. out holds
+// 4 * taps * columns values.
+void SpreadWeights(const int16_t* weights, int32_t taps, int32_t columns, int16_t* out);
 
 enum TSimdLevel : uint8_t { slSse2, slAvx2 };
 

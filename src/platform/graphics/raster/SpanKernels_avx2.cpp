@@ -203,19 +203,18 @@ inline __m256i Load16(const int16_t* p) {
   return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
 }
 
-inline __m256i TwoPairs(const int16_t* w0, const int16_t* w1) {
-  return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_set1_epi32(Pair(w0))),
-                                 _mm_set1_epi32(Pair(w1)), 1);
+inline __m256i Columns(const int16_t* a, const int16_t* b) {
+  return _mm256_inserti128_si256(
+      _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a))),
+      _mm_loadu_si128(reinterpret_cast<const __m128i*>(b)), 1);
 }
 
 // Two-tap columns, four at a time: registers hold columns 0 | 2 and 1 | 3,
-// so that one signed pack leaves them in order. The weight pairs of four
-// columns lie side by side.
+// so that one signed pack leaves them in order; w: the four columns' spread
+// weights.
 inline void WeightsFour(const int16_t* w, __m256i& even, __m256i& odd) {
-  const __m256i pairs =
-      _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(w)));
-  even = _mm256_permutevar8x32_epi32(pairs, _mm256_setr_epi32(0, 0, 0, 0, 2, 2, 2, 2));
-  odd = _mm256_permutevar8x32_epi32(pairs, _mm256_setr_epi32(1, 1, 1, 1, 3, 3, 3, 3));
+  even = Columns(w, w + 16);
+  odd = Columns(w + 8, w + 24);
 }
 
 // Sums of columns 0 | 2 and 1 | 3 back to biased 16-bit channels, in order.
@@ -223,12 +222,6 @@ inline __m256i NarrowFour(__m256i even, __m256i odd) {
   const __m256i rounding = _mm256_set1_epi32(8192);
   return _mm256_packs_epi32(_mm256_srai_epi32(_mm256_add_epi32(even, rounding), 14),
                             _mm256_srai_epi32(_mm256_add_epi32(odd, rounding), 14));
-}
-
-inline __m256i Columns(const int16_t* a, const int16_t* b) {
-  return _mm256_inserti128_si256(
-      _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a))),
-      _mm_loadu_si128(reinterpret_cast<const __m128i*>(b)), 1);
 }
 
 void FilterTwoTaps16(const int16_t* row, const int32_t* starts, const int16_t* weights,
@@ -239,7 +232,7 @@ void FilterTwoTaps16(const int16_t* row, const int32_t* starts, const int16_t* w
   int32_t i = 0;
   for (; i + 4 <= width; i += 4) {
     __m256i we, wo;
-    WeightsFour(weights + 2 * i, we, wo);
+    WeightsFour(weights + 8 * i, we, wo);
     const __m256i even =
         _mm256_shuffle_epi8(Columns(row + 4 * starts[i], row + 4 * starts[i + 2]), pairUp);
     const __m256i odd =
@@ -248,7 +241,7 @@ void FilterTwoTaps16(const int16_t* row, const int32_t* starts, const int16_t* w
           NarrowFour(_mm256_madd_epi16(even, we), _mm256_madd_epi16(odd, wo)));
   }
   if (i < width)
-    SpanKernelsSse2().FilterRow16(row, starts + i, weights + 2 * i, 2, width - i, out + 4 * i);
+    SpanKernelsSse2().FilterRow16(row, starts + i, weights + 8 * i, 2, width - i, out + 4 * i);
 }
 
 // Columns of four taps or more: four taps (two pixel pairs, one per lane)
@@ -257,23 +250,21 @@ void FilterManyTaps16(const int16_t* row, const int32_t* starts, const int16_t* 
                       int32_t taps, int32_t width, int16_t* out) {
   const __m256i pairUp = _mm256_setr_epi8(0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15, 0,
                                           1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15);
-  const __m256i spread = _mm256_setr_epi32(0, 0, 0, 0, 1, 1, 1, 1);
   auto column = [&](int32_t i) {
     const int16_t* p = row + 4 * starts[i];
-    const int16_t* w = weights + intptr_t(taps) * i;
+    const int16_t* w = weights + 4 * intptr_t(taps) * i;
     __m256i sum = _mm256_setzero_si256();
     int32_t t = 0;
     for (; t + 4 <= taps; t += 4) {
       const __m256i v = _mm256_shuffle_epi8(Load16(p + 4 * t), pairUp);
-      const __m256i pairs = _mm256_permutevar8x32_epi32(
-          _mm256_castsi128_si256(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(w + t))), spread);
-      sum = _mm256_add_epi32(sum, _mm256_madd_epi16(v, pairs));
+      sum = _mm256_add_epi32(sum, _mm256_madd_epi16(v, Load16(w + 4 * t)));
     }
     if (t < taps) {
       const __m256i v = _mm256_shuffle_epi8(
           _mm256_zextsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 4 * t))),
           pairUp);
-      sum = _mm256_add_epi32(sum, _mm256_madd_epi16(v, _mm256_set1_epi32(Pair(w + t))));
+      const __m128i pair = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w + 4 * t));
+      sum = _mm256_add_epi32(sum, _mm256_madd_epi16(v, _mm256_zextsi128_si256(pair)));
     }
     return sum;
   };
@@ -288,8 +279,8 @@ void FilterManyTaps16(const int16_t* row, const int32_t* starts, const int16_t* 
           NarrowFour(lanesAdded(c0, c2), lanesAdded(c1, c3)));
   }
   if (i < width)
-    SpanKernelsSse2().FilterRow16(row, starts + i, weights + intptr_t(taps) * i, taps, width - i,
-                                  out + 4 * i);
+    SpanKernelsSse2().FilterRow16(row, starts + i, weights + 4 * intptr_t(taps) * i, taps,
+                                  width - i, out + 4 * i);
 }
 
 inline int64_t Bytes8(const uint8_t* p) {
@@ -321,7 +312,7 @@ void FilterTwoTapsStraight(const uint8_t* row, const int32_t* starts, const int1
   int32_t i = 0;
   for (; i + 4 <= width; i += 4) {
     __m256i we, wo;
-    WeightsFour(weights + 2 * i, we, wo);
+    WeightsFour(weights + 8 * i, we, wo);
     const __m256i bytes =
         _mm256_setr_epi64x(Bytes8(row + 4 * starts[i]), Bytes8(row + 4 * starts[i + 1]),
                            Bytes8(row + 4 * starts[i + 2]), Bytes8(row + 4 * starts[i + 3]));
@@ -331,7 +322,7 @@ void FilterTwoTapsStraight(const uint8_t* row, const int32_t* starts, const int1
           NarrowFour(_mm256_madd_epi16(even, we), _mm256_madd_epi16(odd, wo)));
   }
   if (i < width)
-    SpanKernelsSse2().FilterRowStraight(row, starts + i, weights + 2 * i, 2, width - i,
+    SpanKernelsSse2().FilterRowStraight(row, starts + i, weights + 8 * i, 2, width - i,
                                         out + 4 * i);
 }
 
@@ -366,13 +357,15 @@ void FilterRowStraightAvx2(const uint8_t* row, const int32_t* starts, const int1
     const uint8_t* p1 = row + 4 * starts[i + 1];
     const uint8_t* p2 = row + 4 * starts[i + 2];
     const uint8_t* p3 = row + 4 * starts[i + 3];
-    const int16_t* w = weights + intptr_t(taps) * i;
+    const int16_t* w = weights + 4 * intptr_t(taps) * i;
+    const intptr_t next = 4 * intptr_t(taps);  // to the next column's weights
     __m256i s01 = _mm256_setzero_si256(), s23 = _mm256_setzero_si256();
     for (int32_t t = 0; t < taps; t += 2) {
-      s01 = _mm256_add_epi32(s01, _mm256_madd_epi16(TwoStraightColumns(p0 + 4 * t, p1 + 4 * t),
-                                                    TwoPairs(w + t, w + taps + t)));
+      const int16_t* v = w + 4 * t;
+      s01 = _mm256_add_epi32(
+          s01, _mm256_madd_epi16(TwoStraightColumns(p0 + 4 * t, p1 + 4 * t), Columns(v, v + next)));
       s23 = _mm256_add_epi32(s23, _mm256_madd_epi16(TwoStraightColumns(p2 + 4 * t, p3 + 4 * t),
-                                                    TwoPairs(w + 2 * taps + t, w + 3 * taps + t)));
+                                                    Columns(v + 2 * next, v + 3 * next)));
     }
     s01 = _mm256_srai_epi32(_mm256_add_epi32(s01, rounding), 14);
     s23 = _mm256_srai_epi32(_mm256_add_epi32(s23, rounding), 14);
@@ -380,7 +373,7 @@ void FilterRowStraightAvx2(const uint8_t* row, const int32_t* starts, const int1
     Store(reinterpret_cast<uint8_t*>(out + 4 * i), packed);
   }
   if (i < width)
-    SpanKernelsSse2().FilterRowStraight(row, starts + i, weights + intptr_t(taps) * i, taps,
+    SpanKernelsSse2().FilterRowStraight(row, starts + i, weights + 4 * intptr_t(taps) * i, taps,
                                         width - i, out + 4 * i);
 }
 
