@@ -505,13 +505,23 @@ inline __m256i DownFour(__m256i top, __m256i bottom, __m256i weights) {
 // Eight resolved pixels, in order, from the channels of samples 0-3 (a) and
 // 4-7 (b) laid out as DownFour leaves them (int32 values that pack
 // saturated to bytes).
-inline __m256i PackEight(__m256i bgA, __m256i raA, __m256i bgB, __m256i raB) {
-  const __m256i bytes =
-      _mm256_packus_epi16(_mm256_packs_epi32(bgA, raA), _mm256_packs_epi32(bgB, raB));
+inline __m256i OrderEight(__m256i bytes) {
   const __m256i pixels = _mm256_shuffle_epi8(
       bytes, _mm256_setr_epi8(0, 2, 4, 6, 1, 3, 5, 7, 8, 10, 12, 14, 9, 11, 13, 15, 0, 2, 4, 6, 1,
                               3, 5, 7, 8, 10, 12, 14, 9, 11, 13, 15));
   return _mm256_permute4x64_epi64(pixels, 0xD8);
+}
+
+inline __m256i PackEight(__m256i bgA, __m256i raA, __m256i bgB, __m256i raB) {
+  return OrderEight(
+      _mm256_packus_epi16(_mm256_packs_epi32(bgA, raA), _mm256_packs_epi32(bgB, raB)));
+}
+
+// The same for sums of opaque taps (0..65025 in every channel, 65025 in
+// alpha): their rounded divisions by 255, taken on 16-bit lanes.
+inline __m256i OpaqueEight(__m256i bgA, __m256i raA, __m256i bgB, __m256i raB) {
+  return OrderEight(_mm256_packus_epi16(Div255x16(_mm256_packus_epi32(bgA, raA)),
+                                        Div255x16(_mm256_packus_epi32(bgB, raB))));
 }
 
 // Resolve of eight sums with any alphas.
@@ -642,9 +652,8 @@ void SampleBilinearAvx2(const uint8_t* bits, int32_t stride, const int32_t* rang
         AcrossFour<true>(topB, wxB, tbgB, traB);
         AcrossFour<true>(botA, wxA, bbgA, braA);
         AcrossFour<true>(botB, wxB, bbgB, braB);
-        pixels =
-            PackEight(Div255x32(DownFour(tbgA, bbgA, wyA)), Div255x32(DownFour(traA, braA, wyA)),
-                      Div255x32(DownFour(tbgB, bbgB, wyB)), Div255x32(DownFour(traB, braB, wyB)));
+        pixels = OpaqueEight(DownFour(tbgA, bbgA, wyA), DownFour(traA, braA, wyA),
+                             DownFour(tbgB, bbgB, wyB), DownFour(traB, braB, wyB));
       } else {
         AcrossFour<false>(topA, wxA, tbgA, traA);
         AcrossFour<false>(topB, wxB, tbgB, traB);
