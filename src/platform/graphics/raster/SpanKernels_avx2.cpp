@@ -491,15 +491,16 @@ inline void AcrossFour(__m256i pairs, __m256i weights, __m256i& bg, __m256i& ra)
       _mm256_add_epi32(_mm256_madd_epi16(_mm256_xor_si256(pra, bias), weights), rounding), 14);
 }
 
-// The top and bottom rows of the same channels combined: true sums.
+// The top and bottom rows of the same channels combined: true sums. The
+// weights are not negative, so the biased sum plus 2^29 (the true one) stays
+// inside 32 bits and the bias folds into the rounding constant.
 inline __m256i DownFour(__m256i top, __m256i bottom, __m256i weights) {
   const __m256i rows =
       _mm256_shuffle_epi8(_mm256_packs_epi32(top, bottom),
                           _mm256_setr_epi8(0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15, 0,
                                            1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15));
-  const __m256i o = _mm256_srai_epi32(
-      _mm256_add_epi32(_mm256_madd_epi16(rows, weights), _mm256_set1_epi32(8192)), 14);
-  return _mm256_add_epi32(o, _mm256_set1_epi32(32768));
+  return _mm256_srai_epi32(
+      _mm256_add_epi32(_mm256_madd_epi16(rows, weights), _mm256_set1_epi32(8192 + (1 << 29))), 14);
 }
 
 // Eight resolved pixels, in order, from the channels of samples 0-3 (a) and
@@ -531,19 +532,18 @@ inline __m256i ResolveEight(__m256i bgA, __m256i raA, __m256i bgB, __m256i raB) 
       _mm256_castsi256_ps(raA), _mm256_castsi256_ps(raB), _MM_SHUFFLE(3, 2, 3, 2)));
   const __m256 r = _mm256_div_ps(_mm256_set1_ps(255.0f), _mm256_cvtepi32_ps(oa));
   const __m256i alpha = Div255x32Clamped(oa);
-  // A pixel whose alpha rounds to 0 is transparent black.
-  const __m256i keep = _mm256_cmpgt_epi32(alpha, _mm256_setzero_si256());
   auto colour = [](__m256i o, __m256 rr) {
     return _mm256_cvtps_epi32(_mm256_mul_ps(_mm256_cvtepi32_ps(o), rr));
   };
   const __m256 rA = _mm256_castpd_ps(_mm256_unpacklo_pd(_mm256_castps_pd(r), _mm256_castps_pd(r)));
   const __m256 rB = _mm256_castpd_ps(_mm256_unpackhi_pd(_mm256_castps_pd(r), _mm256_castps_pd(r)));
-  const __m256i kA = _mm256_unpacklo_epi64(keep, keep), kB = _mm256_unpackhi_epi64(keep, keep);
   const __m256i aA = _mm256_unpacklo_epi64(alpha, alpha), aB = _mm256_unpackhi_epi64(alpha, alpha);
-  return PackEight(_mm256_and_si256(colour(bgA, rA), kA),
-                   _mm256_and_si256(_mm256_blend_epi32(colour(raA, rA), aA, 0xCC), kA),
-                   _mm256_and_si256(colour(bgB, rB), kB),
-                   _mm256_and_si256(_mm256_blend_epi32(colour(raB, rB), aB, 0xCC), kB));
+  const __m256i pixels = PackEight(colour(bgA, rA), _mm256_blend_epi32(colour(raA, rA), aA, 0xCC),
+                                   colour(bgB, rB), _mm256_blend_epi32(colour(raB, rB), aB, 0xCC));
+  // A pixel whose alpha rounds to 0 is transparent black.
+  const __m256i clear = _mm256_permutevar8x32_epi32(
+      _mm256_cmpeq_epi32(alpha, _mm256_setzero_si256()), _mm256_setr_epi32(0, 1, 4, 5, 2, 3, 6, 7));
+  return _mm256_andnot_si256(clear, pixels);
 }
 
 // The taps of one group of eight samples: where their pixel pairs lie and
