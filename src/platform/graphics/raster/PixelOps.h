@@ -30,11 +30,11 @@ inline uint32_t ScaleAlpha(uint32_t a, uint32_t scale) {
 }
 
 // The source's share of a straight over result, in 1/32768: as / ao with
-// ao = as + ad (1 - as), from den = 255 * 255 * ao. Capped at 32767, which
-// still reproduces the source exactly when the share is 1.
+// ao = as + ad (1 - as), from den = 255 * 255 * ao. Scaled by 32767 rather
+// than 32768, so that a whole share is 32767 (which still reproduces the
+// source exactly) and no share needs capping.
 inline int32_t SourceShare(uint32_t as, uint32_t den) {
-  const int32_t f = RoundToInt(float(as * 255) * 32768.0f / float(den));
-  return f < 32767 ? f : 32767;
+  return RoundToInt(float(as * 255) * 32767.0f / float(den));
 }
 
 // cd + round((cs - cd) * share / 32768), as the vector code computes it.
@@ -43,9 +43,11 @@ inline uint8_t Mix(uint8_t cs, uint8_t cd, int32_t share) {
 }
 
 // Straight-alpha Porter-Duff over: s (B, G, R, A straight) onto d (straight).
-// Result alpha round(as + ad (1 - as)); each colour cd + (cs - cd) as / ao,
-// rounded (over an opaque pixel the plain rounded blend): within 1 of the
-// real-number result, exactly d for as = 0 and exactly s for as = 1.
+// Result alpha round(as + ad (1 - as)); each colour cd + (cs - cd) as / ao
+// with the share as / ao quantised to 1/32768, whatever the destination, so
+// one formula serves every pixel of a vector. Within 1 of the real-number
+// result (the share adds at most 255 / 65536 to the rounding), exactly d for
+// as = 0 and exactly s for as = 1.
 inline void StraightOver(uint8_t* d, const uint8_t* s) {
   const uint32_t as = s[3];
   if (as == 0) return;
@@ -54,10 +56,6 @@ inline void StraightOver(uint8_t* d, const uint8_t* s) {
     return;
   }
   const uint32_t ad = d[3];
-  if (ad == 255) {  // over an opaque pixel: the exact integer blend
-    for (int c = 0; c < 3; ++c) d[c] = uint8_t(Div255(s[c] * as + d[c] * (255 - as)));
-    return;
-  }
   const uint32_t den = as * 255 + ad * (255 - as);
   const int32_t share = SourceShare(as, den);
   for (int c = 0; c < 3; ++c) d[c] = Mix(s[c], d[c], share);

@@ -57,58 +57,33 @@ void StraightOverSse2(uint8_t* dst, const uint8_t* src, int32_t n, uint32_t scal
   const __m128i zero = _mm_setzero_si128();
   const __m128i full = _mm_set1_epi32(255);
   const __m128i colourMask = _mm_set1_epi32(0x00ffffff);
-  const __m128 f255 = _mm_set1_ps(255.0f), f32768 = _mm_set1_ps(32768.0f);
+  const __m128 f255 = _mm_set1_ps(255.0f), numerator = _mm_set1_ps(255.0f * 32767.0f);
+  const __m128 f1 = _mm_set1_ps(1.0f);
   const __m128i vscale = _mm_set1_epi32(int32_t(scale));
-  const __m128i cap = _mm_set1_epi32(32767), rounding = _mm_set1_epi32(16384 << 16);
+  const __m128i rounding = _mm_set1_epi32(16384 << 16);
   int32_t i = 0;
   for (; i + 4 <= n; i += 4) {
     const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 4 * i));
     __m128i sa = _mm_srli_epi32(s, 24);
     if (scale != 255) sa = Div255x32(_mm_mullo_epi16(sa, vscale));
-    const __m128i transparent = _mm_cmpeq_epi32(sa, zero);
-    if (_mm_movemask_epi8(transparent) == 0xffff) continue;
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(sa, zero)) == 0xffff) continue;
     if (_mm_movemask_epi8(_mm_cmpeq_epi32(sa, full)) == 0xffff) {
       _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 4 * i), s);
       continue;
     }
     const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + 4 * i));
-    const __m128i da = _mm_srli_epi32(d, 24);
-    const __m128i opaque = _mm_cmpeq_epi32(da, full);
-    const int opaqueMask = _mm_movemask_epi8(opaque);
-    // Over opaque pixels: d + (s - d) as, rounded, in 16-bit lanes.
-    __m128i blended = zero;
-    if (opaqueMask != 0) {
-      const __m128i s1 = _mm_or_si128(s, _mm_set1_epi32(int32_t(0xff000000u)));
-      const __m128i sa16 = _mm_or_si128(sa, _mm_slli_epi32(sa, 16));
-      const __m128i alo = _mm_unpacklo_epi32(sa16, sa16), ahi = _mm_unpackhi_epi32(sa16, sa16);
-      blended = _mm_packus_epi16(
-          PremulOver16(_mm_unpacklo_epi8(s1, zero), alo, _mm_unpacklo_epi8(d, zero)),
-          PremulOver16(_mm_unpackhi_epi8(s1, zero), ahi, _mm_unpackhi_epi8(d, zero)));
-      if (opaqueMask == 0xffff) {
-        const __m128i out =
-            _mm_or_si128(_mm_and_si128(transparent, d), _mm_andnot_si128(transparent, blended));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 4 * i), out);
-        continue;
-      }
-    }
     const __m128 fsa = _mm_cvtepi32_ps(sa);
-    const __m128 fda = _mm_cvtepi32_ps(da);
-    const __m128 ws = _mm_mul_ps(fsa, f255);
-    const __m128 den = _mm_add_ps(ws, _mm_mul_ps(fda, _mm_sub_ps(f255, fsa)));
-    __m128i share = _mm_cvtps_epi32(_mm_div_ps(_mm_mul_ps(ws, f32768), den));
-    // min(share, 32767) without SSE4.1; NaN lanes (0 / 0) are transparent ones.
-    const __m128i over = _mm_cmpgt_epi32(share, cap);
-    share = _mm_or_si128(_mm_andnot_si128(over, share), _mm_and_si128(over, cap));
-    share = _mm_or_si128(_mm_and_si128(share, _mm_set1_epi32(0xffff)), rounding);
+    const __m128 fda = _mm_cvtepi32_ps(_mm_srli_epi32(d, 24));
+    const __m128 den = _mm_add_ps(_mm_mul_ps(fsa, f255), _mm_mul_ps(fda, _mm_sub_ps(f255, fsa)));
+    // den is 0 only where both alphas are: the share is then 0, not 0 / 0.
+    __m128i share = _mm_cvtps_epi32(_mm_div_ps(_mm_mul_ps(fsa, numerator), _mm_max_ps(den, f1)));
+    share = _mm_or_si128(share, rounding);
     const __m128i alpha = _mm_slli_epi32(Div255x32(_mm_cvtps_epi32(den)), 24);
     const __m128i lo = MixPair(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero),
                                _mm_shuffle_epi32(share, 0x00), _mm_shuffle_epi32(share, 0x55));
     const __m128i hi = MixPair(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero),
                                _mm_shuffle_epi32(share, 0xAA), _mm_shuffle_epi32(share, 0xFF));
-    __m128i out = _mm_or_si128(_mm_and_si128(_mm_packus_epi16(lo, hi), colourMask), alpha);
-    out = _mm_or_si128(_mm_and_si128(opaque, blended), _mm_andnot_si128(opaque, out));
-    // Transparent source pixels keep the destination (0 / 0 lanes included).
-    out = _mm_or_si128(_mm_and_si128(transparent, d), _mm_andnot_si128(transparent, out));
+    const __m128i out = _mm_or_si128(_mm_and_si128(_mm_packus_epi16(lo, hi), colourMask), alpha);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 4 * i), out);
   }
   for (; i < n; ++i) {

@@ -40,81 +40,105 @@ inline __m256i Div255x32(__m256i x) {
   return _mm256_srli_epi32(_mm256_add_epi32(t, _mm256_srli_epi32(t, 8)), 8);
 }
 
-void StraightOverAvx2(uint8_t* dst, const uint8_t* src, int32_t n, uint32_t scale) {
-  const __m256i zero = _mm256_setzero_si256();
-  const __m256i full = _mm256_set1_epi32(255);
-  const __m256i colourMask = _mm256_set1_epi32(0x00ffffff);
-  const __m256 f255 = _mm256_set1_ps(255.0f), f32768 = _mm256_set1_ps(32768.0f);
-  const __m256i vscale = _mm256_set1_epi32(int32_t(scale));
-  const __m256i cap = _mm256_set1_epi32(32767);
+// The constants of the straight over kernel, loaded once per row.
+struct TOverConstants {
+  explicit TOverConstants(uint32_t scale)
+      : ScaleWeight(_mm256_set1_ps(float(scale * 257) / 65536.0f)) {}
+  __m256i AlphaByte = _mm256_set1_epi32(int32_t(0xff000000u));
+  __m256 F255 = _mm256_set1_ps(255.0f);
+  __m256 Numerator = _mm256_set1_ps(255.0f * 32767.0f);
+  __m256 Inv255 = _mm256_set1_ps(1.0f / 255.0f);
+  // Adding 1.5 * 2^23 rounds a small float to an integer held in the low
+  // mantissa bits.
+  __m256 ToInteger = _mm256_set1_ps(12582912.0f);
+  // Div255(a * scale) = ((a * scale + 128) * 257) >> 16, here in floats.
+  __m256 ScaleWeight;
+  __m256 ScaleBias = _mm256_set1_ps(32896.0f / 65536.0f);
+};
+
+// The source alphas after the global opacity, as floats. Every product and
+// sum below is an integer (or a multiple of 2^-16) that a float holds
+// exactly, so fused multiply-adds round nothing that separate operations
+// would not.
+template <bool Scaled>
+inline __m256 SourceAlphas(__m256i s, const TOverConstants& k) {
+  const __m256 a = _mm256_cvtepi32_ps(_mm256_srli_epi32(s, 24));
+  return Scaled ? _mm256_floor_ps(_mm256_fmadd_ps(a, k.ScaleWeight, k.ScaleBias)) : a;
+}
+
+// d + (s - d) * share / 32768 rounded, per channel, in 16-bit lanes that
+// hold the even (B, R) and the odd (G, A) bytes; the share is the low half
+// of each pixel's 32-bit lane. The alpha byte is left to the caller.
+inline __m256i MixChannels(__m256i s, __m256i d, __m256i share) {
+  const __m256i even = _mm256_set1_epi32(0x00ff00ff);
+  const __m256i f = _mm256_shuffle_epi8(
+      share, _mm256_setr_epi8(0, 1, 0, 1, 4, 5, 4, 5, 8, 9, 8, 9, 12, 13, 12, 13, 0, 1, 0, 1, 4, 5,
+                              4, 5, 8, 9, 8, 9, 12, 13, 12, 13));
+  const __m256i se = _mm256_and_si256(s, even), so = _mm256_srli_epi16(s, 8);
+  const __m256i de = _mm256_and_si256(d, even), dod = _mm256_srli_epi16(d, 8);
+  const __m256i e = _mm256_add_epi16(de, _mm256_mulhrs_epi16(_mm256_sub_epi16(se, de), f));
+  const __m256i o = _mm256_add_epi16(dod, _mm256_mulhrs_epi16(_mm256_sub_epi16(so, dod), f));
+  return _mm256_or_si256(e, _mm256_slli_epi16(o, 8));
+}
+
+// StraightOver of eight pixels.
+template <bool Scaled>
+inline __m256i OverEight(__m256i s, __m256i d, const TOverConstants& k) {
+  const __m256 fsa = SourceAlphas<Scaled>(s, k);
+  const __m256 fda = _mm256_cvtepi32_ps(_mm256_srli_epi32(d, 24));
+  const __m256 den = _mm256_fmadd_ps(fda, _mm256_sub_ps(k.F255, fsa), _mm256_mul_ps(fsa, k.F255));
+  // 0 / 0 where both alphas are 0 converts to INT_MIN, whose low half (the
+  // share taken) is 0: the destination stays.
+  const __m256i share = _mm256_cvtps_epi32(_mm256_div_ps(_mm256_mul_ps(fsa, k.Numerator), den));
+  // den / 255 is never a half, so the rounded product is Div255(den).
+  const __m256i alpha =
+      _mm256_slli_epi32(_mm256_castps_si256(_mm256_fmadd_ps(den, k.Inv255, k.ToInteger)), 24);
+  return _mm256_blendv_epi8(MixChannels(s, d, share), alpha, k.AlphaByte);
+}
+
+// Every pixel takes the one formula, without per-pixel choices; blocks of 32
+// pixels skip transparent sources and copy opaque ones (without a global
+// opacity), which only pays at that size: smaller blocks mispredict more
+// than they save on images mixing the kinds.
+template <bool Scaled>
+void StraightOverRow(uint8_t* dst, const uint8_t* src, int32_t n, uint32_t scale) {
+  const TOverConstants k(scale);
+  constexpr int32_t Block = 4;
+  // Large images stream from memory faster than the processor fetches ahead.
+  constexpr int32_t Ahead = 2048;
   int32_t i = 0;
-  for (; i + 8 <= n; i += 8) {
-    const __m256i s = Load(src + 4 * i);
-    __m256i sa = _mm256_srli_epi32(s, 24);
-    if (scale != 255) sa = Div255x32(_mm256_mullo_epi16(sa, vscale));
-    const __m256i transparent = _mm256_cmpeq_epi32(sa, zero);
-    if (_mm256_movemask_epi8(transparent) == -1) continue;
-    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(sa, full)) == -1) {
-      Store(dst + 4 * i, s);
+  for (; i + 8 * Block <= n; i += 8 * Block) {
+    for (int32_t b = 0; b < 32 * Block; b += 64) {
+      _mm_prefetch(reinterpret_cast<const char*>(src + 4 * i + Ahead + b), _MM_HINT_T0);
+      _mm_prefetch(reinterpret_cast<const char*>(dst + 4 * i + Ahead + b), _MM_HINT_T0);
+    }
+    __m256i s[Block];
+    __m256i any = _mm256_setzero_si256(), all = _mm256_set1_epi32(-1);
+    for (int32_t b = 0; b < Block; ++b) {
+      s[b] = Load(src + 4 * (i + 8 * b));
+      any = _mm256_or_si256(any, s[b]);
+      all = _mm256_and_si256(all, s[b]);
+    }
+    if (_mm256_testz_si256(any, k.AlphaByte)) continue;
+    if (!Scaled && _mm256_testc_si256(all, k.AlphaByte)) {
+      for (int32_t b = 0; b < Block; ++b) Store(dst + 4 * (i + 8 * b), s[b]);
       continue;
     }
-    const __m256i d = Load(dst + 4 * i);
-    const __m256i da = _mm256_srli_epi32(d, 24);
-    const __m256i opaque = _mm256_cmpeq_epi32(da, full);
-    // Over opaque pixels: d + (s - d) as, rounded, in 16-bit lanes. That
-    // blend also gives d exactly for transparent source lanes ((255 d + 127) /
-    // 255), so groups mixing only those two kinds, common at run boundaries,
-    // need no division.
-    const __m256i easy = _mm256_or_si256(opaque, transparent);
-    const int easyMask = _mm256_movemask_epi8(easy);
-    __m256i blended = zero;
-    if (easyMask != 0) {
-      const __m256i sa16 = _mm256_or_si256(sa, _mm256_slli_epi32(sa, 16));
-      const __m256i s1 = _mm256_or_si256(s, _mm256_set1_epi32(int32_t(0xff000000u)));
-      const __m256i alo = _mm256_unpacklo_epi32(sa16, sa16),
-                    ahi = _mm256_unpackhi_epi32(sa16, sa16);
-      const __m256i v255 = _mm256_set1_epi16(255);
-      const __m256i lo = Div255x16(_mm256_add_epi16(
-          _mm256_mullo_epi16(_mm256_unpacklo_epi8(s1, zero), alo),
-          _mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), _mm256_sub_epi16(v255, alo))));
-      const __m256i hi = Div255x16(_mm256_add_epi16(
-          _mm256_mullo_epi16(_mm256_unpackhi_epi8(s1, zero), ahi),
-          _mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), _mm256_sub_epi16(v255, ahi))));
-      blended = _mm256_packus_epi16(lo, hi);
-      if (easyMask == -1) {
-        Store(dst + 4 * i, blended);
-        continue;
-      }
+    for (int32_t b = 0; b < Block; ++b) {
+      uint8_t* d = dst + 4 * (i + 8 * b);
+      Store(d, OverEight<Scaled>(s[b], Load(d), k));
     }
-    // Over transparent pixels: the source with its alpha.
-    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(da, zero)) == -1) {
-      const __m256i out =
-          _mm256_or_si256(_mm256_and_si256(s, colourMask), _mm256_slli_epi32(sa, 24));
-      Store(dst + 4 * i, _mm256_blendv_epi8(out, d, transparent));
-      continue;
-    }
-    const __m256 fsa = _mm256_cvtepi32_ps(sa);
-    const __m256 fda = _mm256_cvtepi32_ps(da);
-    const __m256 ws = _mm256_mul_ps(fsa, f255);
-    const __m256 wd = _mm256_mul_ps(fda, _mm256_sub_ps(f255, fsa));
-    const __m256 den = _mm256_add_ps(ws, wd);
-    const __m256 ratio = _mm256_div_ps(_mm256_mul_ps(ws, f32768), den);
-    // NaN lanes (0 / 0) become INT_MIN and belong to transparent pixels,
-    // which take the blend above.
-    __m256i share = _mm256_min_epi32(_mm256_cvtps_epi32(ratio), cap);
-    share = _mm256_or_si256(share, _mm256_slli_epi32(share, 16));  // the share in both halves
-    const __m256i alpha = _mm256_slli_epi32(Div255x32(_mm256_cvtps_epi32(den)), 24);
-    // (s - d) * share / 32768 rounded, per channel in 16-bit lanes.
-    const __m256i slo = _mm256_unpacklo_epi8(s, zero), shi = _mm256_unpackhi_epi8(s, zero);
-    const __m256i dlo = _mm256_unpacklo_epi8(d, zero), dhi = _mm256_unpackhi_epi8(d, zero);
-    const __m256i flo = _mm256_unpacklo_epi32(share, share);
-    const __m256i fhi = _mm256_unpackhi_epi32(share, share);
-    const __m256i clo = _mm256_add_epi16(dlo, _mm256_mulhrs_epi16(_mm256_sub_epi16(slo, dlo), flo));
-    const __m256i chi = _mm256_add_epi16(dhi, _mm256_mulhrs_epi16(_mm256_sub_epi16(shi, dhi), fhi));
-    const __m256i colour = _mm256_and_si256(_mm256_packus_epi16(clo, chi), colourMask);
-    Store(dst + 4 * i, _mm256_blendv_epi8(_mm256_or_si256(colour, alpha), blended, easy));
   }
+  for (; i + 8 <= n; i += 8)
+    Store(dst + 4 * i, OverEight<Scaled>(Load(src + 4 * i), Load(dst + 4 * i), k));
   if (i < n) SpanKernelsSse2().StraightOver(dst + 4 * i, src + 4 * i, n - i, scale);
+}
+
+void StraightOverAvx2(uint8_t* dst, const uint8_t* src, int32_t n, uint32_t scale) {
+  if (scale == 255)
+    StraightOverRow<false>(dst, src, n, scale);
+  else
+    StraightOverRow<true>(dst, src, n, scale);
 }
 
 inline __m256i AlphaLanes(__m256i p16) {
