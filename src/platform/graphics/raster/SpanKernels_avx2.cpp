@@ -48,6 +48,7 @@ struct TOverConstants {
   __m256 F255 = _mm256_set1_ps(255.0f);
   __m256 Numerator = _mm256_set1_ps(255.0f * 32767.0f);
   __m256 Inv255 = _mm256_set1_ps(1.0f / 255.0f);
+  __m256 Inv65025 = _mm256_set1_ps(1.0f / 65025.0f);
   // Adding 1.5 * 2^23 rounds a small float to an integer held in the low
   // mantissa bits.
   __m256 ToInteger = _mm256_set1_ps(12582912.0f);
@@ -96,37 +97,69 @@ inline __m256i OverEight(__m256i s, __m256i d, const TOverConstants& k) {
   return _mm256_blendv_epi8(MixChannels(s, d, share), alpha, k.AlphaByte);
 }
 
-// Every pixel takes the one formula, without per-pixel choices; blocks of 32
-// pixels skip transparent sources and copy opaque ones (without a global
-// opacity), which only pays at that size: smaller blocks mispredict more
-// than they save on images mixing the kinds.
+// OverEight over opaque destinations: den is 255 * 255, so the share needs
+// no division (the product by its reciprocal rounds alike for every alpha).
+template <bool Scaled>
+inline __m256i OverEightOpaque(__m256i s, __m256i d, const TOverConstants& k) {
+  const __m256 fsa = SourceAlphas<Scaled>(s, k);
+  const __m256i share =
+      _mm256_cvtps_epi32(_mm256_mul_ps(_mm256_mul_ps(fsa, k.Numerator), k.Inv65025));
+  return _mm256_or_si256(MixChannels(s, d, share), k.AlphaByte);
+}
+
+enum TOverBlock { obSkip, obCopy, obOpaque, obBlend };
+
+// What a block of pixels needs. Sources transparent throughout keep the
+// destination; opaque ones (without a global opacity) replace it.
+template <bool Scaled, int32_t Groups>
+inline TOverBlock BlockKind(uint8_t* dst, const uint8_t* src, const TOverConstants& k) {
+  __m256i any = _mm256_setzero_si256(), all = _mm256_set1_epi32(-1), opaque = all;
+  for (int32_t g = 0; g < Groups; ++g) {
+    const __m256i s = Load(src + 32 * g);
+    any = _mm256_or_si256(any, s);
+    all = _mm256_and_si256(all, s);
+    opaque = _mm256_and_si256(opaque, Load(dst + 32 * g));
+  }
+  if (_mm256_testz_si256(any, k.AlphaByte)) return obSkip;
+  if (!Scaled && _mm256_testc_si256(all, k.AlphaByte)) return obCopy;
+  return _mm256_testc_si256(opaque, k.AlphaByte) ? obOpaque : obBlend;
+}
+
+// Kinds are decided for blocks of 32 pixels, a block ahead: per group of 8
+// they would mispredict more than they save where kinds alternate, and the
+// branch on a kind found a block early waits on no load.
 template <bool Scaled>
 void StraightOverRow(uint8_t* dst, const uint8_t* src, int32_t n, uint32_t scale) {
   const TOverConstants k(scale);
-  constexpr int32_t Block = 4;
+  constexpr int32_t Groups = 4, Pixels = 8 * Groups;
   // Large images stream from memory faster than the processor fetches ahead.
   constexpr int32_t Ahead = 2048;
   int32_t i = 0;
-  for (; i + 8 * Block <= n; i += 8 * Block) {
-    for (int32_t b = 0; b < 32 * Block; b += 64) {
+  TOverBlock next = n >= Pixels ? BlockKind<Scaled, Groups>(dst, src, k) : obBlend;
+  for (; i + Pixels <= n; i += Pixels) {
+    for (int32_t b = 0; b < 4 * Pixels; b += 64) {
       _mm_prefetch(reinterpret_cast<const char*>(src + 4 * i + Ahead + b), _MM_HINT_T0);
       _mm_prefetch(reinterpret_cast<const char*>(dst + 4 * i + Ahead + b), _MM_HINT_T0);
     }
-    __m256i s[Block];
-    __m256i any = _mm256_setzero_si256(), all = _mm256_set1_epi32(-1);
-    for (int32_t b = 0; b < Block; ++b) {
-      s[b] = Load(src + 4 * (i + 8 * b));
-      any = _mm256_or_si256(any, s[b]);
-      all = _mm256_and_si256(all, s[b]);
-    }
-    if (_mm256_testz_si256(any, k.AlphaByte)) continue;
-    if (!Scaled && _mm256_testc_si256(all, k.AlphaByte)) {
-      for (int32_t b = 0; b < Block; ++b) Store(dst + 4 * (i + 8 * b), s[b]);
-      continue;
-    }
-    for (int32_t b = 0; b < Block; ++b) {
-      uint8_t* d = dst + 4 * (i + 8 * b);
-      Store(d, OverEight<Scaled>(s[b], Load(d), k));
+    const TOverBlock kind = next;
+    if (i + 2 * Pixels <= n)
+      next = BlockKind<Scaled, Groups>(dst + 4 * (i + Pixels), src + 4 * (i + Pixels), k);
+    const uint8_t* s = src + 4 * i;
+    uint8_t* d = dst + 4 * i;
+    switch (kind) {
+      case obSkip:
+        break;
+      case obCopy:
+        for (int32_t g = 0; g < Groups; ++g) Store(d + 32 * g, Load(s + 32 * g));
+        break;
+      case obOpaque:
+        for (int32_t g = 0; g < Groups; ++g)
+          Store(d + 32 * g, OverEightOpaque<Scaled>(Load(s + 32 * g), Load(d + 32 * g), k));
+        break;
+      case obBlend:
+        for (int32_t g = 0; g < Groups; ++g)
+          Store(d + 32 * g, OverEight<Scaled>(Load(s + 32 * g), Load(d + 32 * g), k));
+        break;
     }
   }
   for (; i + 8 <= n; i += 8)
