@@ -2,6 +2,7 @@
 // paths switched off through the environment and once with them on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <random>
 #include <thread>
@@ -578,21 +579,31 @@ TEST(RasterBands, ThreadCountComesFromTheEnvironment) {
 
 TEST(RasterEquivalence, SpanKernelsMatchThePixelFunctionsOnEveryAlphaPair) {
   // 65536 pixel pairs: source alpha and destination alpha take every value;
-  // then 512 pixels over an opaque destination, whole vectors of which take
-  // the opaque-destination blend with transparent source lanes among them.
-  constexpr int32_t Pairs = 65536, Total = Pairs + 512;
+  // then every source alpha over an opaque destination, and runs of 1 to 80
+  // transparent, opaque and partial pixels over runs of such destinations,
+  // so that whole blocks of each kind occur at every offset.
+  constexpr int32_t Pairs = 65536, Opaque = 256, Total = Pairs + Opaque + 2048;
   std::vector<uint8_t> src(Total * 4), dst(Total * 4);
   std::mt19937 rng(7);
+  for (uint8_t& b : src) b = uint8_t(rng());
+  for (uint8_t& b : dst) b = uint8_t(rng());
   for (int i = 0; i < Pairs; ++i) {
-    for (int c = 0; c < 3; ++c) src[4 * i + c] = uint8_t(rng()), dst[4 * i + c] = uint8_t(rng());
     src[4 * i + 3] = uint8_t(i & 255);
     dst[4 * i + 3] = uint8_t(i >> 8);
   }
-  for (int i = Pairs; i < Total; ++i) {
-    for (int c = 0; c < 3; ++c) src[4 * i + c] = uint8_t(rng()), dst[4 * i + c] = uint8_t(rng());
-    src[4 * i + 3] = uint8_t(rng() % 3 == 0 ? 0 : rng());
+  for (int i = Pairs; i < Pairs + Opaque; ++i) {
+    src[4 * i + 3] = uint8_t(i - Pairs);
     dst[4 * i + 3] = 255;
   }
+  auto runs = [&](std::vector<uint8_t>& pixels) {
+    for (int i = Pairs + Opaque; i < Total;) {
+      const int kind = int(rng() % 3), end = std::min(Total, i + 1 + int(rng() % 80));
+      for (; i < end; ++i)
+        pixels[size_t(4 * i + 3)] = kind == 0 ? 0 : kind == 1 ? 255 : uint8_t(rng());
+    }
+  };
+  runs(src);
+  runs(dst);
   // Half of the destination shuffled, so that vectors mix opaque,
   // transparent and partial destination pixels.
   for (int i = 32768; i < 65536; ++i) {
