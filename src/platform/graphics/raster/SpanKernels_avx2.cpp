@@ -1,6 +1,7 @@
 // The AVX2 row kernels: the SSE2 ones eight pixels at a time. The last few
-// pixels of a row go to the SSE2 kernels, so that no inline function shared
-// with other files is compiled here with AVX2 enabled.
+// pixels of a row go to the SSE2 kernels (or, for straight over, into an
+// overlapping last group), so that no inline function shared with other
+// files is compiled here with AVX2 enabled.
 #include <immintrin.h>
 
 #include <cmath>
@@ -130,7 +131,18 @@ inline TOverBlock BlockKind(uint8_t* dst, const uint8_t* src, const TOverConstan
 // branch on a kind found a block early waits on no load.
 template <bool Scaled>
 void StraightOverRow(uint8_t* dst, const uint8_t* src, int32_t n, uint32_t scale) {
+  if (n < 8) {
+    SpanKernelsSse2().StraightOver(dst, src, n, scale);
+    return;
+  }
   const TOverConstants k(scale);
+  // A ragged end takes the last eight pixels, blended before the loop
+  // reaches any of them and stored after it: the pixels it shares with the
+  // loop's last group come out the same either way.
+  const int32_t last = n - 8;
+  const bool ragged = n % 8 != 0;
+  const __m256i end =
+      ragged ? OverEight<Scaled>(Load(src + 4 * last), Load(dst + 4 * last), k) : __m256i{};
   constexpr int32_t Groups = 4, Pixels = 8 * Groups;
   // Large images stream from memory faster than the processor fetches ahead.
   constexpr int32_t Ahead = 2048;
@@ -164,7 +176,7 @@ void StraightOverRow(uint8_t* dst, const uint8_t* src, int32_t n, uint32_t scale
   }
   for (; i + 8 <= n; i += 8)
     Store(dst + 4 * i, OverEight<Scaled>(Load(src + 4 * i), Load(dst + 4 * i), k));
-  if (i < n) SpanKernelsSse2().StraightOver(dst + 4 * i, src + 4 * i, n - i, scale);
+  if (ragged) Store(dst + 4 * last, end);
 }
 
 void StraightOverAvx2(uint8_t* dst, const uint8_t* src, int32_t n, uint32_t scale) {
