@@ -46,8 +46,8 @@ inline uint8_t Mix(uint8_t cs, uint8_t cd, int32_t share) {
 // Result alpha round(as + ad (1 - as)); each colour cd + (cs - cd) as / ao
 // with the share as / ao quantised to 1/32768, whatever the destination, so
 // one formula serves every pixel of a vector. Within 1 of the real-number
-// result (the share adds at most 255 / 65536 to the rounding), exactly d for
-// as = 0 and exactly s for as = 1.
+// result (the quantised share adds less than 0.02 to the rounding), exactly d
+// for as = 0 and exactly s for as = 1.
 inline void StraightOver(uint8_t* d, const uint8_t* s) {
   const uint32_t as = s[3];
   if (as == 0) return;

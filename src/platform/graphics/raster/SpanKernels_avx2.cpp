@@ -144,7 +144,8 @@ void StraightOverRow(uint8_t* dst, const uint8_t* src, int32_t n, uint32_t scale
   const __m256i end =
       ragged ? OverEight<Scaled>(Load(src + 4 * last), Load(dst + 4 * last), k) : __m256i{};
   constexpr int32_t Groups = 4, Pixels = 8 * Groups;
-  // Large images stream from memory faster than the processor fetches ahead.
+  // Large images stream faster with this than with the processor's own
+  // prefetching alone.
   constexpr int32_t Ahead = 2048;
   int32_t i = 0;
   TOverBlock next = n >= Pixels ? BlockKind<Scaled, Groups>(dst, src, k) : obBlend;
