@@ -545,15 +545,15 @@ TEST(RasterBands, LargeResamplingDrawsGiveTheReferencePixels) {
             CompositingModeSourceOver, 0, 31),
       large(260, 180, 400, 277, {0, 0, 390, 270}, InterpolationModeHighQualityBicubic,
             CompositingModeSourceCopy, 1, 32),
-      faded(large(1100, 900, 340, 283, {2, 3, 330, 270}, InterpolationModeHighQualityBicubic,
+      faded(large(1100, 900, 360, 300, {2, 3, 350, 290}, InterpolationModeHighQualityBicubic,
                   CompositingModeSourceOver, 0, 33),
             200, 1),
       large(900, 700, 410, 317, {0, 0, 405, 315}, InterpolationModeBilinear,
             CompositingModeSourceCopy, 0, 34),
-      large(240, 200, 411, 343, {0, 0, 408, 340}, InterpolationModeNearestNeighbor,
+      large(300, 250, 515, 430, {0, 0, 510, 425}, InterpolationModeNearestNeighbor,
             CompositingModeSourceOver, 2, 35),
       // Reaching past every edge of the target.
-      large(260, 190, 350, 263, {-37, -55, 600, 420}, InterpolationModeBicubic,
+      large(260, 190, 380, 290, {-37, -55, 600, 420}, InterpolationModeBicubic,
             CompositingModeSourceOver, 1, 36),
       // Turned and sheared, with a colour matrix, down with prefiltering.
       faded(turned(large(300, 220, 310, 233, {0, 0, 300, 220}, InterpolationModeBilinear,

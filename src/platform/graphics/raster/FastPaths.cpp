@@ -31,17 +31,18 @@ bool FastPathsEnabled() {
 namespace {
 
 // A resampling draw is split into bands of rows drawn in parallel when its
-// work reaches this many nearest-neighbour target pixels: below it, handing
-// bands to the workers costs about what they save.
-constexpr int64_t BandedWork = 128 * 1024;
+// work reaches this many nearest-neighbour target pixels: below it, waking
+// the workers and setting up each band eat most of the gain and multiply
+// the processor time.
+constexpr int64_t BandedWork = 192 * 1024;
 
-// The work of a target pixel in nearest-neighbour pixels, as measured:
-// filtered scaling about 2, a transformed pixel 4, and 32 where a transform
-// takes each pixel's taps on its own (bicubic, prefiltered).
 bool Aligned(const TImageDraw& d) {
   return d.Inverse[1] == 0 && d.Inverse[2] == 0;
 }
 
+// The work of a target pixel in nearest-neighbour pixels, as measured:
+// filtered scaling about 2, a transformed pixel 4, and 32 where a transform
+// takes each pixel's taps on its own (bicubic, prefiltered).
 int64_t PixelCost(const TImageDraw& d) {
   const double* m = d.Inverse;
   const bool nearest = d.Resampling.Filter == fiNearest;
