@@ -852,7 +852,7 @@ TEST(RasterEquivalence, ColourChannelKernelsGiveTheMatrixOnEveryByte) {
     if (raster::CpuHasAvx2()) check(raster::ApplyChannelsAvx2, "avx2");
     // The stage as a whole, tail included, in place.
     raster::TColorStage stage(&m, ColorMatrixFlagsDefault);
-    EXPECT_EQ(stage.Kind(), raster::TColorStage::ckTables);
+    EXPECT_EQ(stage.Kind(), raster::TColorStage::ckChannels);
     std::vector<uint8_t> inPlace = src;
     stage.Apply(inPlace.data(), inPlace.data(), n);
     EXPECT_EQ(inPlace, want);

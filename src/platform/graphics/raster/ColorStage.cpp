@@ -35,7 +35,7 @@ bool Finite(float v) {
 }
 
 // True when every output channel depends only on the same input channel, so
-// tables built through ApplyColorMatrix reproduce it exactly.
+// that Channel reproduces ApplyColorMatrix exactly.
 bool Diagonal(const ColorMatrix& m) {
   for (int j = 0; j < 5; ++j)
     for (int i = 0; i < 4; ++i) {
@@ -90,23 +90,20 @@ TColorStage::TColorStage(const ColorMatrix* matrix, ColorMatrixFlags flags) {
     FKind = ckMatrix;
     return;
   }
-  // Tables in memory order B, G, R, A; the matrix counts R, G, B, A.
+  // Channels in memory order B, G, R, A; the matrix counts R, G, B, A.
   const int row[4] = {2, 1, 0, 3};
   for (int c = 0; c < 4; ++c) {
     FScale[c] = matrix->m[row[c]][row[c]];
     FOffset[c] = matrix->m[4][row[c]];
   }
   bool colourKept = UnitChannelKeepsValues();
-  for (int c = 0; c < 3; ++c)
-    colourKept &= matrix->m[row[c]][row[c]] == 1 && matrix->m[4][row[c]] == 0;
-  for (int c = colourKept ? 3 : 0; c < 4; ++c)
-    for (int v = 0; v < 256; ++v)
-      FTables[c][v] = Channel(v, matrix->m[row[c]][row[c]], matrix->m[4][row[c]]);
+  for (int c = 0; c < 3; ++c) colourKept &= FScale[c] == 1 && FOffset[c] == 0;
   bool alphaKept = true, alphaScaled = true;
-  const uint32_t scale = FTables[3][255];
+  const uint32_t scale = Channel(255, FScale[3], FOffset[3]);
   for (int v = 0; v < 256; ++v) {
-    alphaKept &= FTables[3][v] == v;
-    alphaScaled &= FTables[3][v] == ScaleAlpha(uint32_t(v), scale);
+    const uint32_t a = Channel(v, FScale[3], FOffset[3]);
+    alphaKept &= a == uint32_t(v);
+    alphaScaled &= a == ScaleAlpha(uint32_t(v), scale);
   }
   if (colourKept && alphaKept) {
     FKind = ckNone;
@@ -114,10 +111,7 @@ TColorStage::TColorStage(const ColorMatrix* matrix, ColorMatrixFlags flags) {
     FKind = ckAlpha;
     FAlphaScale = scale;
   } else {
-    if (colourKept)
-      for (int c = 0; c < 3; ++c)
-        for (int v = 0; v < 256; ++v) FTables[c][v] = uint8_t(v);
-    FKind = ckTables;
+    FKind = ckChannels;
   }
 }
 
@@ -132,11 +126,15 @@ void TColorStage::Apply(const uint8_t* src, uint8_t* dst, int32_t n) const {
         dst[4 * i + 3] = uint8_t(ScaleAlpha(src[4 * i + 3], FAlphaScale));
       }
       break;
-    case ckTables: {
-      const int32_t done = CpuHasAvx2() ? ApplyChannelsAvx2(FScale, FOffset, src, dst, n)
-                                        : ApplyChannelsSse2(FScale, FOffset, src, dst, n);
-      for (int32_t i = 4 * done; i < 4 * n; i += 4)
-        for (int c = 0; c < 4; ++c) dst[i + c] = FTables[c][src[i + c]];
+    case ckChannels: {
+      const auto kernel = CpuHasAvx2() ? ApplyChannelsAvx2 : ApplyChannelsSse2;
+      const int32_t done = kernel(FScale, FOffset, src, dst, n);
+      if (done < n) {  // the last few pixels as a whole group
+        uint8_t group[32] = {};
+        std::memcpy(group, src + 4 * done, size_t(n - done) * 4);
+        kernel(FScale, FOffset, group, group, 8);
+        std::memcpy(dst + 4 * done, group, size_t(n - done) * 4);
+      }
       break;
     }
     case ckMatrix:
