@@ -108,10 +108,21 @@ inline __m256i OverEightOpaque(__m256i s, __m256i d, const TOverConstants& k) {
   return _mm256_or_si256(MixChannels(s, d, share), k.AlphaByte);
 }
 
+// OverEight over transparent destinations: the source with its alpha, or the
+// destination where that alpha is 0.
+template <bool Scaled>
+inline __m256i OverEightClear(__m256i s, __m256i d, const TOverConstants& k) {
+  const __m256i sa =
+      Scaled ? _mm256_cvtps_epi32(SourceAlphas<Scaled>(s, k)) : _mm256_srli_epi32(s, 24);
+  const __m256i out = _mm256_blendv_epi8(s, _mm256_slli_epi32(sa, 24), k.AlphaByte);
+  return _mm256_blendv_epi8(out, d, _mm256_cmpeq_epi32(sa, _mm256_setzero_si256()));
+}
+
 enum TOverBlock { obSkip, obCopy, obOpaque, obBlend };
 
 // What a block of pixels needs. Sources transparent throughout keep the
-// destination; opaque ones (without a global opacity) replace it.
+// destination; opaque ones (without a global opacity) replace it; opaque
+// destinations need no division.
 template <bool Scaled, int32_t Groups>
 inline TOverBlock BlockKind(uint8_t* dst, const uint8_t* src, const TOverConstants& k) {
   __m256i any = _mm256_setzero_si256(), all = _mm256_set1_epi32(-1), opaque = all;
@@ -159,20 +170,24 @@ void StraightOverRow(uint8_t* dst, const uint8_t* src, int32_t n, uint32_t scale
       next = BlockKind<Scaled, Groups>(dst + 4 * (i + Pixels), src + 4 * (i + Pixels), k);
     const uint8_t* s = src + 4 * i;
     uint8_t* d = dst + 4 * i;
-    switch (kind) {
-      case obSkip:
-        break;
-      case obCopy:
-        for (int32_t g = 0; g < Groups; ++g) Store(d + 32 * g, Load(s + 32 * g));
-        break;
-      case obOpaque:
+    if (kind == obBlend) {
+      // Transparent destinations, common where layers are composed into a
+      // cleared picture, need no division either. Asked only of blocks that
+      // would divide: asked of every block, it cost more than it saved on
+      // images without such blocks.
+      __m256i visible = _mm256_setzero_si256();
+      for (int32_t g = 0; g < Groups; ++g) visible = _mm256_or_si256(visible, Load(d + 32 * g));
+      if (_mm256_testz_si256(visible, k.AlphaByte))
         for (int32_t g = 0; g < Groups; ++g)
-          Store(d + 32 * g, OverEightOpaque<Scaled>(Load(s + 32 * g), Load(d + 32 * g), k));
-        break;
-      case obBlend:
+          Store(d + 32 * g, OverEightClear<Scaled>(Load(s + 32 * g), Load(d + 32 * g), k));
+      else
         for (int32_t g = 0; g < Groups; ++g)
           Store(d + 32 * g, OverEight<Scaled>(Load(s + 32 * g), Load(d + 32 * g), k));
-        break;
+    } else if (kind == obOpaque) {
+      for (int32_t g = 0; g < Groups; ++g)
+        Store(d + 32 * g, OverEightOpaque<Scaled>(Load(s + 32 * g), Load(d + 32 * g), k));
+    } else if (kind == obCopy) {
+      for (int32_t g = 0; g < Groups; ++g) Store(d + 32 * g, Load(s + 32 * g));
     }
   }
   for (; i + 8 <= n; i += 8)
