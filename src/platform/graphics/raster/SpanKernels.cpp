@@ -177,7 +177,7 @@ inline __m128i SpreadPair(const int16_t* w) {
 void FilterRow16Sse2(const int16_t* row, const int32_t* starts, const int16_t* weights,
                      int32_t taps, int32_t width, int16_t* out) {
   for (int32_t i = 0; i < width; ++i) {
-    const int16_t* p = row + 4 * starts[i];
+    const int16_t* p = row + 4 * intptr_t(starts[i]);
     const int16_t* w = weights + 4 * intptr_t(taps) * i;
     __m128i sum = _mm_setzero_si128();
     for (int32_t t = 0; t < taps; t += 2) {
@@ -191,7 +191,7 @@ void FilterRow16Sse2(const int16_t* row, const int32_t* starts, const int16_t* w
 void FilterRowStraightSse2(const uint8_t* row, const int32_t* starts, const int16_t* weights,
                            int32_t taps, int32_t width, int16_t* out) {
   for (int32_t i = 0; i < width; ++i) {
-    const uint8_t* p = row + 4 * starts[i];
+    const uint8_t* p = row + 4 * intptr_t(starts[i]);
     const int16_t* w = weights + 4 * intptr_t(taps) * i;
     __m128i sum = _mm_setzero_si128();
     for (int32_t t = 0; t < taps; t += 2)

@@ -318,10 +318,10 @@ void FilterTwoTaps16(const int16_t* row, const int32_t* starts, const int16_t* w
   for (; i + 4 <= width; i += 4) {
     __m256i we, wo;
     WeightsFour(weights + 8 * i, we, wo);
-    const __m256i even =
-        _mm256_shuffle_epi8(Columns(row + 4 * starts[i], row + 4 * starts[i + 2]), pairUp);
-    const __m256i odd =
-        _mm256_shuffle_epi8(Columns(row + 4 * starts[i + 1], row + 4 * starts[i + 3]), pairUp);
+    const __m256i even = _mm256_shuffle_epi8(
+        Columns(row + 4 * intptr_t(starts[i]), row + 4 * intptr_t(starts[i + 2])), pairUp);
+    const __m256i odd = _mm256_shuffle_epi8(
+        Columns(row + 4 * intptr_t(starts[i + 1]), row + 4 * intptr_t(starts[i + 3])), pairUp);
     Store(reinterpret_cast<uint8_t*>(out + 4 * i),
           NarrowFour(_mm256_madd_epi16(even, we), _mm256_madd_epi16(odd, wo)));
   }
@@ -336,7 +336,7 @@ void FilterManyTaps16(const int16_t* row, const int32_t* starts, const int16_t* 
   const __m256i pairUp = _mm256_setr_epi8(0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15, 0,
                                           1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15);
   auto column = [&](int32_t i) {
-    const int16_t* p = row + 4 * starts[i];
+    const int16_t* p = row + 4 * intptr_t(starts[i]);
     const int16_t* w = weights + 4 * intptr_t(taps) * i;
     __m256i sum = _mm256_setzero_si256();
     int32_t t = 0;
@@ -398,9 +398,9 @@ void FilterTwoTapsStraight(const uint8_t* row, const int32_t* starts, const int1
   for (; i + 4 <= width; i += 4) {
     __m256i we, wo;
     WeightsFour(weights + 8 * i, we, wo);
-    const __m256i bytes =
-        _mm256_setr_epi64x(Bytes8(row + 4 * starts[i]), Bytes8(row + 4 * starts[i + 1]),
-                           Bytes8(row + 4 * starts[i + 2]), Bytes8(row + 4 * starts[i + 3]));
+    const __m256i bytes = _mm256_setr_epi64x(
+        Bytes8(row + 4 * intptr_t(starts[i])), Bytes8(row + 4 * intptr_t(starts[i + 1])),
+        Bytes8(row + 4 * intptr_t(starts[i + 2])), Bytes8(row + 4 * intptr_t(starts[i + 3])));
     const __m256i even = premultiplied(bytes, valuesEven, alphasEven);
     const __m256i odd = premultiplied(bytes, valuesOdd, alphasOdd);
     Store(reinterpret_cast<uint8_t*>(out + 4 * i),
@@ -438,10 +438,10 @@ void FilterRowStraightAvx2(const uint8_t* row, const int32_t* starts, const int1
   const __m256i rounding = _mm256_set1_epi32(8192);
   int32_t i = 0;
   for (; i + 4 <= width; i += 4) {
-    const uint8_t* p0 = row + 4 * starts[i];
-    const uint8_t* p1 = row + 4 * starts[i + 1];
-    const uint8_t* p2 = row + 4 * starts[i + 2];
-    const uint8_t* p3 = row + 4 * starts[i + 3];
+    const uint8_t* p0 = row + 4 * intptr_t(starts[i]);
+    const uint8_t* p1 = row + 4 * intptr_t(starts[i + 1]);
+    const uint8_t* p2 = row + 4 * intptr_t(starts[i + 2]);
+    const uint8_t* p3 = row + 4 * intptr_t(starts[i + 3]);
     const int16_t* w = weights + 4 * intptr_t(taps) * i;
     const intptr_t next = 4 * intptr_t(taps);  // to the next column's weights
     __m256i s01 = _mm256_setzero_si256(), s23 = _mm256_setzero_si256();
