@@ -68,19 +68,21 @@ inline __m256 SourceAlphas(__m256i s, const TOverConstants& k) {
   return Scaled ? _mm256_floor_ps(_mm256_fmadd_ps(a, k.ScaleWeight, k.ScaleBias)) : a;
 }
 
-// d + (s - d) * share / 32768 rounded, per channel, in 16-bit lanes that
-// hold the even (B, R) and the odd (G, A) bytes; the share is the low half
-// of each pixel's 32-bit lane. The alpha byte is left to the caller.
+// d + (s - d) * share / 32768 rounded, per channel: the changes of the even
+// (B, R) and the odd (G, A) bytes in 16-bit lanes, added to d's bytes in
+// place (each result lies between s and d, so no byte carries into the
+// next). The share is the low half of each pixel's 32-bit lane; the alpha
+// byte is left to the caller.
 inline __m256i MixChannels(__m256i s, __m256i d, __m256i share) {
   const __m256i even = _mm256_set1_epi32(0x00ff00ff);
   const __m256i f = _mm256_shuffle_epi8(
       share, _mm256_setr_epi8(0, 1, 0, 1, 4, 5, 4, 5, 8, 9, 8, 9, 12, 13, 12, 13, 0, 1, 0, 1, 4, 5,
                               4, 5, 8, 9, 8, 9, 12, 13, 12, 13));
-  const __m256i se = _mm256_and_si256(s, even), so = _mm256_srli_epi16(s, 8);
-  const __m256i de = _mm256_and_si256(d, even), dod = _mm256_srli_epi16(d, 8);
-  const __m256i e = _mm256_add_epi16(de, _mm256_mulhrs_epi16(_mm256_sub_epi16(se, de), f));
-  const __m256i o = _mm256_add_epi16(dod, _mm256_mulhrs_epi16(_mm256_sub_epi16(so, dod), f));
-  return _mm256_or_si256(e, _mm256_slli_epi16(o, 8));
+  const __m256i e = _mm256_mulhrs_epi16(
+      _mm256_sub_epi16(_mm256_and_si256(s, even), _mm256_and_si256(d, even)), f);
+  const __m256i o =
+      _mm256_mulhrs_epi16(_mm256_sub_epi16(_mm256_srli_epi16(s, 8), _mm256_srli_epi16(d, 8)), f);
+  return _mm256_add_epi16(d, _mm256_add_epi16(e, _mm256_slli_epi16(o, 8)));
 }
 
 // StraightOver of eight pixels.
