@@ -183,8 +183,8 @@ bool Integral(double v) {
   return std::fabs(v) < 1073741824.0 && v == std::floor(v);
 }
 
-// The first and one past the last column of [from, to) whose centre maps
-// into [lo, hi); the map is monotone in x, so the covered columns are one run.
+// The first and one past the last column (or row) of [from, to) whose centre
+// maps into [lo, hi); the map is monotone, so the covered ones are one run.
 template <typename F>
 void CoveredRun(int32_t from, int32_t to, double lo, double hi, F map, int32_t& first,
                 int32_t& last) {
@@ -238,14 +238,24 @@ bool DrawTranslated(const TImageDraw& d) {
       d.Clip[0], d.Clip[2], d.Region[0], d.Region[2],
       [&](int32_t x) { return MapU(m, x, d.Clip[1]); }, x0, x1);
   if (x0 >= x1) return true;
+  int32_t y0, y1;
+  CoveredRun(
+      d.Clip[1], d.Clip[3], d.Region[1], d.Region[3], [&](int32_t y) { return MapV(m, x0, y); }, y0,
+      y1);
+  if (y0 >= y1) return true;
   const TComposer composer(d);
   const int bpp = d.Target.BytesPerPixel();
-  for (int32_t y = d.Clip[1]; y < d.Clip[3]; ++y) {
-    const double v = MapV(m, x0, y);
-    if (!(v >= d.Region[1] && v < d.Region[3])) continue;
-    const uint8_t* src = d.Source.Row(y + ty) + 4 * (x0 + tx);
-    composer.Run(d.Target.Row(y) + bpp * x0, src, x1 - x0);
+  const int32_t width = x1 - x0;
+  // Whole rows lying end to end in both bitmaps go as one span, without a
+  // call and a kernel set-up per row.
+  if (d.Source.Stride == 4 * width && d.Target.Stride == bpp * width &&
+      int64_t(width) * (y1 - y0) <= INT32_MAX) {
+    composer.Run(d.Target.Row(y0) + bpp * x0, d.Source.Row(y0 + ty) + 4 * (x0 + tx),
+                 width * (y1 - y0));
+    return true;
   }
+  for (int32_t y = y0; y < y1; ++y)
+    composer.Run(d.Target.Row(y) + bpp * x0, d.Source.Row(y + ty) + 4 * (x0 + tx), width);
   return true;
 }
 
