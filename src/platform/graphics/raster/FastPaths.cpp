@@ -3,7 +3,8 @@
 // once horizontally into a scratch row, then the rows combined). They take the
 // same taps and do the same integer arithmetic as DrawImageGeneral (and the
 // same single-precision resolve), so the pixels are identical. Large
-// resampling draws run in bands of rows on the raster workers.
+// resampling draws run in bands of rows on the raster workers; the bands of a
+// scaling draw share one plan of its columns.
 #include <emmintrin.h>
 
 #include <algorithm>
@@ -26,66 +27,6 @@ namespace vitrel::raster {
 bool FastPathsEnabled() {
   const char* off = std::getenv("VITREL_NO_FAST_PATHS");
   return !(off && std::strcmp(off, "1") == 0);
-}
-
-namespace {
-
-// A resampling draw is split into bands of rows drawn in parallel when its
-// work reaches this many nearest-neighbour target pixels: below it, waking
-// the workers and setting up each band eat most of the gain and multiply
-// the processor time.
-constexpr int64_t BandedWork = 192 * 1024;
-
-bool Aligned(const TImageDraw& d) {
-  return d.Inverse[1] == 0 && d.Inverse[2] == 0;
-}
-
-// The work of a target pixel in nearest-neighbour pixels, as measured:
-// filtered scaling about 2, a transformed pixel 4, and 32 where a transform
-// takes each pixel's taps on its own (bicubic, prefiltered).
-int64_t PixelCost(const TImageDraw& d) {
-  const double* m = d.Inverse;
-  const bool nearest = d.Resampling.Filter == fiNearest;
-  if (Aligned(d)) return nearest ? 1 : 2;
-  const bool tent = d.Resampling.Filter == fiBilinear && Footprint(d.Resampling, m[0], m[2]) == 1 &&
-                    Footprint(d.Resampling, m[1], m[3]) == 1;
-  return nearest || tent ? 4 : 32;
-}
-
-void DrawResampled(const TImageDraw& draw) {
-  if (!DrawAxisAligned(draw) && !DrawTransformed(draw)) DrawImageGeneral(draw);
-}
-
-// Every resampling path computes each target pixel from its coordinates
-// alone (the column taps and the covered runs depend on the clip's columns,
-// which all bands share), so bands of rows give the bytes of one whole draw.
-bool DrawBanded(const TImageDraw& draw) {
-  const int32_t top = draw.Clip[1], rows = draw.Clip[3] - top;
-  if (int64_t(draw.Clip[2] - draw.Clip[0]) * rows * PixelCost(draw) < BandedWork) return false;
-  TRasterWorkers& workers = RasterWorkers();
-  // Scaling sets up its columns once per band; transformed rows need no
-  // set-up, and finer bands even out rows of different covered lengths.
-  const int32_t bands = std::min(workers.Threads() * (Aligned(draw) ? 1 : 4), rows);
-  if (workers.Threads() < 2 || bands < 2) return false;
-  workers.Run(bands, [&](int32_t band) {
-    TImageDraw part = draw;
-    part.Clip[1] = top + int32_t(int64_t(rows) * band / bands);
-    part.Clip[3] = top + int32_t(int64_t(rows) * (band + 1) / bands);
-    DrawResampled(part);
-  });
-  return true;
-}
-
-}  // namespace
-
-void DrawImage(const TImageDraw& draw) {
-  if (draw.Clip[0] >= draw.Clip[2] || draw.Clip[1] >= draw.Clip[3]) return;
-  if (!FastPathsEnabled()) {
-    DrawImageGeneral(draw);
-    return;
-  }
-  if (DrawTranslated(draw) || DrawBanded(draw)) return;
-  DrawResampled(draw);
 }
 
 namespace {
@@ -259,113 +200,148 @@ bool DrawTranslated(const TImageDraw& d) {
   return true;
 }
 
-bool DrawAxisAligned(const TImageDraw& d) {
+namespace {
+
+// The set-up of an axis-aligned scaling draw that depends only on the clip's
+// columns and the horizontal map, not on its rows: built once per draw and
+// shared read-only by every band of rows.
+struct TColumnPlan {
+  TPixelRange RX, RY;
+  int32_t X0 = 0, Width = 0;  // the covered columns
+  bool Nearest = false;
+  // Per column: its first tap and its count.
+  std::vector<int32_t> Firsts, Counts;
+  // Filtered draws only: every column padded to Taps (even) taps from its
+  // start, relative to MinStart, with the weights spread for the kernels;
+  // the source pixels MinStart .. MaxEnd hold them all.
+  int32_t Taps = 0, MinStart = 0, MaxEnd = 0;
+  std::vector<int32_t> Starts;
+  std::vector<int16_t> Spread;
+  // Shrinking takes few of a row's pixels: premultiply just those.
+  bool Sparse = false;
+  // Starts follow the map (rising, or falling in a mirrored draw) but may
+  // step back by a tap where an end weight rounds to 0; these monotone
+  // envelopes of them find the columns that reach given pixels.
+  bool Rising = true;
+  std::vector<int32_t> EnvFrom, EnvTo;
+};
+
+enum TPlanning { plNotAligned, plNothing, plReady };
+
+TPlanning PlanColumns(const TImageDraw& d, TColumnPlan& p) {
   const double* m = d.Inverse;
   for (int i = 0; i < 6; ++i)
-    if (!std::isfinite(m[i])) return false;
-  if (!(m[1] == 0 && m[2] == 0 && m[0] != 0 && m[3] != 0)) return false;
-  TPixelRange rx, ry;
-  if (!SourceRanges(d, rx, ry)) return true;
+    if (!std::isfinite(m[i])) return plNotAligned;
+  if (!(m[1] == 0 && m[2] == 0 && m[0] != 0 && m[3] != 0)) return plNotAligned;
+  TPixelRange& rx = p.RX;
+  if (!SourceRanges(d, rx, p.RY)) return plNothing;
   const TTapper tapsX(d.Resampling, Footprint(d.Resampling, m[0], m[2]), rx.Lo, rx.Hi);
-  const TTapper tapsY(d.Resampling, Footprint(d.Resampling, m[1], m[3]), ry.Lo, ry.Hi);
-  const bool nearest = d.Resampling.Filter == fiNearest;
-  int32_t x0, x1;
+  p.Nearest = d.Resampling.Filter == fiNearest;
+  int32_t x1;
   CoveredRun(
       d.Clip[0], d.Clip[2], d.Region[0], d.Region[2],
-      [&](int32_t x) { return MapU(m, x, d.Clip[1]); }, x0, x1);
-  if (x0 >= x1) return true;
-  const int32_t width = x1 - x0;
+      [&](int32_t x) { return MapU(m, x, d.Clip[1]); }, p.X0, x1);
+  if (p.X0 >= x1) return plNothing;
+  const int32_t width = p.Width = x1 - p.X0;
 
-  // Per column: its first tap (and whether it is its only one), its count
-  // and its weights.
   const int32_t maxTaps = tapsX.MaxTaps();
-  std::vector<int32_t> firsts(static_cast<size_t>(width)), counts(static_cast<size_t>(width));
+  p.Firsts.resize(size_t(width));
+  p.Counts.resize(size_t(width));
   std::vector<int16_t> raw(size_t(width) * size_t(maxTaps));
   int32_t most = 1;
   for (int32_t i = 0; i < width; ++i) {
-    counts[size_t(i)] = tapsX.Taps(MapU(m, x0 + i, d.Clip[1]), &firsts[size_t(i)],
-                                   raw.data() + std::ptrdiff_t(i) * maxTaps);
-    most = std::max(most, counts[size_t(i)]);
+    p.Counts[size_t(i)] = tapsX.Taps(MapU(m, p.X0 + i, d.Clip[1]), &p.Firsts[size_t(i)],
+                                     raw.data() + std::ptrdiff_t(i) * maxTaps);
+    most = std::max(most, p.Counts[size_t(i)]);
   }
-  // Every column padded to the same even number of taps, starting early
-  // enough to stay inside the source; a source narrower than that goes pixel
-  // by pixel.
-  const int32_t taps = (most + 1) & ~1;
-  if (!nearest && taps > rx.Hi - rx.Lo + 1) return false;
-  std::vector<int32_t> starts(static_cast<size_t>(width));
-  std::vector<int16_t> weightsX(nearest ? 0 : size_t(width) * size_t(taps), 0);
+  if (p.Nearest) return plReady;
+  // Starting early enough to stay inside the source; a source narrower than
+  // the padded taps goes pixel by pixel.
+  const int32_t taps = p.Taps = (most + 1) & ~1;
+  if (taps > rx.Hi - rx.Lo + 1) return plNotAligned;
+  p.Starts.resize(size_t(width));
+  std::vector<int16_t> weightsX(size_t(width) * size_t(taps), 0);
   int32_t minStart = rx.Hi, maxEnd = rx.Lo;
-  for (int32_t i = 0; i < width && !nearest; ++i) {
-    const int32_t first = firsts[size_t(i)];
+  for (int32_t i = 0; i < width; ++i) {
+    const int32_t first = p.Firsts[size_t(i)];
     const int32_t start = std::min(first, rx.Hi - taps + 1);
-    starts[size_t(i)] = start;
+    p.Starts[size_t(i)] = start;
     const int16_t* w = raw.data() + std::ptrdiff_t(i) * maxTaps;
-    std::copy(w, w + counts[size_t(i)],
+    std::copy(w, w + p.Counts[size_t(i)],
               weightsX.begin() + std::ptrdiff_t(i) * taps + (first - start));
     minStart = std::min(minStart, start);
     maxEnd = std::max(maxEnd, start + taps - 1);
   }
+  p.MinStart = minStart;
+  p.MaxEnd = maxEnd;
+  p.Spread.resize(weightsX.size() * 4);
+  SpreadWeights(weightsX.data(), taps, width, p.Spread.data());
+  for (int32_t& s : p.Starts) s -= minStart;
+  p.Sparse = int64_t(width) * taps < int64_t(maxEnd - minStart + 1);
+  const bool rising = p.Rising = p.Starts.front() <= p.Starts.back();
+  p.EnvFrom = p.Starts;
+  p.EnvTo = p.Starts;
+  for (int32_t i = 1; i < width; ++i) {
+    int32_t& e = p.EnvFrom[size_t(i)];
+    e = rising ? std::max(e, p.EnvFrom[size_t(i - 1)]) : std::min(e, p.EnvFrom[size_t(i - 1)]);
+  }
+  for (int32_t i = width - 2; i >= 0; --i) {
+    int32_t& e = p.EnvTo[size_t(i)];
+    e = rising ? std::min(e, p.EnvTo[size_t(i + 1)]) : std::max(e, p.EnvTo[size_t(i + 1)]);
+  }
+  return plReady;
+}
 
+// The clip's rows of an axis-aligned scaling draw, on the plan of its
+// columns.
+void ScaleRows(const TImageDraw& d, const TColumnPlan& p) {
+  const double* m = d.Inverse;
+  const TTapper tapsY(d.Resampling, Footprint(d.Resampling, m[1], m[3]), p.RY.Lo, p.RY.Hi);
+  const int32_t x0 = p.X0, width = p.Width;
   const TComposer composer(d);
   const int bpp = d.Target.BytesPerPixel();
   std::vector<uint32_t> out(static_cast<size_t>(width));
   std::vector<int16_t> wy(static_cast<size_t>(tapsY.MaxTaps()) + 1);
 
-  if (nearest) {
+  if (p.Nearest) {
     for (int32_t y = d.Clip[1]; y < d.Clip[3]; ++y) {
       const double v = MapV(m, x0, y);
       if (!(v >= d.Region[1] && v < d.Region[3])) continue;
       int32_t fy;
       tapsY.Taps(v, &fy, wy.data());
       const auto* srow = reinterpret_cast<const uint32_t*>(d.Source.Row(fy));
-      for (int32_t i = 0; i < width; ++i) out[size_t(i)] = srow[firsts[size_t(i)]];
+      for (int32_t i = 0; i < width; ++i) out[size_t(i)] = srow[p.Firsts[size_t(i)]];
       composer.Run(d.Target.Row(y) + bpp * x0, reinterpret_cast<const uint8_t*>(out.data()), width);
     }
-    return true;
+    return;
   }
 
   // Straight copies resolve straight into the target row.
   const bool direct = composer.Direct();
-  std::vector<int16_t> spread(weightsX.size() * 4);
-  SpreadWeights(weightsX.data(), taps, width, spread.data());
-  for (int32_t& s : starts) s -= minStart;
+  const int32_t taps = p.Taps, minStart = p.MinStart;
+  const bool sparse = p.Sparse, rising = p.Rising;
   const TSpanKernels& k = SpanKernels();
   // Horizontally filtered source rows, cached by source row.
   const int32_t slots = tapsY.MaxTaps();
   const size_t rowValues = size_t(width) * 4;
   std::vector<int16_t> cache(size_t(slots) * rowValues);
   std::vector<int32_t> cachedRow(static_cast<size_t>(slots), -1);
-  std::vector<int16_t> premultiplied(size_t(maxEnd - minStart + 1) * 4);
+  std::vector<int16_t> premultiplied(size_t(p.MaxEnd - minStart + 1) * 4);
   std::vector<const int16_t*> rows(static_cast<size_t>(slots) + 1);
 
-  // Shrinking takes few of a row's pixels: premultiply just those.
-  const bool sparse = int64_t(width) * taps < int64_t(maxEnd - minStart + 1);
   // Columns whose taps all fall on fully transparent pixels sum to exactly
-  // transparent (biased -32768) and need no filtering. Starts follow the map
-  // (rising, or falling in a mirrored draw) but may step back by a tap where
-  // an end weight rounds to 0, so the columns are found on monotone envelopes
-  // of the starts: a run that holds every column reaching pixels lo .. hi and
-  // the pixels it reads.
-  const bool rising = starts.front() <= starts.back();
-  std::vector<int32_t> envFrom(starts), envTo(starts);
-  for (int32_t i = 1; i < width; ++i) {
-    int32_t& e = envFrom[size_t(i)];
-    e = rising ? std::max(e, envFrom[size_t(i - 1)]) : std::min(e, envFrom[size_t(i - 1)]);
-  }
-  for (int32_t i = width - 2; i >= 0; --i) {
-    int32_t& e = envTo[size_t(i)];
-    e = rising ? std::min(e, envTo[size_t(i + 1)]) : std::max(e, envTo[size_t(i + 1)]);
-  }
+  // transparent (biased -32768) and need no filtering: a run that holds
+  // every column reaching pixels lo .. hi and the pixels it reads.
   auto reaching = [&](int32_t lo, int32_t hi, int32_t& from, int32_t& to) {
     auto point = [](const std::vector<int32_t>& e, auto before) {
       return int32_t(std::partition_point(e.begin(), e.end(), before) - e.begin());
     };
     if (rising) {
-      from = point(envFrom, [&](int32_t s) { return s + taps <= lo; });
-      to = point(envTo, [&](int32_t s) { return s <= hi; });
+      from = point(p.EnvFrom, [&](int32_t s) { return s + taps <= lo; });
+      to = point(p.EnvTo, [&](int32_t s) { return s <= hi; });
     } else {
-      from = point(envFrom, [&](int32_t s) { return s > hi; });
-      to = point(envTo, [&](int32_t s) { return s + taps > lo; });
+      from = point(p.EnvFrom, [&](int32_t s) { return s > hi; });
+      to = point(p.EnvTo, [&](int32_t s) { return s + taps > lo; });
     }
   };
   std::vector<int32_t> slotFrom(static_cast<size_t>(slots)), slotTo(static_cast<size_t>(slots));
@@ -374,7 +350,7 @@ bool DrawAxisAligned(const TImageDraw& d) {
     const uint8_t* from = d.Source.Row(row) + 4 * minStart;
     // A shrink reads too few of a row's pixels to gain from looking at all.
     int32_t lo, hi, c0 = 0, c1 = sparse ? width : 0;
-    if (!sparse && VisibleSpan(from, maxEnd - minStart + 1, lo, hi)) reaching(lo, hi, c0, c1);
+    if (!sparse && VisibleSpan(from, p.MaxEnd - minStart + 1, lo, hi)) reaching(lo, hi, c0, c1);
     c1 = std::max(c0, c1);
     std::fill(to, to + 4 * std::ptrdiff_t(c0), int16_t(-32768));
     std::fill(to + 4 * std::ptrdiff_t(c1), to + rowValues, int16_t(-32768));
@@ -382,15 +358,15 @@ bool DrawAxisAligned(const TImageDraw& d) {
     slotTo[size_t(slot)] = c1;
     cachedRow[size_t(slot)] = row;
     if (c0 == c1) return;
-    const int16_t* w = spread.data() + 4 * std::ptrdiff_t(c0) * taps;
+    const int16_t* w = p.Spread.data() + 4 * std::ptrdiff_t(c0) * taps;
     if (sparse) {
-      k.FilterRowStraight(from, starts.data() + c0, w, taps, c1 - c0, to + 4 * c0);
+      k.FilterRowStraight(from, p.Starts.data() + c0, w, taps, c1 - c0, to + 4 * c0);
     } else {
       // Just the pixels these columns take.
-      const int32_t a = rising ? envTo[size_t(c0)] : envFrom[size_t(c1 - 1)];
-      const int32_t b = (rising ? envFrom[size_t(c1 - 1)] : envTo[size_t(c0)]) + taps;
+      const int32_t a = rising ? p.EnvTo[size_t(c0)] : p.EnvFrom[size_t(c1 - 1)];
+      const int32_t b = (rising ? p.EnvFrom[size_t(c1 - 1)] : p.EnvTo[size_t(c0)]) + taps;
       k.PremultiplyRow16(from + 4 * a, b - a, premultiplied.data() + 4 * a);
-      k.FilterRow16(premultiplied.data(), starts.data() + c0, w, taps, c1 - c0, to + 4 * c0);
+      k.FilterRow16(premultiplied.data(), p.Starts.data() + c0, w, taps, c1 - c0, to + 4 * c0);
     }
   };
 
@@ -430,11 +406,19 @@ bool DrawAxisAligned(const TImageDraw& d) {
       // Single taps both ways take the source pixel itself.
       const auto* srow = reinterpret_cast<const uint32_t*>(d.Source.Row(fy));
       for (int32_t i = 0; i < width; ++i)
-        if (counts[size_t(i)] == 1) pixels[i] = srow[firsts[size_t(i)]];
+        if (p.Counts[size_t(i)] == 1) pixels[i] = srow[p.Firsts[size_t(i)]];
     }
     if (!direct) composer.Run(dst, reinterpret_cast<const uint8_t*>(out.data()), width);
   }
-  return true;
+}
+
+}  // namespace
+
+bool DrawAxisAligned(const TImageDraw& d) {
+  TColumnPlan plan;
+  const TPlanning planning = PlanColumns(d, plan);
+  if (planning == plReady) ScaleRows(d, plan);
+  return planning != plNotAligned;
 }
 
 bool DrawTransformed(const TImageDraw& d) {
@@ -511,6 +495,74 @@ bool DrawTransformed(const TImageDraw& d) {
     composer.Run(d.Target.Row(y) + bpp * x, reinterpret_cast<const uint8_t*>(out.data()), n);
   }
   return true;
+}
+
+namespace {
+
+// A resampling draw is split into bands of rows drawn in parallel when its
+// work reaches this many nearest-neighbour target pixels: below it, waking
+// the workers and setting up each band eat most of the gain and multiply
+// the processor time.
+constexpr int64_t BandedWork = 192 * 1024;
+
+bool Aligned(const TImageDraw& d) {
+  return d.Inverse[1] == 0 && d.Inverse[2] == 0;
+}
+
+// The work of a target pixel in nearest-neighbour pixels, as measured:
+// filtered scaling about 2, a transformed pixel 4, and 32 where a transform
+// takes each pixel's taps on its own (bicubic, prefiltered).
+int64_t PixelCost(const TImageDraw& d) {
+  const double* m = d.Inverse;
+  const bool nearest = d.Resampling.Filter == fiNearest;
+  if (Aligned(d)) return nearest ? 1 : 2;
+  const bool tent = d.Resampling.Filter == fiBilinear && Footprint(d.Resampling, m[0], m[2]) == 1 &&
+                    Footprint(d.Resampling, m[1], m[3]) == 1;
+  return nearest || tent ? 4 : 32;
+}
+
+void DrawResampled(const TImageDraw& draw) {
+  if (!DrawAxisAligned(draw) && !DrawTransformed(draw)) DrawImageGeneral(draw);
+}
+
+// Every resampling path computes each target pixel from its coordinates
+// alone (the column taps and the covered runs depend on the clip's columns,
+// which all bands share), so bands of rows give the bytes of one whole draw.
+bool DrawBanded(const TImageDraw& draw) {
+  const int32_t top = draw.Clip[1], rows = draw.Clip[3] - top;
+  if (int64_t(draw.Clip[2] - draw.Clip[0]) * rows * PixelCost(draw) < BandedWork) return false;
+  TRasterWorkers& workers = RasterWorkers();
+  // Each band of a scaling draw fills its own first rows of the row cache;
+  // transformed rows need no set-up, and finer bands even out rows of
+  // different covered lengths.
+  const int32_t bands = std::min(workers.Threads() * (Aligned(draw) ? 1 : 4), rows);
+  if (workers.Threads() < 2 || bands < 2) return false;
+  // Scaling plans its columns once, for every band.
+  TColumnPlan plan;
+  const TPlanning planning = Aligned(draw) ? PlanColumns(draw, plan) : plNotAligned;
+  if (planning == plNothing) return true;
+  workers.Run(bands, [&](int32_t band) {
+    TImageDraw part = draw;
+    part.Clip[1] = top + int32_t(int64_t(rows) * band / bands);
+    part.Clip[3] = top + int32_t(int64_t(rows) * (band + 1) / bands);
+    if (planning == plReady)
+      ScaleRows(part, plan);
+    else if (!DrawTransformed(part))
+      DrawImageGeneral(part);
+  });
+  return true;
+}
+
+}  // namespace
+
+void DrawImage(const TImageDraw& draw) {
+  if (draw.Clip[0] >= draw.Clip[2] || draw.Clip[1] >= draw.Clip[3]) return;
+  if (!FastPathsEnabled()) {
+    DrawImageGeneral(draw);
+    return;
+  }
+  if (DrawTranslated(draw) || DrawBanded(draw)) return;
+  DrawResampled(draw);
 }
 
 }  // namespace vitrel::raster
