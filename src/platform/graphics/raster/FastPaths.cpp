@@ -532,10 +532,10 @@ bool DrawBanded(const TImageDraw& draw) {
   const int32_t top = draw.Clip[1], rows = draw.Clip[3] - top;
   if (int64_t(draw.Clip[2] - draw.Clip[0]) * rows * PixelCost(draw) < BandedWork) return false;
   TRasterWorkers& workers = RasterWorkers();
-  // Each band of a scaling draw fills its own first rows of the row cache;
-  // transformed rows need no set-up, and finer bands even out rows of
-  // different covered lengths.
-  const int32_t bands = std::min(workers.Threads() * (Aligned(draw) ? 1 : 4), rows);
+  // Several bands a thread even out rows of different covered lengths and
+  // workers that wake late; a band's own set-up is small (the first rows of
+  // a scaling draw's row cache).
+  const int32_t bands = std::min(workers.Threads() * 4, rows);
   if (workers.Threads() < 2 || bands < 2) return false;
   // Scaling plans its columns once, for every band.
   TColumnPlan plan;
