@@ -555,6 +555,9 @@ TEST(RasterBands, LargeResamplingDrawsGiveTheReferencePixels) {
       // Reaching past every edge of the target.
       large(260, 190, 380, 290, {-37, -55, 600, 420}, InterpolationModeBicubic,
             CompositingModeSourceOver, 1, 36),
+      // A source narrower than the padded scaling taps goes pixel by pixel.
+      large(3, 260, 420, 400, {0, 0, 420, 390}, InterpolationModeBicubic, CompositingModeSourceOver,
+            0, 40),
       // Turned and sheared, with a colour matrix, down with prefiltering.
       faded(turned(large(300, 220, 310, 233, {0, 0, 300, 220}, InterpolationModeBilinear,
                          CompositingModeSourceOver, 0, 37),
