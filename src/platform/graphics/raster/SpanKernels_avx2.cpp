@@ -331,43 +331,51 @@ void FilterTwoTaps16(const int16_t* row, const int32_t* starts, const int16_t* w
     SpanKernelsSse2().FilterRow16(row, starts + i, weights + 8 * i, 2, width - i, out + 4 * i);
 }
 
-// Columns of four taps or more: four taps (two pixel pairs, one per lane)
-// a step, the lanes added at the end; a last odd pair takes lane 0 only.
+// Columns of four taps or more, four at a time: four taps (two pixel pairs,
+// one per lane) a step for each column, so that the four sums go on side by
+// side; the lanes are added at the end. A last odd pair takes two columns
+// per register, one per lane.
 void FilterManyTaps16(const int16_t* row, const int32_t* starts, const int16_t* weights,
                       int32_t taps, int32_t width, int16_t* out) {
   const __m256i pairUp = _mm256_setr_epi8(0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15, 0,
                                           1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15);
-  auto column = [&](int32_t i) {
-    const int16_t* p = row + 4 * intptr_t(starts[i]);
-    const int16_t* w = weights + 4 * intptr_t(taps) * i;
-    __m256i sum = _mm256_setzero_si256();
-    int32_t t = 0;
-    for (; t + 4 <= taps; t += 4) {
-      const __m256i v = _mm256_shuffle_epi8(Load16(p + 4 * t), pairUp);
-      sum = _mm256_add_epi32(sum, _mm256_madd_epi16(v, Load16(w + 4 * t)));
-    }
-    if (t < taps) {
-      const __m256i v = _mm256_shuffle_epi8(
-          _mm256_zextsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 4 * t))),
-          pairUp);
-      const __m128i pair = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w + 4 * t));
-      sum = _mm256_add_epi32(sum, _mm256_madd_epi16(v, _mm256_zextsi128_si256(pair)));
-    }
-    return sum;
-  };
+  const intptr_t next = 4 * intptr_t(taps);     // to the next column's weights
   auto lanesAdded = [](__m256i a, __m256i b) {  // a's lanes summed | b's lanes summed
     return _mm256_add_epi32(_mm256_permute2x128_si256(a, b, 0x20),
                             _mm256_permute2x128_si256(a, b, 0x31));
   };
+  const int32_t quads = taps & ~3;
   int32_t i = 0;
   for (; i + 4 <= width; i += 4) {
-    const __m256i c0 = column(i), c1 = column(i + 1), c2 = column(i + 2), c3 = column(i + 3);
-    Store(reinterpret_cast<uint8_t*>(out + 4 * i),
-          NarrowFour(lanesAdded(c0, c2), lanesAdded(c1, c3)));
+    const int16_t* p0 = row + 4 * intptr_t(starts[i]);
+    const int16_t* p1 = row + 4 * intptr_t(starts[i + 1]);
+    const int16_t* p2 = row + 4 * intptr_t(starts[i + 2]);
+    const int16_t* p3 = row + 4 * intptr_t(starts[i + 3]);
+    const int16_t* w = weights + next * i;
+    __m256i s0 = _mm256_setzero_si256(), s1 = s0, s2 = s0, s3 = s0;
+    for (int32_t t = 0; t < quads; t += 4) {
+      auto step = [&](__m256i s, const int16_t* p, const int16_t* v) {
+        const __m256i x = _mm256_shuffle_epi8(Load16(p + 4 * t), pairUp);
+        return _mm256_add_epi32(s, _mm256_madd_epi16(x, Load16(v + 4 * t)));
+      };
+      s0 = step(s0, p0, w);
+      s1 = step(s1, p1, w + next);
+      s2 = step(s2, p2, w + 2 * next);
+      s3 = step(s3, p3, w + 3 * next);
+    }
+    __m256i even = lanesAdded(s0, s2), odd = lanesAdded(s1, s3);
+    if (quads < taps) {
+      const intptr_t t = 4 * intptr_t(quads);
+      const __m256i x02 = _mm256_shuffle_epi8(Columns(p0 + t, p2 + t), pairUp);
+      const __m256i x13 = _mm256_shuffle_epi8(Columns(p1 + t, p3 + t), pairUp);
+      even = _mm256_add_epi32(even, _mm256_madd_epi16(x02, Columns(w + t, w + 2 * next + t)));
+      odd = _mm256_add_epi32(odd, _mm256_madd_epi16(x13, Columns(w + next + t, w + 3 * next + t)));
+    }
+    Store(reinterpret_cast<uint8_t*>(out + 4 * i), NarrowFour(even, odd));
   }
   if (i < width)
-    SpanKernelsSse2().FilterRow16(row, starts + i, weights + 4 * intptr_t(taps) * i, taps,
-                                  width - i, out + 4 * i);
+    SpanKernelsSse2().FilterRow16(row, starts + i, weights + next * i, taps, width - i,
+                                  out + 4 * i);
 }
 
 inline int64_t Bytes8(const uint8_t* p) {
