@@ -263,7 +263,10 @@ void PremultiplyAvx2(uint8_t* dst, const uint8_t* src, int32_t n) {
 
 inline __m256i PremultiplyFour16(__m128i bytes) {
   const __m256i p = _mm256_cvtepu8_epi16(bytes);
-  const __m256i a = AlphaLanes(p);
+  // Each pixel's alpha word into its four words, one shuffle for all.
+  const __m256i a = _mm256_shuffle_epi8(
+      p, _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15, 6, 7, 6, 7, 6, 7,
+                          6, 7, 14, 15, 14, 15, 14, 15, 14, 15));
   const __m256i c = _mm256_or_si256(p, _mm256_set1_epi64x(int64_t(255) << 48));
   return _mm256_xor_si256(_mm256_mullo_epi16(c, a), _mm256_set1_epi16(int16_t(0x8000)));
 }
