@@ -342,10 +342,11 @@ void FilterManyTaps16(const int16_t* row, const int32_t* starts, const int16_t* 
                       int32_t taps, int32_t width, int16_t* out) {
   const __m256i pairUp = _mm256_setr_epi8(0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15, 0,
                                           1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15);
-  const intptr_t next = 4 * intptr_t(taps);     // to the next column's weights
-  auto lanesAdded = [](__m256i a, __m256i b) {  // a's lanes summed | b's lanes summed
-    return _mm256_add_epi32(_mm256_permute2x128_si256(a, b, 0x20),
-                            _mm256_permute2x128_si256(a, b, 0x31));
+  const intptr_t next = 4 * intptr_t(taps);  // to the next column's weights
+  // a's lanes summed | b's lanes summed: a blend keeps a's low and b's high
+  // lane in place, so only the other two cross.
+  auto lanesAdded = [](__m256i a, __m256i b) {
+    return _mm256_add_epi32(_mm256_blend_epi32(a, b, 0xF0), _mm256_permute2x128_si256(a, b, 0x21));
   };
   const int32_t quads = taps & ~3;
   int32_t i = 0;
