@@ -533,14 +533,25 @@ bool DrawBanded(const TImageDraw& draw) {
   if (int64_t(draw.Clip[2] - draw.Clip[0]) * rows * PixelCost(draw) < BandedWork) return false;
   TRasterWorkers& workers = RasterWorkers();
   // Several bands a thread even out rows of different covered lengths and
-  // workers that wake late; a band's own set-up is small (the first rows of
-  // a scaling draw's row cache).
-  const int32_t bands = std::min(workers.Threads() * 4, rows);
-  if (workers.Threads() < 2 || bands < 2) return false;
+  // workers that wake late.
+  const int32_t threads = workers.Threads();
+  int32_t bands = std::min(threads * 4, rows);
+  if (threads < 2 || bands < 2) return false;
   // Scaling plans its columns once, for every band.
   TColumnPlan plan;
   const TPlanning planning = Aligned(draw) ? PlanColumns(draw, plan) : plNotAligned;
   if (planning == plNothing) return true;
+  if (planning == plReady) {
+    // A scaling band first filters the source rows its first target row
+    // shares with the band above: at most a quarter of its own, keeping two
+    // bands a thread for the workers that wake late.
+    const double* m = draw.Inverse;
+    const TTapper tapsY(draw.Resampling, Footprint(draw.Resampling, m[1], m[3]), plan.RY.Lo,
+                        plan.RY.Hi);
+    const double leastRows = 4 * (tapsY.MaxTaps() - 1) / std::fabs(m[3]);
+    if (leastRows > 1)
+      bands = std::min(bands, std::max(std::min(threads * 2, rows), int32_t(rows / leastRows)));
+  }
   workers.Run(bands, [&](int32_t band) {
     TImageDraw part = draw;
     part.Clip[1] = top + int32_t(int64_t(rows) * band / bands);
