@@ -705,9 +705,10 @@ TEST(RasterEquivalence, ScalingKernelsFollowTheIntegerDefinitionsAtEveryLevel) {
     tables.push_back(std::move(c));
   }
   const std::vector<int16_t>& expectedH = tables[0].Expected;
-  const int16_t* rows[4] = {expectedH.data(), expectedH.data() + 8, expectedH.data() + 40,
-                            expectedH.data() + 20};
+  const int16_t* rows[6] = {expectedH.data(),      expectedH.data() + 8,  expectedH.data() + 40,
+                            expectedH.data() + 20, expectedH.data() + 12, expectedH.data() + 36};
   const int16_t wy[4] = {-1200, 9000, 9584, -1000};
+  const int16_t wy6[6] = {-900, 5000, 7000, 6184, -500, -400};
   const int32_t outWidth = 51;
   for (const raster::TSpanKernels* k : levels) {
     std::vector<int16_t> row(4 * n), h(4 * width);
@@ -723,9 +724,9 @@ TEST(RasterEquivalence, ScalingKernelsFollowTheIntegerDefinitionsAtEveryLevel) {
                            fromStraight.data());
       EXPECT_EQ(fromStraight, c.Expected) << k->Name << " taps " << c.Taps;
     }
-    for (int32_t count : {2, 4}) {
+    for (int32_t count : {2, 4, 6}) {
       const int16_t pair[2] = {int16_t(16384 - 7000), 7000};
-      const int16_t* w = count == 2 ? pair : wy;
+      const int16_t* w = count == 2 ? pair : count == 4 ? wy : wy6;
       for (int32_t columns : {outWidth, 3}) {
         std::vector<uint32_t> got(static_cast<size_t>(columns));
         k->ResolveRows16(rows, w, count, columns, got.data());

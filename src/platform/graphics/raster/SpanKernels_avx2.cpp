@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 // Products and sums must round separately, exactly as in the reference path:
@@ -812,17 +813,13 @@ inline __m256i ResolveSums(__m256i a, __m256i b, __m256i c, __m256i d) {
   return _mm256_permutevar8x32_epi32(_mm256_andnot_si256(clear, pixels), order);
 }
 
-// Narrow of sums of biased values, as true values.
-inline __m256i NarrowTrue(__m256i sum) {
-  return _mm256_add_epi32(_mm256_srai_epi32(_mm256_add_epi32(sum, _mm256_set1_epi32(8192)), 14),
-                          _mm256_set1_epi32(32768));
-}
-
 // The narrowed sums of pixels i .. i + 7 (as ResolveSums takes them) over
 // pairs of rows r[2j], r[2j + 1] weighed by w[j]; Pairs 0: pairs of them.
+// rounding: half the divisor plus the bias the sums of biased values lack,
+// scaled (sum w (v + 32768) = sum w v + 2^29), where that stays inside 32 bits.
 template <int Pairs>
 inline void RowSums(const int16_t* const* r, const __m256i* w, int32_t pairs, int32_t i,
-                    __m256i s[4]) {
+                    __m256i rounding, __m256i s[4]) {
   const int32_t n = Pairs ? Pairs : pairs;
   for (int q = 0; q < 4; ++q) s[q] = _mm256_setzero_si256();
   for (int32_t j = 0; j < n; ++j)
@@ -833,7 +830,7 @@ inline void RowSums(const int16_t* const* r, const __m256i* w, int32_t pairs, in
       s[2 * h + 1] =
           _mm256_add_epi32(s[2 * h + 1], _mm256_madd_epi16(_mm256_unpackhi_epi16(x0, x1), w[j]));
     }
-  for (int q = 0; q < 4; ++q) s[q] = NarrowTrue(s[q]);
+  for (int q = 0; q < 4; ++q) s[q] = _mm256_srai_epi32(_mm256_add_epi32(s[q], rounding), 14);
 }
 
 template <int Pairs>
@@ -841,11 +838,12 @@ void ResolveRowsOf(const int16_t* const* rows, const int16_t* weights, int32_t p
                    uint32_t* out) {
   __m256i w[16];
   for (int32_t j = 0; j < pairs; ++j) w[j] = _mm256_set1_epi32(Pair(weights + 2 * j));
+  const __m256i rounding = _mm256_set1_epi32(8192 + (1 << 29));
   for (int32_t i = 0; i < width; i += 8) {
     // The last group overlaps the one before; rewriting pixels is harmless.
     if (i + 8 > width) i = width - 8;
     __m256i s[4];
-    RowSums<Pairs>(rows, w, pairs, i, s);
+    RowSums<Pairs>(rows, w, pairs, i, rounding, s);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), ResolveSums(s[0], s[1], s[2], s[3]));
   }
 }
@@ -874,7 +872,12 @@ void ResolveTwoRows(const int16_t* r0, const int16_t* r1, const int16_t* weights
 
 void ResolveRows16Avx2(const int16_t* const* rows, const int16_t* weights, int32_t count,
                        int32_t width, uint32_t* out) {
-  if (width < 8 || count > 32) {
+  // |sum w v| is at most 32768 times the weights' magnitude: the row sums
+  // fold the bias into their rounding where that stays inside 32 bits, which
+  // every filter's weights do.
+  int32_t magnitude = 0;
+  for (int32_t j = 0; j < count; ++j) magnitude += std::abs(int32_t(weights[j]));
+  if (width < 8 || count > 32 || magnitude > 49151) {
     SpanKernelsSse2().ResolveRows16(rows, weights, count, width, out);
     return;
   }
