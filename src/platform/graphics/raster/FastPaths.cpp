@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "platform/graphics/raster/ColorStage.h"
@@ -324,9 +325,12 @@ void ScaleRows(const TImageDraw& d, const TColumnPlan& p) {
   // Horizontally filtered source rows, cached by source row.
   const int32_t slots = tapsY.MaxTaps();
   const size_t rowValues = size_t(width) * 4;
-  std::vector<int16_t> cache(size_t(slots) * rowValues);
+  // Every value of these is written before it is read: clearing them would
+  // cost each band a pass over its whole cache.
+  const auto cache = std::make_unique_for_overwrite<int16_t[]>(size_t(slots) * rowValues);
   std::vector<int32_t> cachedRow(static_cast<size_t>(slots), -1);
-  std::vector<int16_t> premultiplied(size_t(p.MaxEnd - minStart + 1) * 4);
+  const auto premultiplied =
+      std::make_unique_for_overwrite<int16_t[]>(size_t(p.MaxEnd - minStart + 1) * 4);
   std::vector<const int16_t*> rows(static_cast<size_t>(slots) + 1);
 
   // Columns whose taps all fall on fully transparent pixels sum to exactly
@@ -346,7 +350,7 @@ void ScaleRows(const TImageDraw& d, const TColumnPlan& p) {
   };
   std::vector<int32_t> slotFrom(static_cast<size_t>(slots)), slotTo(static_cast<size_t>(slots));
   auto fill = [&](int32_t slot, int32_t row) {
-    int16_t* to = cache.data() + size_t(slot) * rowValues;
+    int16_t* to = cache.get() + size_t(slot) * rowValues;
     const uint8_t* from = d.Source.Row(row) + 4 * minStart;
     // A shrink reads too few of a row's pixels to gain from looking at all.
     int32_t lo, hi, c0 = 0, c1 = sparse ? width : 0;
@@ -365,8 +369,8 @@ void ScaleRows(const TImageDraw& d, const TColumnPlan& p) {
       // Just the pixels these columns take.
       const int32_t a = rising ? p.EnvTo[size_t(c0)] : p.EnvFrom[size_t(c1 - 1)];
       const int32_t b = (rising ? p.EnvFrom[size_t(c1 - 1)] : p.EnvTo[size_t(c0)]) + taps;
-      k.PremultiplyRow16(from + 4 * a, b - a, premultiplied.data() + 4 * a);
-      k.FilterRow16(premultiplied.data(), p.Starts.data() + c0, w, taps, c1 - c0, to + 4 * c0);
+      k.PremultiplyRow16(from + 4 * a, b - a, premultiplied.get() + 4 * a);
+      k.FilterRow16(premultiplied.get(), p.Starts.data() + c0, w, taps, c1 - c0, to + 4 * c0);
     }
   };
 
@@ -390,7 +394,7 @@ void ScaleRows(const TImageDraw& d, const TColumnPlan& p) {
     }
     c1 = std::max(c0, c1);
     for (int32_t j = 0; j < ny; ++j)
-      rows[size_t(j)] = cache.data() + size_t(slotOf(j)) * rowValues + 4 * std::ptrdiff_t(c0);
+      rows[size_t(j)] = cache.get() + size_t(slotOf(j)) * rowValues + 4 * std::ptrdiff_t(c0);
     int32_t count = ny;
     if (count & 1) {  // an even number of rows, the last one weighing nothing
       rows[size_t(count)] = rows[size_t(count - 1)];
