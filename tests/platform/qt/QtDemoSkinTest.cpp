@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "XDesktopSupport.h"
 #include "controls/EffectButtonLayerControl.h"
 #include "controls/LayerClasses.h"
 #include "host/Vitrel.h"
@@ -36,7 +37,6 @@
 #include "platform/framework/Stream.h"
 #include "platform/graphics/IconHandle.h"
 #include "platform/graphics/canvas/Icon.h"
-#include "XDesktopSupport.h"
 #include "platform/qt/QtWidgetset.h"
 #include "platform/widgetset/WidgetsetRegistry.h"
 #include "platform/windows/Windows.h"
@@ -126,22 +126,13 @@ class QtDemoSkinTest : public ::testing::Test {
   }
 
   bool PumpUntil(const std::function<bool()>& done) {
-    const auto limit = Clock::now() + kPatience;
-    for (;;) {
-      Pump();
-      if (done()) return true;
-      if (Clock::now() > limit) return false;
-      widgetset->WaitForEvents(10);
-    }
+    return xdesktop::PumpUntil(
+        *widgetset, [this] { Pump(); }, done);
   }
 
   Screenshot ShotWhen(const std::function<bool(const Screenshot&)>& check) {
-    Screenshot shot;
-    PumpUntil([&] {
-      shot = TakeScreenshot();
-      return shot.Width > 0 && check(shot);
-    });
-    return shot;
+    return xdesktop::ShotWhen(
+        *widgetset, [this] { Pump(); }, check);
   }
 
   static void Pointer(const std::string& actions) {

@@ -117,26 +117,14 @@ class QtDesktopTest : public ::testing::Test {
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
   }
 
-  // Pumps until the condition holds; false when it never does.
   bool PumpUntil(const std::function<bool()>& done) {
-    const auto limit = Clock::now() + kPatience;
-    for (;;) {
-      Pump();
-      if (done()) return true;
-      if (Clock::now() > limit) return false;
-      widgetset->WaitForEvents(10);
-    }
+    return xdesktop::PumpUntil(
+        *widgetset, [this] { Pump(); }, done);
   }
 
-  // Screenshots until one satisfies the check (the compositing manager
-  // repaints on its own time); the last one taken otherwise.
   Screenshot ShotWhen(const std::function<bool(const Screenshot&)>& check) {
-    Screenshot shot;
-    PumpUntil([&] {
-      shot = TakeScreenshot();
-      return shot.Width > 0 && check(shot);
-    });
-    return shot;
+    return xdesktop::ShotWhen(
+        *widgetset, [this] { Pump(); }, check);
   }
 
   HWND MakeWindow(const TRect& bounds, DWORD exStyle, const char16_t* title) {

@@ -1,5 +1,6 @@
 // What the desktop suites share: colours as the X server shows them, the
-// output of a desktop tool, and screenshots of the root window.
+// output of a desktop tool, screenshots of the root window, and waiting for
+// the desktop through a suite's own event pump.
 #pragma once
 
 #include <QGuiApplication>
@@ -11,10 +12,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include "platform/qt/QtWidgetset.h"
 
 namespace vitrel::xdesktop {
 
@@ -71,6 +75,31 @@ inline Screenshot TakeScreenshot() {
   shot.Width = root.width();
   shot.Height = root.height();
   if (shot.Pixels.size() != static_cast<size_t>(shot.Width) * shot.Height * 3) shot = {};
+  return shot;
+}
+
+// Pumps until the condition holds, waiting for desktop events in between;
+// false when it never does.
+inline bool PumpUntil(qt::TQtWidgetset& widgetset, const std::function<void()>& pump,
+                      const std::function<bool()>& done) {
+  const auto limit = Clock::now() + kPatience;
+  for (;;) {
+    pump();
+    if (done()) return true;
+    if (Clock::now() > limit) return false;
+    widgetset.WaitForEvents(10);
+  }
+}
+
+// Screenshots until one satisfies the check (the compositing manager
+// repaints on its own time); the last one taken otherwise.
+inline Screenshot ShotWhen(qt::TQtWidgetset& widgetset, const std::function<void()>& pump,
+                           const std::function<bool(const Screenshot&)>& check) {
+  Screenshot shot;
+  PumpUntil(widgetset, pump, [&] {
+    shot = TakeScreenshot();
+    return shot.Width > 0 && check(shot);
+  });
   return shot;
 }
 
