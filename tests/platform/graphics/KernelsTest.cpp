@@ -39,32 +39,52 @@ TEST(Kernels, FillRectOnOpaqueSurfacesWritesThreeBytes) {
   EXPECT_EQ(memory, expected);
 }
 
+// Small passes, and passes large enough to run in bands on the raster
+// workers, with rows that lie end to end or are padded.
+struct TPassSize {
+  int W, H, Pad;  // Pad: bytes after each row
+};
+constexpr TPassSize PassSizes[] = {{2, 3, 8}, {256, 3, 4}, {800, 700, 0}, {801, 690, 12}};
+
 TEST(Kernels, ClearRowsLeavesTheStridePadding) {
-  std::vector<uint8_t> memory(3 * 10, 0xff);
-  raster::ClearRows(memory.data(), 10, 8, 3);
-  for (int y = 0; y < 3; ++y)
-    for (int x = 0; x < 10; ++x) EXPECT_EQ(memory[size_t(y * 10 + x)], x < 8 ? 0 : 0xff);
+  for (const TPassSize& size : PassSizes) {
+    const int stride = size.W * 4 + size.Pad;
+    std::vector<uint8_t> memory(size_t(stride) * size.H, 0xff);
+    raster::ClearRows(memory.data(), stride, size.W * 4, size.H);
+    size_t wrong = 0;
+    for (int y = 0; y < size.H; ++y)
+      for (int x = 0; x < stride; ++x)
+        wrong += memory[size_t(y * stride + x)] != (x < size.W * 4 ? 0 : 0xff);
+    EXPECT_EQ(wrong, 0u) << size.W << "x" << size.H;
+  }
 }
 
 TEST(Kernels, StraightToPremultipliedRoundsEveryChannel) {
-  const int w = 256, h = 3;
-  std::vector<uint8_t> src(size_t(w) * h * 4), dst(size_t(w + 1) * h * 4, 0x77);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      uint8_t* p = &src[size_t(y * w + x) * 4];
-      p[0] = uint8_t(x), p[1] = uint8_t(255 - x), p[2] = uint8_t(y * 100),
-      p[3] = uint8_t(x ^ (y * 37));
+  for (const TPassSize& size : PassSizes)
+    for (const bool inPlace : {false, true}) {
+      const int w = size.W, h = size.H, stride = w * 4 + size.Pad;
+      std::vector<uint8_t> src(size_t(stride) * h, 0x77);
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+          uint8_t* p = &src[size_t(y * stride + x * 4)];
+          p[0] = uint8_t(x), p[1] = uint8_t(255 - x), p[2] = uint8_t(y * 100),
+          p[3] = uint8_t(x ^ (y * 37));
+        }
+      std::vector<uint8_t> dst = inPlace ? src : std::vector<uint8_t>(src.size(), 0x77);
+      raster::StraightToPremultiplied(inPlace ? dst.data() : src.data(), stride, dst.data(),
+                                      stride, w, h);
+      size_t wrong = 0;
+      for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+          const uint8_t* s = &src[size_t(y * stride + x * 4)];
+          const uint8_t* d = &dst[size_t(y * stride + x * 4)];
+          for (int c = 0; c < 3; ++c) wrong += d[c] != (s[c] * s[3] + 127) / 255;
+          wrong += d[3] != s[3];
+        }
+        for (int x = w * 4; x < stride; ++x) wrong += dst[size_t(y * stride + x)] != 0x77;
+      }
+      EXPECT_EQ(wrong, 0u) << w << "x" << h << (inPlace ? " in place" : "");
     }
-  raster::StraightToPremultiplied(src.data(), w * 4, dst.data(), (w + 1) * 4, w, h);
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      const uint8_t* s = &src[size_t(y * w + x) * 4];
-      const uint8_t* d = &dst[size_t(y * (w + 1) + x) * 4];
-      for (int c = 0; c < 3; ++c) ASSERT_EQ(d[c], (s[c] * s[3] + 127) / 255) << x << "," << y;
-      ASSERT_EQ(d[3], s[3]);
-    }
-    EXPECT_EQ(dst[size_t(y * (w + 1) + w) * 4], 0x77);  // padding untouched
-  }
 }
 
 TEST(Kernels, CopyFlippedMirrorsAsAsked) {

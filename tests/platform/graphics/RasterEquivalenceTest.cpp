@@ -516,7 +516,8 @@ TEST(RasterEquivalence, SeededRandomDrawsHaveOneChecksum) {
 }
 
 // Draws large enough to run in bands of rows on the raster workers, with
-// row counts no band count divides evenly.
+// row counts no band count divides evenly: resampled, and 1:1 from
+// raster::BandedPassPixels.
 TEST(RasterBands, LargeResamplingDrawsGiveTheReferencePixels) {
   auto large = [](int srcW, int srcH, int dstW, int dstH, TGPRectF dest, InterpolationMode mode,
                   CompositingMode compositing, int target, uint32_t seed) {
@@ -569,6 +570,18 @@ TEST(RasterBands, LargeResamplingDrawsGiveTheReferencePixels) {
       turned(large(700, 500, 330, 251, {10, 5, 300, 230}, InterpolationModeHighQualityBilinear,
                    CompositingModeSourceOver, 0, 39),
              75),
+      // 1:1, shifted and cut by the target, with the rows of source and
+      // target lying end to end or not.
+      faded(large(1000, 700, 1000, 700, {0, 0, 1000, 700}, InterpolationModeBilinear,
+                  CompositingModeSourceOver, 0, 41),
+            180, 1),
+      large(1000, 700, 1013, 640, {7, -9, 1000, 700}, InterpolationModeBicubic,
+            CompositingModeSourceOver, 1, 42),
+      faded(large(900, 700, 950, 701, {23, 1, 900, 700}, InterpolationModeNearestNeighbor,
+                  CompositingModeSourceCopy, 0, 43),
+            255, 2),
+      large(900, 650, 910, 660, {5, 5, 900, 650}, InterpolationModeBilinear,
+            CompositingModeSourceCopy, 2, 44),
   };
   for (const TDraw& d : table)
     EXPECT_EQ(RunDraw(d, true), RunDraw(d, false)) << "case seed " << d.Seed;

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <mutex>
+#include <set>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -84,6 +87,38 @@ TEST(RasterWorkers, AStoppedPoolRunsBandsOnTheCaller) {
   });
   EXPECT_EQ(elsewhere.load(), 0);
   pool.Stop();  // again: nothing left to join
+}
+
+// Every band of these waits until the given count of threads has joined the
+// run, or gives up after a few seconds; returns how many joined.
+int ThreadsJoining(TRasterWorkers& pool, int32_t bands, int wanted) {
+  std::mutex lock;
+  std::set<std::thread::id> joined;
+  pool.Run(bands, [&](int32_t) {
+    {
+      const std::lock_guard<std::mutex> hold(lock);
+      joined.insert(std::this_thread::get_id());
+    }
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    for (;;) {
+      {
+        const std::lock_guard<std::mutex> hold(lock);
+        if (int(joined.size()) >= wanted) return;
+      }
+      if (std::chrono::steady_clock::now() > until) return;
+      std::this_thread::sleep_for(std::chrono::microseconds(50));
+    }
+  });
+  return int(joined.size());
+}
+
+TEST(RasterWorkers, WorkersThatWentToSleepWakeForTheNextRun) {
+  TRasterWorkers pool(4);
+  EXPECT_EQ(ThreadsJoining(pool, 4, 4), 4);  // started, then watching for work
+  for (int round = 0; round < 2; ++round) {
+    std::this_thread::sleep_for(TRasterWorkers::SpinTime * 20);  // asleep by now
+    EXPECT_EQ(ThreadsJoining(pool, 4, 4), 4) << round;
+  }
 }
 
 TEST(RasterWorkers, ThreadCountFollowsTheSettingElseTheHardware) {

@@ -190,14 +190,17 @@ bool DrawTranslated(const TImageDraw& d) {
   const int32_t width = x1 - x0;
   // Whole rows lying end to end in both bitmaps go as one span, without a
   // call and a kernel set-up per row.
-  if (d.Source.Stride == 4 * width && d.Target.Stride == bpp * width &&
-      int64_t(width) * (y1 - y0) <= INT32_MAX) {
-    composer.Run(d.Target.Row(y0) + bpp * x0, d.Source.Row(y0 + ty) + 4 * (x0 + tx),
-                 width * (y1 - y0));
-    return true;
-  }
-  for (int32_t y = y0; y < y1; ++y)
-    composer.Run(d.Target.Row(y) + bpp * x0, d.Source.Row(y + ty) + 4 * (x0 + tx), width);
+  const bool joined = d.Source.Stride == 4 * width && d.Target.Stride == bpp * width;
+  RunRowBands(y1 - y0, width, [&](int32_t from, int32_t to) {
+    const int64_t n = int64_t(width) * (to - from);
+    if (joined && n <= INT32_MAX) {
+      composer.Run(d.Target.Row(y0 + from) + bpp * x0, d.Source.Row(y0 + from + ty) + 4 * (x0 + tx),
+                   int32_t(n));
+      return;
+    }
+    for (int32_t y = y0 + from; y < y0 + to; ++y)
+      composer.Run(d.Target.Row(y) + bpp * x0, d.Source.Row(y + ty) + 4 * (x0 + tx), width);
+  });
   return true;
 }
 
@@ -513,13 +516,27 @@ bool Aligned(const TImageDraw& d) {
   return d.Inverse[1] == 0 && d.Inverse[2] == 0;
 }
 
-// The work of a target pixel in nearest-neighbour pixels, as measured:
-// filtered scaling about 2, a transformed pixel 4, and 32 where a transform
-// takes each pixel's taps on its own (bicubic, prefiltered).
+// About how many taps a filtered sample takes along an axis.
+double AxisTaps(const TResampling& r, double a, double b) {
+  return (r.Filter == fiBicubic ? 4 : 2) * Footprint(r, a, b);
+}
+
+// The work of a target pixel in nearest-neighbour pixels, as measured.
+// Filtered scaling filters each source row it uses across (the taps of a
+// column, for up to a sample's rows of source rows per target row), then
+// combines the taps of a column down: about 5 up 1.5 and 60 for a
+// prefiltered bicubic shrink to 0.3. A transformed pixel is about 4, and 32
+// where a transform takes each pixel's taps on its own (bicubic,
+// prefiltered).
 int64_t PixelCost(const TImageDraw& d) {
   const double* m = d.Inverse;
   const bool nearest = d.Resampling.Filter == fiNearest;
-  if (Aligned(d)) return nearest ? 1 : 2;
+  if (Aligned(d)) {
+    if (nearest) return 1;
+    const double tapsX = AxisTaps(d.Resampling, m[0], m[2]);
+    const double tapsY = AxisTaps(d.Resampling, m[1], m[3]);
+    return int64_t(2 + tapsX * std::min(std::fabs(m[3]), tapsY) + tapsY);
+  }
   const bool tent = d.Resampling.Filter == fiBilinear && Footprint(d.Resampling, m[0], m[2]) == 1 &&
                     Footprint(d.Resampling, m[1], m[3]) == 1;
   return nearest || tent ? 4 : 32;

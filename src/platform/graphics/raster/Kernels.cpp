@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/graphics/raster/RasterWorkers.h"
 #include "platform/graphics/raster/SpanKernels.h"
 
 namespace vitrel::raster {
@@ -30,27 +31,31 @@ void FillRect(const TGPSurface& target, const TRect& rect, uint32_t pixel) {
 
 void ClearRows(uint8_t* first, int32_t stride, int32_t rowBytes, int32_t rows) {
   if (!first || rowBytes <= 0 || rows <= 0) return;
-  if (stride == rowBytes) {
-    std::memset(first, 0, size_t(rowBytes) * size_t(rows));
-    return;
-  }
-  for (int32_t y = 0; y < rows; ++y) std::memset(first + intptr_t(y) * stride, 0, size_t(rowBytes));
+  RunRowBands(rows, rowBytes / 4, [&](int32_t from, int32_t to) {
+    uint8_t* at = first + intptr_t(from) * stride;
+    if (stride == rowBytes) {
+      std::memset(at, 0, size_t(rowBytes) * size_t(to - from));
+      return;
+    }
+    for (int32_t y = from; y < to; ++y, at += stride) std::memset(at, 0, size_t(rowBytes));
+  });
 }
 
 void StraightToPremultiplied(const uint8_t* src, int32_t srcStride, uint8_t* dst, int32_t dstStride,
                              int32_t width, int32_t height) {
   if (!src || !dst || width <= 0 || height <= 0) return;
   const TSpanKernels& k = SpanKernels();
-  if (srcStride == 4 * width && dstStride == 4 * width) {
-    // One long run; widths are far below 2^31 / height here.
-    const int64_t n = int64_t(width) * height;
-    if (n <= INT32_MAX) {
-      k.Premultiply(dst, src, int32_t(n));
+  RunRowBands(height, width, [&](int32_t from, int32_t to) {
+    const uint8_t* s = src + intptr_t(from) * srcStride;
+    uint8_t* d = dst + intptr_t(from) * dstStride;
+    // Rows end to end in both go as one long run.
+    const int64_t n = int64_t(width) * (to - from);
+    if (srcStride == 4 * width && dstStride == 4 * width && n <= INT32_MAX) {
+      k.Premultiply(d, s, int32_t(n));
       return;
     }
-  }
-  for (int32_t y = 0; y < height; ++y)
-    k.Premultiply(dst + intptr_t(y) * dstStride, src + intptr_t(y) * srcStride, width);
+    for (int32_t y = from; y < to; ++y, s += srcStride, d += dstStride) k.Premultiply(d, s, width);
+  });
 }
 
 void CopyFlipped(const uint8_t* src, int32_t srcStride, uint8_t* dst, int32_t dstStride,

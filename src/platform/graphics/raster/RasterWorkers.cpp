@@ -6,7 +6,38 @@
 #include <system_error>
 #include <utility>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 namespace vitrel::raster {
+
+namespace {
+
+// Tells the processor this is a wait loop: the sibling hyperthread gets the
+// core, and leaving the loop costs no pipeline flush.
+inline void Relax() {
+#if defined(__x86_64__) || defined(__i386__)
+  _mm_pause();
+#else
+  std::this_thread::yield();
+#endif
+}
+
+// Calls done() until it holds or SpinTime has passed; true when it held.
+template <typename F>
+bool Watch(const F& done) {
+  const auto until = std::chrono::steady_clock::now() + TRasterWorkers::SpinTime;
+  for (;;) {
+    for (int i = 0; i < 64; ++i) {
+      if (done()) return true;
+      Relax();
+    }
+    if (std::chrono::steady_clock::now() >= until) return done();
+  }
+}
+
+}  // namespace
 
 TRasterWorkers::TRasterWorkers(int32_t threads)
     : FThreads(std::clamp<int32_t>(threads, 1, MaxRasterThreads)) {}
@@ -21,8 +52,10 @@ void TRasterWorkers::Stop() {
        idle = false)
     std::this_thread::yield();
   FStopped.store(true, std::memory_order_relaxed);
-  FWake.fetch_add(1, std::memory_order_release);
-  FWake.notify_all();
+  for (size_t i = 0; i < FWorkers.size(); ++i) {
+    FSlots[i].State.store(wsStopped, std::memory_order_release);
+    FSlots[i].State.notify_all();
+  }
   for (std::thread& t : FWorkers) t.join();
   FWorkers.clear();
   FBusy.store(false, std::memory_order_release);
@@ -36,7 +69,7 @@ bool TRasterWorkers::Start() {
   FWorkers.reserve(size_t(count));
   for (int32_t i = 0; i < count; ++i) {
     try {
-      FWorkers.emplace_back([this, i] { Serve(FSlots[size_t(i)]); });
+      FWorkers.emplace_back([this, i] { Serve(i); });
     } catch (const std::system_error&) {
       break;  // a system that refuses threads leaves fewer
     }
@@ -77,10 +110,13 @@ void TRasterWorkers::Dispatch(int32_t bands, TTask task, const void* context) {
   FBands = bands;
   FNext.store(0, std::memory_order_relaxed);
   const int32_t helpers = std::min(int32_t(FWorkers.size()), bands - 1);
+  FHelpers = helpers;
   for (int32_t i = 0; i < helpers; ++i)
     FSlots[size_t(i)].State.store(wsPosted, std::memory_order_release);
-  FWake.fetch_add(1, std::memory_order_release);
-  FWake.notify_all();
+  // Waking a sleeping thread is a system call that can take the caller tens
+  // of microseconds: the caller wakes the first worker, and each worker that
+  // takes a post wakes two more, so the wake-ups run in parallel.
+  FSlots[0].State.notify_all();
   Work();
   // Every band is taken: withdraw the posts no worker took yet and wait for
   // those that did.
@@ -88,7 +124,7 @@ void TRasterWorkers::Dispatch(int32_t bands, TTask task, const void* context) {
     std::atomic<uint32_t>& state = FSlots[size_t(i)].State;
     uint32_t posted = wsPosted;
     if (state.compare_exchange_strong(posted, wsIdle, std::memory_order_acquire)) continue;
-    while (state.load(std::memory_order_acquire) == wsBusy) state.wait(wsBusy);
+    AwaitChange(state, wsBusy);
   }
   if (FError) std::rethrow_exception(std::exchange(FError, nullptr));
 }
@@ -104,18 +140,29 @@ void TRasterWorkers::Work() {
   }
 }
 
-void TRasterWorkers::Serve(TSlot& slot) {
-  for (uint32_t seen = FWake.load(std::memory_order_acquire);;
-       seen = FWake.load(std::memory_order_acquire)) {
-    uint32_t posted = wsPosted;
-    if (slot.State.compare_exchange_strong(posted, wsBusy, std::memory_order_acquire)) {
-      Work();
-      slot.State.store(wsIdle, std::memory_order_release);
-      slot.State.notify_one();
+void TRasterWorkers::AwaitChange(std::atomic<uint32_t>& state, uint32_t from) {
+  if (Watch([&] { return state.load(std::memory_order_acquire) != from; })) return;
+  while (state.load(std::memory_order_acquire) == from) state.wait(from, std::memory_order_acquire);
+}
+
+void TRasterWorkers::Serve(int32_t index) {
+  std::atomic<uint32_t>& state = FSlots[size_t(index)].State;
+  for (;;) {
+    uint32_t seen = state.load(std::memory_order_acquire);
+    if (seen == wsStopped) return;
+    if (seen == wsIdle) {
+      state.wait(wsIdle, std::memory_order_acquire);
       continue;
     }
-    if (FStopped.load(std::memory_order_relaxed)) return;
-    FWake.wait(seen, std::memory_order_acquire);
+    // Posted; the caller may withdraw it first.
+    if (!state.compare_exchange_strong(seen, wsBusy, std::memory_order_acquire)) continue;
+    for (const int32_t next : {2 * index + 1, 2 * index + 2})
+      if (next < FHelpers) FSlots[size_t(next)].State.notify_all();
+    Work();
+    state.store(wsIdle, std::memory_order_release);
+    state.notify_all();
+    // The next draw usually follows at once: watch for it before sleeping.
+    Watch([&] { return state.load(std::memory_order_relaxed) != wsIdle; });
   }
 }
 
