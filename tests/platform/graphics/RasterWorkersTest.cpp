@@ -128,7 +128,8 @@ TEST(RasterWorkers, ThreadCountFollowsTheSettingElseTheHardware) {
     int32_t Threads;
   };
   const Case cases[] = {
-      {nullptr, 16, raster::DefaultRasterThreads},
+      {nullptr, 16, 16},
+      {nullptr, 64, raster::DefaultRasterThreads},
       {nullptr, 4, 4},
       {nullptr, 0, 1},  // unknown hardware
       {"1", 16, 1},

@@ -86,7 +86,7 @@ class TRasterWorkers {
 // unset) on a processor with hardware threads: a positive whole number as
 // given, up to MaxRasterThreads; otherwise the hardware's, at most
 // DefaultRasterThreads.
-constexpr int32_t DefaultRasterThreads = 8;
+constexpr int32_t DefaultRasterThreads = 16;
 constexpr int32_t MaxRasterThreads = 64;
 int32_t RasterThreadCount(const char* setting, uint32_t hardware);
 
