@@ -528,14 +528,15 @@ double AxisTaps(const TResampling& r, double a, double b) {
 // prefiltered bicubic shrink to 0.3. A transformed pixel is about 4, and 32
 // where a transform takes each pixel's taps on its own (bicubic,
 // prefiltered).
-int64_t PixelCost(const TImageDraw& d) {
+double PixelCost(const TImageDraw& d) {
   const double* m = d.Inverse;
   const bool nearest = d.Resampling.Filter == fiNearest;
   if (Aligned(d)) {
     if (nearest) return 1;
     const double tapsX = AxisTaps(d.Resampling, m[0], m[2]);
     const double tapsY = AxisTaps(d.Resampling, m[1], m[3]);
-    return int64_t(2 + tapsX * std::min(std::fabs(m[3]), tapsY) + tapsY);
+    const double cost = 2 + tapsX * std::min(std::fabs(m[3]), tapsY) + tapsY;
+    return std::isfinite(cost) ? cost : 32;  // a map without bounds counts as the dearest
   }
   const bool tent = d.Resampling.Filter == fiBilinear && Footprint(d.Resampling, m[0], m[2]) == 1 &&
                     Footprint(d.Resampling, m[1], m[3]) == 1;
@@ -551,7 +552,8 @@ void DrawResampled(const TImageDraw& draw) {
 // which all bands share), so bands of rows give the bytes of one whole draw.
 bool DrawBanded(const TImageDraw& draw) {
   const int32_t top = draw.Clip[1], rows = draw.Clip[3] - top;
-  if (int64_t(draw.Clip[2] - draw.Clip[0]) * rows * PixelCost(draw) < BandedWork) return false;
+  if (double(draw.Clip[2] - draw.Clip[0]) * rows * PixelCost(draw) < double(BandedWork))
+    return false;
   TRasterWorkers& workers = RasterWorkers();
   // Several bands a thread even out rows of different covered lengths and
   // workers that wake late.
