@@ -80,6 +80,34 @@ bool UnitChannelKeepsValues() {
   return keeps;
 }
 
+// How an alpha factor and offset act on every alpha value: unchanged, or
+// as ScaleAlpha with some scale.
+struct TAlphaAction {
+  float Scale, Offset;
+  bool Kept, Scaled;
+  uint32_t AlphaScale;
+};
+
+TAlphaAction ClassifyAlpha(float scale, float offset) {
+  TAlphaAction a{scale, offset, true, true, Channel(255, scale, offset)};
+  for (int v = 0; v < 256; ++v) {
+    const uint32_t out = Channel(v, scale, offset);
+    a.Kept &= out == uint32_t(v);
+    a.Scaled &= out == ScaleAlpha(uint32_t(v), a.AlphaScale);
+  }
+  return a;
+}
+
+// Classifying takes 256 evaluations, a visible part of a small draw; skins
+// are drawn again and again at one opacity, so each thread keeps its last.
+const TAlphaAction& AlphaAction(float scale, float offset) {
+  thread_local TAlphaAction last = ClassifyAlpha(1, 0);
+  if (std::memcmp(&last.Scale, &scale, sizeof scale) != 0 ||
+      std::memcmp(&last.Offset, &offset, sizeof offset) != 0)
+    last = ClassifyAlpha(scale, offset);
+  return last;
+}
+
 }  // namespace
 
 TColorStage::TColorStage(const ColorMatrix* matrix, ColorMatrixFlags flags) {
@@ -98,18 +126,16 @@ TColorStage::TColorStage(const ColorMatrix* matrix, ColorMatrixFlags flags) {
   }
   bool colourKept = UnitChannelKeepsValues();
   for (int c = 0; c < 3; ++c) colourKept &= FScale[c] == 1 && FOffset[c] == 0;
-  bool alphaKept = true, alphaScaled = true;
-  const uint32_t scale = Channel(255, FScale[3], FOffset[3]);
-  for (int v = 0; v < 256; ++v) {
-    const uint32_t a = Channel(v, FScale[3], FOffset[3]);
-    alphaKept &= a == uint32_t(v);
-    alphaScaled &= a == ScaleAlpha(uint32_t(v), scale);
+  if (!colourKept) {
+    FKind = ckChannels;
+    return;
   }
-  if (colourKept && alphaKept) {
+  const TAlphaAction& alpha = AlphaAction(FScale[3], FOffset[3]);
+  if (alpha.Kept) {
     FKind = ckNone;
-  } else if (colourKept && alphaScaled) {
+  } else if (alpha.Scaled) {
     FKind = ckAlpha;
-    FAlphaScale = scale;
+    FAlphaScale = alpha.AlphaScale;
   } else {
     FKind = ckChannels;
   }

@@ -45,28 +45,41 @@ inline __m256i Div255x32(__m256i x) {
 // The constants of the straight over kernel, loaded once per row.
 struct TOverConstants {
   explicit TOverConstants(uint32_t scale)
-      : ScaleWeight(_mm256_set1_ps(float(scale * 257) / 65536.0f)) {}
+      : ScaleWeight(_mm256_set1_ps(float(scale) / 255.0f)),
+        Bias(scale == 255 ? 0.0f : 12582912.0f),
+        NegBias255(_mm256_set1_ps(-255.0f * Bias)),
+        BiasPlus255(_mm256_set1_ps(255.0f + Bias)) {}
   __m256i AlphaByte = _mm256_set1_epi32(int32_t(0xff000000u));
   __m256 F255 = _mm256_set1_ps(255.0f);
-  __m256 Numerator = _mm256_set1_ps(255.0f * 32767.0f);
+  __m256 F32767 = _mm256_set1_ps(32767.0f);
   __m256 Inv255 = _mm256_set1_ps(1.0f / 255.0f);
-  __m256 Inv65025 = _mm256_set1_ps(1.0f / 65025.0f);
+  __m256 OpaqueShare = _mm256_set1_ps(32767.0f / 65025.0f);
   // Adding 1.5 * 2^23 rounds a small float to an integer held in the low
   // mantissa bits.
   __m256 ToInteger = _mm256_set1_ps(12582912.0f);
-  // Div255(a * scale) = ((a * scale + 128) * 257) >> 16, here in floats.
+  // Div255(a * scale) is a * scale / 255 rounded, which lies at least 1/510
+  // from a half: the product by the rounded ratio, off by under 2^-16,
+  // rounds alike.
   __m256 ScaleWeight;
-  __m256 ScaleBias = _mm256_set1_ps(32896.0f / 65536.0f);
+  // Scaled source alphas keep the rounding's 1.5 * 2^23, taken off where
+  // they enter the arithmetic: one operation fewer than a separate rounding.
+  float Bias;
+  __m256 NegBias255, BiasPlus255;
 };
 
-// The source alphas after the global opacity, as floats. Every product and
-// sum below is an integer (or a multiple of 2^-16) that a float holds
-// exactly, so fused multiply-adds round nothing that separate operations
-// would not.
+// The source alphas after the global opacity, as floats plus Bias. Every
+// product and sum below is an integer that a float holds exactly, or a
+// product the reference rounds once, so fused multiply-adds round nothing
+// that separate operations would not.
 template <bool Scaled>
 inline __m256 SourceAlphas(__m256i s, const TOverConstants& k) {
   const __m256 a = _mm256_cvtepi32_ps(_mm256_srli_epi32(s, 24));
-  return Scaled ? _mm256_floor_ps(_mm256_fmadd_ps(a, k.ScaleWeight, k.ScaleBias)) : a;
+  return Scaled ? _mm256_fmadd_ps(a, k.ScaleWeight, k.ToInteger) : a;
+}
+
+// as * 255 from the biased alphas.
+inline __m256 Alphas255(__m256 t, const TOverConstants& k) {
+  return _mm256_fmadd_ps(t, k.F255, k.NegBias255);
 }
 
 // d + (s - d) * share / 32768 rounded, per channel: the changes of the even
@@ -89,12 +102,13 @@ inline __m256i MixChannels(__m256i s, __m256i d, __m256i share) {
 // StraightOver of eight pixels.
 template <bool Scaled>
 inline __m256i OverEight(__m256i s, __m256i d, const TOverConstants& k) {
-  const __m256 fsa = SourceAlphas<Scaled>(s, k);
+  const __m256 t = SourceAlphas<Scaled>(s, k);
+  const __m256 sa255 = Alphas255(t, k);
   const __m256 fda = _mm256_cvtepi32_ps(_mm256_srli_epi32(d, 24));
-  const __m256 den = _mm256_fmadd_ps(fda, _mm256_sub_ps(k.F255, fsa), _mm256_mul_ps(fsa, k.F255));
+  const __m256 den = _mm256_fmadd_ps(fda, _mm256_sub_ps(k.BiasPlus255, t), sa255);
   // 0 / 0 where both alphas are 0 converts to INT_MIN, whose low half (the
   // share taken) is 0: the destination stays.
-  const __m256i share = _mm256_cvtps_epi32(_mm256_div_ps(_mm256_mul_ps(fsa, k.Numerator), den));
+  const __m256i share = _mm256_cvtps_epi32(_mm256_div_ps(_mm256_mul_ps(sa255, k.F32767), den));
   // den / 255 is never a half, so the rounded product is Div255(den).
   const __m256i alpha =
       _mm256_slli_epi32(_mm256_castps_si256(_mm256_fmadd_ps(den, k.Inv255, k.ToInteger)), 24);
@@ -102,12 +116,12 @@ inline __m256i OverEight(__m256i s, __m256i d, const TOverConstants& k) {
 }
 
 // OverEight over opaque destinations: den is 255 * 255, so the share needs
-// no division (the product by its reciprocal rounds alike for every alpha).
+// no division (as * 255 times the rounded 32767 / 65025 rounds alike for
+// every alpha).
 template <bool Scaled>
 inline __m256i OverEightOpaque(__m256i s, __m256i d, const TOverConstants& k) {
-  const __m256 fsa = SourceAlphas<Scaled>(s, k);
-  const __m256i share =
-      _mm256_cvtps_epi32(_mm256_mul_ps(_mm256_mul_ps(fsa, k.Numerator), k.Inv65025));
+  const __m256 sa255 = Alphas255(SourceAlphas<Scaled>(s, k), k);
+  const __m256i share = _mm256_cvtps_epi32(_mm256_mul_ps(sa255, k.OpaqueShare));
   return _mm256_or_si256(MixChannels(s, d, share), k.AlphaByte);
 }
 
@@ -115,10 +129,12 @@ inline __m256i OverEightOpaque(__m256i s, __m256i d, const TOverConstants& k) {
 // destination where that alpha is 0.
 template <bool Scaled>
 inline __m256i OverEightClear(__m256i s, __m256i d, const TOverConstants& k) {
-  const __m256i sa =
-      Scaled ? _mm256_cvtps_epi32(SourceAlphas<Scaled>(s, k)) : _mm256_srli_epi32(s, 24);
-  const __m256i out = _mm256_blendv_epi8(s, _mm256_slli_epi32(sa, 24), k.AlphaByte);
-  return _mm256_blendv_epi8(out, d, _mm256_cmpeq_epi32(sa, _mm256_setzero_si256()));
+  // Scaled, the alpha is the low byte of the biased float's bits.
+  const __m256i alpha = Scaled
+                            ? _mm256_slli_epi32(_mm256_castps_si256(SourceAlphas<Scaled>(s, k)), 24)
+                            : _mm256_and_si256(s, k.AlphaByte);
+  const __m256i out = Scaled ? _mm256_blendv_epi8(s, alpha, k.AlphaByte) : s;
+  return _mm256_blendv_epi8(out, d, _mm256_cmpeq_epi32(alpha, _mm256_setzero_si256()));
 }
 
 enum TOverBlock { obSkip, obCopy, obOpaque, obBlend };
