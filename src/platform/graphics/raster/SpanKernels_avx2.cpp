@@ -156,9 +156,13 @@ inline TOverBlock BlockKind(uint8_t* dst, const uint8_t* src, const TOverConstan
   return _mm256_testc_si256(opaque, k.AlphaByte) ? obOpaque : obBlend;
 }
 
-// Kinds are decided for blocks of 32 pixels, a block ahead: per group of 8
+// Kinds are decided for blocks of pixels, a block ahead: per group of 8
 // they would mispredict more than they save where kinds alternate, and the
-// branch on a kind found a block early waits on no load.
+// branch on a kind found a block early waits on no load. Without a global
+// opacity, blocks of 32 pixels, as opaque sources are mere copies there and
+// the checks must stay few; with one every visible pixel needs arithmetic,
+// and blocks of 16 leave fewer transparent or opaque-destination groups to
+// the division.
 template <bool Scaled>
 void StraightOverRow(uint8_t* dst, const uint8_t* src, int32_t n, uint32_t scale) {
   if (n < 8) {
@@ -173,7 +177,7 @@ void StraightOverRow(uint8_t* dst, const uint8_t* src, int32_t n, uint32_t scale
   const bool ragged = n % 8 != 0;
   const __m256i end =
       ragged ? OverEight<Scaled>(Load(src + 4 * last), Load(dst + 4 * last), k) : __m256i{};
-  constexpr int32_t Groups = 4, Pixels = 8 * Groups;
+  constexpr int32_t Groups = Scaled ? 2 : 4, Pixels = 8 * Groups;
   // Large images stream faster with this than with the processor's own
   // prefetching alone.
   constexpr int32_t Ahead = 2048;
