@@ -597,7 +597,8 @@ TEST(RasterEquivalence, SpanKernelsMatchThePixelFunctionsOnEveryAlphaPair) {
   // 65536 pixel pairs: source alpha and destination alpha take every value;
   // then every source alpha over an opaque destination, and runs of 1 to 80
   // transparent, opaque and partial pixels over runs of such destinations,
-  // so that whole blocks of each kind occur at every offset.
+  // so that whole blocks of each kind occur at every offset; and all of it
+  // repeated in one long span.
   constexpr int32_t Pairs = 65536, Opaque = 256, Total = Pairs + Opaque + 2048;
   std::vector<uint8_t> src(Total * 4), dst(Total * 4);
   std::mt19937 rng(7);
@@ -652,6 +653,16 @@ TEST(RasterEquivalence, SpanKernelsMatchThePixelFunctionsOnEveryAlphaPair) {
             << k->Name << " " << scale;
         EXPECT_TRUE(std::equal(c.begin(), c.begin() + bytes, copy.begin())) << k->Name;
       }
+      // The whole table four times over in one span, as long as a large
+      // window's rows end to end.
+      std::vector<uint8_t> longSrc, longDst, longWant;
+      for (int t = 0; t < 4; ++t) {
+        longSrc.insert(longSrc.end(), src.begin(), src.end());
+        longDst.insert(longDst.end(), dst.begin(), dst.end());
+        longWant.insert(longWant.end(), straight.begin(), straight.end());
+      }
+      k->StraightOver(longDst.data(), longSrc.data(), 4 * Total, scale);
+      EXPECT_TRUE(longDst == longWant) << k->Name << " " << scale << " long span";
     }
   }
 }

@@ -156,14 +156,10 @@ inline TOverBlock BlockKind(uint8_t* dst, const uint8_t* src, const TOverConstan
   return _mm256_testc_si256(opaque, k.AlphaByte) ? obOpaque : obBlend;
 }
 
-// Kinds are decided for blocks of pixels, a block ahead: per group of 8
-// they would mispredict more than they save where kinds alternate, and the
-// branch on a kind found a block early waits on no load. Without a global
-// opacity, blocks of 32 pixels, as opaque sources are mere copies there and
-// the checks must stay few; with one every visible pixel needs arithmetic,
-// and blocks of 16 leave fewer transparent or opaque-destination groups to
-// the division.
-template <bool Scaled>
+// Kinds are decided for blocks of Groups groups of 8 pixels, a block ahead:
+// per group they would mispredict more than they save where kinds
+// alternate, and the branch on a kind found a block early waits on no load.
+template <bool Scaled, int32_t Groups>
 void StraightOverRow(uint8_t* dst, const uint8_t* src, int32_t n, uint32_t scale) {
   if (n < 8) {
     SpanKernelsSse2().StraightOver(dst, src, n, scale);
@@ -177,7 +173,7 @@ void StraightOverRow(uint8_t* dst, const uint8_t* src, int32_t n, uint32_t scale
   const bool ragged = n % 8 != 0;
   const __m256i end =
       ragged ? OverEight<Scaled>(Load(src + 4 * last), Load(dst + 4 * last), k) : __m256i{};
-  constexpr int32_t Groups = Scaled ? 2 : 4, Pixels = 8 * Groups;
+  constexpr int32_t Pixels = 8 * Groups;
   // Large images stream faster with this than with the processor's own
   // prefetching alone.
   constexpr int32_t Ahead = 2048;
@@ -218,11 +214,20 @@ void StraightOverRow(uint8_t* dst, const uint8_t* src, int32_t n, uint32_t scale
   if (ragged) Store(dst + 4 * last, end);
 }
 
+// Without a global opacity, blocks of 32 pixels: opaque sources are mere
+// copies there and the checks must stay few. With one, every visible pixel
+// needs arithmetic, and blocks of 16 leave fewer transparent or
+// opaque-destination groups to the division; but spans far larger than the
+// processor's own cache wait on memory, and there the extra branches of the
+// smaller blocks cost more than the arithmetic they save.
 void StraightOverAvx2(uint8_t* dst, const uint8_t* src, int32_t n, uint32_t scale) {
+  constexpr int32_t CachedSpan = 256 * 1024;
   if (scale == 255)
-    StraightOverRow<false>(dst, src, n, scale);
+    StraightOverRow<false, 4>(dst, src, n, scale);
+  else if (n < CachedSpan)
+    StraightOverRow<true, 2>(dst, src, n, scale);
   else
-    StraightOverRow<true>(dst, src, n, scale);
+    StraightOverRow<true, 4>(dst, src, n, scale);
 }
 
 inline __m256i AlphaLanes(__m256i p16) {
