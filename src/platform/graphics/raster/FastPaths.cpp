@@ -511,6 +511,8 @@ namespace {
 // the workers and setting up each band eat most of the gain and multiply
 // the processor time.
 constexpr int64_t BandedWork = 192 * 1024;
+// The least work a band gets, in the same units.
+constexpr int64_t BandWork = 96 * 1024;
 
 bool Aligned(const TImageDraw& d) {
   return d.Inverse[1] == 0 && d.Inverse[2] == 0;
@@ -552,13 +554,14 @@ void DrawResampled(const TImageDraw& draw) {
 // which all bands share), so bands of rows give the bytes of one whole draw.
 bool DrawBanded(const TImageDraw& draw) {
   const int32_t top = draw.Clip[1], rows = draw.Clip[3] - top;
-  if (double(draw.Clip[2] - draw.Clip[0]) * rows * PixelCost(draw) < double(BandedWork))
-    return false;
+  const double work = double(draw.Clip[2] - draw.Clip[0]) * rows * PixelCost(draw);
+  if (work < double(BandedWork)) return false;
   TRasterWorkers& workers = RasterWorkers();
   // Several bands a thread even out rows of different covered lengths and
-  // workers that wake late.
+  // workers that wake late; but every band is worth a worker's wake-up and
+  // its watching afterwards, so a small draw takes few of them.
   const int32_t threads = workers.Threads();
-  int32_t bands = std::min(threads * 4, rows);
+  int32_t bands = int32_t(std::min<double>({threads * 4.0, double(rows), work / BandWork}));
   if (threads < 2 || bands < 2) return false;
   // Scaling plans its columns once, for every band.
   TColumnPlan plan;
