@@ -512,7 +512,7 @@ namespace {
 // the processor time.
 constexpr int64_t BandedWork = 192 * 1024;
 // The least work a band gets, in the same units.
-constexpr int64_t BandWork = 96 * 1024;
+constexpr int64_t BandWork = 48 * 1024;
 
 bool Aligned(const TImageDraw& d) {
   return d.Inverse[1] == 0 && d.Inverse[2] == 0;
