@@ -71,8 +71,8 @@ TEST(Kernels, StraightToPremultipliedRoundsEveryChannel) {
           p[3] = uint8_t(x ^ (y * 37));
         }
       std::vector<uint8_t> dst = inPlace ? src : std::vector<uint8_t>(src.size(), 0x77);
-      raster::StraightToPremultiplied(inPlace ? dst.data() : src.data(), stride, dst.data(),
-                                      stride, w, h);
+      raster::StraightToPremultiplied(inPlace ? dst.data() : src.data(), stride, dst.data(), stride,
+                                      w, h);
       size_t wrong = 0;
       for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {

@@ -5,9 +5,8 @@
 // per run.
 //
 // A worker that finishes watches for the next run for a short while
-// (SpinTime) before it sleeps: the layers of one composition come one after
-// another, and waking a sleeping thread costs tens of microseconds, more
-// than a layer-sized draw takes.
+// (SpinTime) before it sleeps: the large draws of one frame come one after
+// another, and waking a sleeping thread costs tens of microseconds.
 #pragma once
 
 #include <algorithm>
@@ -76,7 +75,7 @@ class TRasterWorkers {
   TTask FTask = nullptr;
   const void* FContext = nullptr;
   int32_t FBands = 0;
-  int32_t FHelpers = 0;  // the workers posted for it
+  int32_t FHelpers = 0;           // the workers posted for it
   std::atomic<int32_t> FNext{0};  // the next band to take
   std::mutex FErrorLock;
   std::exception_ptr FError;
@@ -113,13 +112,10 @@ void RunRowBands(int32_t rows, int32_t width, const F& part) {
     part(0, rows);
     return;
   }
+  // At least two bands: rows and pixels / PassBandPixels are both 2 or more.
   TRasterWorkers& workers = RasterWorkers();
-  const int64_t most = std::min<int64_t>({int64_t(workers.Threads()) * 2, rows, pixels / PassBandPixels});
-  const int32_t bands = int32_t(most);
-  if (bands < 2) {
-    part(0, rows);
-    return;
-  }
+  const auto bands =
+      int32_t(std::min<int64_t>({int64_t(workers.Threads()) * 2, rows, pixels / PassBandPixels}));
   workers.Run(bands, [&](int32_t band) {
     part(int32_t(int64_t(rows) * band / bands), int32_t(int64_t(rows) * (band + 1) / bands));
   });
