@@ -1,12 +1,8 @@
 // The colour stage's per-channel arithmetic eight pixels at a time.
 #include <immintrin.h>
 
-// Products and sums must round separately, exactly as in the reference path.
-#if defined(__clang__)
-#pragma clang fp contract(off)
-#elif defined(__GNUC__)
-#pragma GCC optimize("fp-contract=off")
-#endif
+// Products and sums must round separately, exactly as in the reference path:
+// the build compiles every *_avx2.cpp without contraction (cmake/Vitrel.cmake).
 
 #include "platform/graphics/raster/ColorStage.h"
 

@@ -10,12 +10,8 @@
 #include <cstring>
 
 // Products and sums must round separately, exactly as in the reference path:
-// no fused multiply-adds even though this file is compiled with FMA enabled.
-#if defined(__clang__)
-#pragma clang fp contract(off)
-#elif defined(__GNUC__)
-#pragma GCC optimize("fp-contract=off")
-#endif
+// the build compiles every *_avx2.cpp with FMA but without contraction
+// (cmake/Vitrel.cmake), so only the fused multiply-adds written here fuse.
 
 #include "platform/graphics/raster/SpanKernels.h"
 
