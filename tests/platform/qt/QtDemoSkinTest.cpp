@@ -72,20 +72,14 @@ class QtDemoSkinTest : public ::testing::Test {
   static inline qt::TQtWidgetset* widgetset = nullptr;
 
   static void SetUpTestSuite() {
-    RegisterQtWidgetset();
-    if (!qt::QtDesktopAvailable()) return;
-    SelectWidgetset("qt");
-    widgetset = dynamic_cast<qt::TQtWidgetset*>(&ActiveWidgetset());
+    widgetset = xdesktop::SelectQtDesktop();
+    if (!widgetset) return;
     RegisterClasses<TForm>();
     RegisterLayerClasses();
   }
 
   void SetUp() override {
-    if (!widgetset) {
-      const char* display = std::getenv("DISPLAY");
-      GTEST_SKIP() << "Desktop suite skipped: no X server can be reached (DISPLAY="
-                   << (display ? display : "unset") << "); run it under scripts/desktop-session.sh";
-    }
+    if (!widgetset) GTEST_SKIP() << xdesktop::NoDesktopReason();
     const char* root = std::getenv("VITREL_SOURCE_DIR");
     const auto path = std::filesystem::path(root ? root : ".") / "examples/demo/demo.dfm";
     std::ifstream in(path, std::ios::binary);

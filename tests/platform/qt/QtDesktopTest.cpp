@@ -85,19 +85,10 @@ class QtDesktopTest : public ::testing::Test {
  protected:
   static inline qt::TQtWidgetset* widgetset = nullptr;
 
-  static void SetUpTestSuite() {
-    RegisterQtWidgetset();
-    if (!qt::QtDesktopAvailable()) return;
-    SelectWidgetset("qt");
-    widgetset = dynamic_cast<qt::TQtWidgetset*>(&ActiveWidgetset());
-  }
+  static void SetUpTestSuite() { widgetset = xdesktop::SelectQtDesktop(); }
 
   void SetUp() override {
-    if (!widgetset) {
-      const char* display = std::getenv("DISPLAY");
-      GTEST_SKIP() << "Desktop suite skipped: no X server can be reached (DISPLAY="
-                   << (display ? display : "unset") << "); run it under scripts/desktop-session.sh";
-    }
+    if (!widgetset) GTEST_SKIP() << xdesktop::NoDesktopReason();
     Pump();
     background = TakeScreenshot();
     ASSERT_GT(background.Width, 0) << "no screenshot of the root window (ImageMagick import)";

@@ -1,6 +1,7 @@
 // What the desktop suites share: colours as the X server shows them, the
 // output of a desktop tool, screenshots of the root window, and waiting for
-// the desktop through a suite's own event pump.
+// the desktop through a suite's own event pump, and starting on the desktop
+// or saying why not.
 #pragma once
 
 #include <QGuiApplication>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "platform/qt/QtWidgetset.h"
+#include "platform/windows/WidgetsetBinding.h"
 
 namespace vitrel::xdesktop {
 
@@ -101,6 +103,22 @@ inline Screenshot ShotWhen(qt::TQtWidgetset& widgetset, const std::function<void
     return shot.Width > 0 && check(shot);
   });
   return shot;
+}
+
+// Makes the Qt widgetset the active one when an X desktop can be reached:
+// that widgetset, or null when there is none.
+inline qt::TQtWidgetset* SelectQtDesktop() {
+  RegisterQtWidgetset();
+  if (!qt::QtDesktopAvailable()) return nullptr;
+  SelectWidgetset("qt");
+  return dynamic_cast<qt::TQtWidgetset*>(&ActiveWidgetset());
+}
+
+// Why a desktop suite skips when SelectQtDesktop found no desktop.
+inline std::string NoDesktopReason() {
+  const char* display = std::getenv("DISPLAY");
+  return std::string("Desktop suite skipped: no X server can be reached (DISPLAY=") +
+         (display ? display : "unset") + "); run it under scripts/desktop-session.sh";
 }
 
 }  // namespace vitrel::xdesktop
