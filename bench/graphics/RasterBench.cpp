@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -350,19 +351,36 @@ void AffinePixman(benchmark::State& state, TBenchSize size) {
 
 // ---- registration and summary --------------------------------------------
 
+// Keeps each benchmark's time for the ratio table: the median of its
+// repetitions when there are several (--benchmark_repetitions), its one run
+// otherwise. On a noisy machine, repetitions with
+// --benchmark_enable_random_interleaving=true spread the noise over ours and
+// the anchors alike.
 class TRecorder : public benchmark::ConsoleReporter {
  public:
-  std::map<std::string, double> Seconds;     // wall time per iteration
-  std::map<std::string, double> CpuSeconds;  // processor time of all threads per iteration
+  // Per iteration in the benchmarks' time unit; only their ratios are read.
+  std::map<std::string, double> WallTime;  // wall time
+  std::map<std::string, double> CpuTime;   // processor time of all threads
+  int64_t Repetitions = 1;
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& r : runs) {
-      if (r.error_occurred || r.run_type != Run::RT_Iteration) continue;
+      if (r.error_occurred) continue;
+      const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+      if (r.run_type != Run::RT_Iteration && !median) continue;
       const std::string name = r.run_name.function_name;  // without the timing suffixes
-      Seconds[name] = r.GetAdjustedRealTime() / 1e9;
-      CpuSeconds[name] = r.GetAdjustedCPUTime() / 1e9;
+      if (!median && medians_.count(name)) continue;
+      if (median) {
+        medians_.insert(name);
+        Repetitions = std::max(Repetitions, r.repetitions);
+      }
+      WallTime[name] = r.GetAdjustedRealTime();
+      CpuTime[name] = r.GetAdjustedCPUTime();
     }
     ConsoleReporter::ReportRuns(runs);
   }
+
+ private:
+  std::set<std::string> medians_;
 };
 
 // Every benchmark reports the processor time of the whole process, so that
@@ -451,8 +469,10 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&recorder);
   std::printf("\n%-58s %9s %6s %s\n", "ratio (ours / anchor, wall time unless marked)", "value",
               "goal", "");
+  if (recorder.Repetitions > 1)
+    std::printf("(medians of %lld repetitions)\n", static_cast<long long>(recorder.Repetitions));
   for (const TRatio& r : ratios) {
-    const std::map<std::string, double>& times = r.Cpu ? recorder.CpuSeconds : recorder.Seconds;
+    const std::map<std::string, double>& times = r.Cpu ? recorder.CpuTime : recorder.WallTime;
     auto a = times.find(r.Ours), b = times.find(r.Anchor);
     if (a == times.end() || b == times.end()) continue;
     const double value = b->second / a->second;
