@@ -66,6 +66,7 @@ QApplication& EnsureApplication() {
   static char name[] = "vitrel";
   static char* argv[] = {name, nullptr};
   auto* app = new QApplication(argc, argv);  // lives as long as the process
+  ReleaseX11Probe();                         // Qt holds its own connection now
   app->setQuitOnLastWindowClosed(false);
   return *app;
 }

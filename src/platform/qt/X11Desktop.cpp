@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <mutex>
+#include <utility>
 
 namespace vitrel::qt {
 namespace {
@@ -28,11 +30,23 @@ uint16_t Extent(int32_t v) {
 
 }  // namespace
 
+namespace {
+
+std::mutex ProbeLock;
+Display* Probe = nullptr;  // guarded by ProbeLock
+
+}  // namespace
+
 bool X11DisplayReachable(const std::string& name) {
-  Display* display = XOpenDisplay(name.empty() ? nullptr : name.c_str());
-  if (!display) return false;
-  XCloseDisplay(display);
-  return true;
+  const std::lock_guard<std::mutex> lock(ProbeLock);
+  if (Probe) XCloseDisplay(std::exchange(Probe, nullptr));
+  Probe = XOpenDisplay(name.empty() ? nullptr : name.c_str());
+  return Probe != nullptr;
+}
+
+void ReleaseX11Probe() {
+  const std::lock_guard<std::mutex> lock(ProbeLock);
+  if (Probe) XCloseDisplay(std::exchange(Probe, nullptr));
 }
 
 TX11Desktop TX11Desktop::FromQt() {

@@ -11,8 +11,13 @@
 
 namespace vitrel::qt {
 
-// Opens and closes a connection to the display named (empty: $DISPLAY).
+// Opens a connection to the display named (empty: $DISPLAY) and keeps it
+// until ReleaseX11Probe: an X server resets when its last client leaves, and
+// a connection that arrives while it resets, Qt's own one for instance, is
+// refused. A later call closes the connection the earlier one kept.
 bool X11DisplayReachable(const std::string& name);
+// Closes the connection X11DisplayReachable keeps, if any.
+void ReleaseX11Probe();
 
 // Qt's own X connection, or none when Qt does not run on X11 through Xlib.
 class TX11Desktop {

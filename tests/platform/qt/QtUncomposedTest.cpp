@@ -4,9 +4,6 @@
 // own (no compositing manager on it) and is skipped where Xvfb cannot start.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -16,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "PrivateXServer.h"
 #include "platform/qt/QtWidgetset.h"
 #include "platform/widgetset/Diagnostics.h"
 #include "platform/widgetset/WidgetsetRegistry.h"
@@ -23,49 +21,6 @@
 
 namespace vitrel {
 namespace {
-
-constexpr int kRootWidth = 640, kRootHeight = 480;
-
-// Xvfb on a display it picks itself; its number arrives on a pipe.
-struct PrivateServer {
-  pid_t Pid = 0;
-  std::string Display;
-
-  bool Start() {
-    int fds[2];
-    if (pipe(fds) != 0) return false;
-    Pid = fork();
-    if (Pid == 0) {
-      // The server goes with the suite even when the suite dies, and holds none
-      // of its output: a test runner waits for every holder of the output to go.
-      prctl(PR_SET_PDEATHSIG, SIGTERM);
-      dup2(fds[1], 3);
-      // Its complaints about displays in use while it looks for a free one are noise here.
-      if (FILE* null = std::fopen("/dev/null", "w")) {
-        dup2(fileno(null), 1);
-        dup2(fileno(null), 2);
-      }
-      const std::string screen =
-          std::to_string(kRootWidth) + "x" + std::to_string(kRootHeight) + "x24";
-      // A white root, so that pixels shown black would stand out.
-      execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", screen.c_str(), "-wr", "-nolisten",
-             "tcp", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(fds[1]);
-    char buffer[32] = {};
-    const ssize_t n = Pid > 0 ? read(fds[0], buffer, sizeof buffer - 1) : -1;
-    close(fds[0]);
-    if (n <= 0) return false;
-    Display = ":" + std::string(buffer, static_cast<size_t>(n - (buffer[n - 1] == '\n')));
-    return true;
-  }
-  ~PrivateServer() {
-    if (Pid <= 0) return;
-    kill(Pid, SIGTERM);
-    waitpid(Pid, nullptr, 0);
-  }
-};
 
 // RGB pixels of the root window.
 std::vector<uint8_t> Screenshot(const std::string& display) {
@@ -88,14 +43,14 @@ uint32_t RgbAt(const std::vector<uint8_t>& shot, int x, int y) {
 
 class QtUncomposedTest : public ::testing::Test {
  protected:
-  static inline PrivateServer* server = nullptr;
+  static inline TPrivateXServer* server = nullptr;
   static inline qt::TQtWidgetset* widgetset = nullptr;
   static inline std::vector<std::string> diagnostics;
 
   static void SetUpTestSuite() {
-    server = new PrivateServer();
+    server = new TPrivateXServer(kRootWidth, kRootHeight);
     if (!server->Start()) return;
-    setenv("DISPLAY", server->Display.c_str(), 1);
+    setenv("DISPLAY", server->DisplayName.c_str(), 1);
     unsetenv("WAYLAND_DISPLAY");
     unsetenv("QT_QPA_PLATFORM");
     SetDiagnosticHandler([](const std::string& text) { diagnostics.push_back(text); });
@@ -141,7 +96,7 @@ class QtUncomposedTest : public ::testing::Test {
 
 TEST_F(QtUncomposedTest, SaysOnceThatAlphaCannotShowAndShowsTheOpaquePixelsOnly) {
   EXPECT_FALSE(widgetset->CompositingManagerRunning());
-  const std::vector<uint8_t> before = Screenshot(server->Display);
+  const std::vector<uint8_t> before = Screenshot(server->DisplayName);
   ASSERT_FALSE(before.empty()) << "no screenshot of the root window (ImageMagick import)";
   ASSERT_EQ(RgbAt(before, 150, 100), 0xFFFFFFu);
   HWND first = Layered(100, 100);
@@ -155,7 +110,7 @@ TEST_F(QtUncomposedTest, SaysOnceThatAlphaCannotShowAndShowsTheOpaquePixelsOnly)
   std::vector<uint8_t> shot;
   for (int attempt = 0; attempt < 500; ++attempt) {
     widgetset->WaitForEvents(10);
-    shot = Screenshot(server->Display);
+    shot = Screenshot(server->DisplayName);
     if (!shot.empty() && RgbAt(shot, 320, 230) == 0xFF0000u) break;
   }
   ASSERT_FALSE(shot.empty());
