@@ -368,9 +368,9 @@ class TRecorder : public benchmark::ConsoleReporter {
       const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
       if (r.run_type != Run::RT_Iteration && !median) continue;
       const std::string name = r.run_name.function_name;  // without the timing suffixes
-      if (!median && medians_.count(name)) continue;
+      if (!median && FMedians.count(name)) continue;
       if (median) {
-        medians_.insert(name);
+        FMedians.insert(name);
         Repetitions = std::max(Repetitions, r.repetitions);
       }
       WallTime[name] = r.GetAdjustedRealTime();
@@ -380,7 +380,7 @@ class TRecorder : public benchmark::ConsoleReporter {
   }
 
  private:
-  std::set<std::string> medians_;
+  std::set<std::string> FMedians;
 };
 
 // Every benchmark reports the processor time of the whole process, so that

@@ -28,10 +28,6 @@ uint16_t Extent(int32_t v) {
   return static_cast<uint16_t>(std::clamp<int32_t>(v, 0, std::numeric_limits<uint16_t>::max()));
 }
 
-}  // namespace
-
-namespace {
-
 std::mutex ProbeLock;
 Display* Probe = nullptr;  // guarded by ProbeLock
 
@@ -39,8 +35,11 @@ Display* Probe = nullptr;  // guarded by ProbeLock
 
 bool X11DisplayReachable(const std::string& name) {
   const std::lock_guard<std::mutex> lock(ProbeLock);
-  if (Probe) XCloseDisplay(std::exchange(Probe, nullptr));
-  Probe = XOpenDisplay(name.empty() ? nullptr : name.c_str());
+  // The new connection first: closing the kept one first could reset the
+  // server under it.
+  Display* fresh = XOpenDisplay(name.empty() ? nullptr : name.c_str());
+  if (Probe) XCloseDisplay(Probe);
+  Probe = fresh;
   return Probe != nullptr;
 }
 
