@@ -4,16 +4,12 @@
 // own (no compositing manager on it) and is skipped where Xvfb cannot start.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "PrivateXServer.h"
+#include "XDesktopSupport.h"
 #include "platform/qt/QtWidgetset.h"
 #include "platform/widgetset/Diagnostics.h"
 #include "platform/widgetset/WidgetsetRegistry.h"
@@ -22,24 +18,11 @@
 namespace vitrel {
 namespace {
 
-// RGB pixels of the root window.
-std::vector<uint8_t> Screenshot(const std::string& display) {
-  const std::string path = "/tmp/vitrel-qt-uncomposed-" + std::to_string(getpid()) + ".rgb";
-  const std::string command =
-      "DISPLAY=" + display + " import -window root -depth 8 rgb:" + path + " 2>/dev/null";
-  std::vector<uint8_t> pixels;
-  if (std::system(command.c_str()) != 0) return pixels;
-  std::ifstream file(path, std::ios::binary);
-  pixels.assign(std::istreambuf_iterator<char>(file), {});
-  std::remove(path.c_str());
-  if (pixels.size() != static_cast<size_t>(kRootWidth) * kRootHeight * 3) pixels.clear();
-  return pixels;
-}
+using xdesktop::Rgb;
+using xdesktop::Screenshot;
+using xdesktop::TakeScreenshot;
 
-uint32_t RgbAt(const std::vector<uint8_t>& shot, int x, int y) {
-  const size_t i = (static_cast<size_t>(y) * kRootWidth + x) * 3;
-  return (uint32_t(shot[i]) << 16) | (uint32_t(shot[i + 1]) << 8) | shot[i + 2];
-}
+const Rgb kWhite{255, 255, 255}, kRed{255, 0, 0};
 
 class QtUncomposedTest : public ::testing::Test {
  protected:
@@ -96,9 +79,9 @@ class QtUncomposedTest : public ::testing::Test {
 
 TEST_F(QtUncomposedTest, SaysOnceThatAlphaCannotShowAndShowsTheOpaquePixelsOnly) {
   EXPECT_FALSE(widgetset->CompositingManagerRunning());
-  const std::vector<uint8_t> before = Screenshot(server->DisplayName);
-  ASSERT_FALSE(before.empty()) << "no screenshot of the root window (ImageMagick import)";
-  ASSERT_EQ(RgbAt(before, 150, 100), 0xFFFFFFu);
+  const Screenshot before = TakeScreenshot();
+  ASSERT_GT(before.Width, 0) << "no screenshot of the root window (ImageMagick import)";
+  ASSERT_EQ(before.At(150, 100), kWhite);
   HWND first = Layered(100, 100);
   HWND second = Layered(300, 200);
   ASSERT_EQ(diagnostics.size(), 1u);
@@ -107,18 +90,18 @@ TEST_F(QtUncomposedTest, SaysOnceThatAlphaCannotShowAndShowsTheOpaquePixelsOnly)
             "pixels only");
 
   // Nothing composes, so what the server shows is there once it has the requests.
-  std::vector<uint8_t> shot;
+  Screenshot shot;
   for (int attempt = 0; attempt < 500; ++attempt) {
     widgetset->WaitForEvents(10);
-    shot = Screenshot(server->DisplayName);
-    if (!shot.empty() && RgbAt(shot, 320, 230) == 0xFF0000u) break;
+    shot = TakeScreenshot();
+    if (shot.Width > 0 && shot.At(320, 230) == kRed) break;
   }
-  ASSERT_FALSE(shot.empty());
+  ASSERT_GT(shot.Width, 0);
   for (const TPoint p : {TPoint{100, 100}, TPoint{149, 159}, TPoint{320, 230}})
-    EXPECT_EQ(RgbAt(shot, p.X, p.Y), 0xFF0000u) << "at " << p.X << ", " << p.Y;
+    EXPECT_EQ(shot.At(p.X, p.Y), kRed) << "at " << p.X << ", " << p.Y;
   // The transparent halves are cut away, not shown black.
   for (const TPoint p : {TPoint{150, 100}, TPoint{199, 159}, TPoint{360, 230}})
-    EXPECT_EQ(RgbAt(shot, p.X, p.Y), RgbAt(before, p.X, p.Y)) << "at " << p.X << ", " << p.Y;
+    EXPECT_EQ(shot.At(p.X, p.Y), before.At(p.X, p.Y)) << "at " << p.X << ", " << p.Y;
   DestroyWindow(first);
   DestroyWindow(second);
   widgetset->WaitForEvents(0);
