@@ -172,9 +172,17 @@ void TCustomLayerControl::Paint() {
     DrawDesignFrame(*canvas, client);
     return;
   }
-  if (!FVitrel || !FVitrel->IsLoaded() || !Visible()) return;
+  FPaintedArea = {};
+  if (!PictureArea(FPaintedArea)) FPaintedArea = BoundsRect();
+  if (FPaintedArea.IsEmpty()) return;
   DrawAlphaBlend32(FBitmap32.get(), FVitrel->Bitmap(), FBitmap32->GetRect(), BoundsRect(),
                    FAlphaValue);
+}
+
+bool TCustomLayerControl::PictureArea(TRect& Area) const {
+  // The picture is scaled into the bounds, and nothing reaches past them.
+  Area = FVitrel && FVitrel->IsLoaded() && Visible() ? BoundsRect() : TRect{};
+  return true;
 }
 
 void TCustomLayerControl::DrawDesignFrame(TCanvas& Canvas, const TRect& Client) {
@@ -195,7 +203,7 @@ void TCustomLayerControl::SetMouseOverControl(const bool Value) {
 }
 
 void TCustomLayerControl::Changed() {
-  if (FVitrel) FVitrel->ChangeCount();
+  if (FVitrel) FVitrel->ChangeCount(this);
 }
 
 void TCustomLayerControl::ImageChanged() {

@@ -93,6 +93,12 @@ class TCustomLayerControl : public TGraphicControl {
   void Notification(TComponent* AComponent, TOperation Operation) override;
   void Dispatch(TMessage& Message) override;
 
+  // Where the picture lies on the host's composed picture, for a host that
+  // composes only what changed: where the last Paint drew it (empty: it drew
+  // nothing), and where a Paint now would draw (false: cannot be bounded).
+  const TRect& PaintedArea() const { return FPaintedArea; }
+  virtual bool PictureArea(TRect& Area) const;
+
  protected:
   bool Designing() const { return ComponentState().Contains(csDesigning); }
   // The dotted frame that shows the designer an otherwise transparent control.
@@ -100,6 +106,7 @@ class TCustomLayerControl : public TGraphicControl {
 
   std::unique_ptr<TBitmap32> FBitmap32;
   bool FAlphaOver = false;
+  TRect FPaintedArea;
 
  private:
   uint8_t FAlphaValue = 255;

@@ -41,9 +41,18 @@ void TCustomTextLayerControl::Paint() {
     return;
   }
   TCustomVitrel* host = Vitrel();
+  FPaintedArea = {};
   if (!host || !host->IsLoaded() || !Visible()) return;
+  // Ink outside an unclipped layout is not bounded: the whole picture counts.
+  if (!PictureArea(FPaintedArea)) FPaintedArea = host->Bitmap()->GetRect();
   DrawString32(host->Bitmap(), Caption(), Font(), FAlignment, FLayout, FTextRendering, BoundsRect(),
                AlphaValue());
+}
+
+bool TCustomTextLayerControl::PictureArea(TRect& Area) const {
+  // Text is clipped to a layout rectangle with a width and a height.
+  if (Width() <= 0 || Height() <= 0) return false;
+  return TCustomLayerControl::PictureArea(Area);
 }
 
 void TCustomTextLayerControl::Changed() {

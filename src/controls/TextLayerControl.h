@@ -23,6 +23,7 @@ class TCustomTextLayerControl : public TCustomLayerControl {
   void SetTextRendering(TTextRendering Value);
 
   void Paint() override;
+  bool PictureArea(TRect& Area) const override;
   void Changed() override;
   void ImageChanged() override;
   void Dispatch(TMessage& Message) override;

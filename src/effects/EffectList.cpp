@@ -105,7 +105,7 @@ void TEffectList::PrepareEffect() {
     while (i < FList.size()) {
       TEffectObject* effect = FList[i];
       const uint64_t serial = effect->Serial();
-      FCustomVitrel->ChangeCount();
+      FCustomVitrel->ChangeCount(effect->CustomLayerControl());
       const bool goesOn = effect->Active();
       // Painting can run a nested step that frees this very effect or moves
       // it: find it again by its serial and never touch it when it is gone.

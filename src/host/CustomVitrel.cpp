@@ -1,6 +1,8 @@
 #include "host/CustomVitrel.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 
 #include "controls/CustomLayerControl.h"
 #include "effects/EffectList.h"
@@ -10,6 +12,7 @@
 #include "imaging/Bitmap32.h"
 #include "imaging/Compositing.h"
 #include "imaging/CopyStretch.h"
+#include "platform/graphics/GPBitmap.h"
 #include "platform/graphics/canvas/Bitmap.h"
 #include "platform/graphics/canvas/Canvas.h"
 #include "platform/graphics/canvas/Icon.h"
@@ -167,6 +170,8 @@ void TCustomVitrel::RegisterChanges(TVitrelLink* Value) {
   if (!Value) return;
   Value->SetSender(this);
   FClients.push_back(Value);
+  // The stack changed: what the next Update draws is no longer bounded.
+  FDamageAll = true;
 }
 
 void TCustomVitrel::UnRegisterChanges(TVitrelLink* Value) {
@@ -174,6 +179,8 @@ void TCustomVitrel::UnRegisterChanges(TVitrelLink* Value) {
   if (it == FClients.end()) return;
   Value->SetSender(nullptr);
   FClients.erase(it);
+  FDamageAll = true;
+  FDamaged.clear();  // a client going away may be among them
 }
 
 size_t TCustomVitrel::ClientIndex(const TCustomLayerControl* Control) const {
@@ -191,7 +198,18 @@ void TCustomVitrel::ForgetCurrentControl(TCustomLayerControl* Control) {
 }
 
 void TCustomVitrel::ChangeCount() {
-  if (FLoaded) SetUpdateCount(FUpdateCount + 1);
+  if (!FLoaded) return;
+  FDamageAll = true;
+  PostUpdateCount(FUpdateCount + 1);
+}
+
+void TCustomVitrel::ChangeCount(TCustomLayerControl* Control) {
+  if (!FLoaded) return;
+  if (!Control)
+    FDamageAll = true;
+  else if (!FDamageAll && std::find(FDamaged.begin(), FDamaged.end(), Control) == FDamaged.end())
+    FDamaged.push_back(Control);
+  PostUpdateCount(FUpdateCount + 1);
 }
 
 void TCustomVitrel::ChangePosCount() {
@@ -203,6 +221,11 @@ void TCustomVitrel::ChangeCiclePaintCount() {
 }
 
 void TCustomVitrel::SetUpdateCount(int32_t Value) {
+  if (Value != 0 && Value != FUpdateCount) FDamageAll = true;
+  PostUpdateCount(Value);
+}
+
+void TCustomVitrel::PostUpdateCount(int32_t Value) {
   if (Value == FUpdateCount) return;
   FUpdateCount = Value;
   if (Value != 0) PostToOwner(WM_LAYERUPDATE, 0);
@@ -230,10 +253,67 @@ void TCustomVitrel::PaintClients(size_t First, size_t Last) {
     if (FClients[i]) FClients[i]->Change();
 }
 
+namespace {
+
+bool FullUpdateForced() {
+  static const bool forced = [] {
+    const char* value = std::getenv("VITREL_FULL_UPDATE");
+    return value && std::string(value) == "1";
+  }();
+  return forced;
+}
+
+// Drawing onto the composed picture keeps to the damaged area meanwhile.
+class TDrawClip {
+ public:
+  TDrawClip(TGPBitmap* Bitmap, const TRect& Area) : FBitmap(Bitmap) { FBitmap->SetDrawClip(&Area); }
+  ~TDrawClip() { FBitmap->SetDrawClip(nullptr); }
+  TDrawClip(const TDrawClip&) = delete;
+  TDrawClip& operator=(const TDrawClip&) = delete;
+
+ private:
+  TGPBitmap* FBitmap;
+};
+
+}  // namespace
+
+bool TCustomVitrel::TakeDamage(TRect& Area) {
+  bool all = FDamageAll || FullUpdateForced() || FLayerState != lsNormal || !FPushBitmap ||
+             FBitmap->Empty() || FBitmap->Width() != FPushedSize.cx ||
+             FBitmap->Height() != FPushedSize.cy;
+  Area = {};
+  for (TCustomLayerControl* control : FDamaged) {
+    TRect now;
+    // Only a client's picture is known to be where it says it was drawn.
+    if (all || !IsClient(control) || !control->PictureArea(now)) {
+      all = true;
+      break;
+    }
+    UnionRect(Area, Area, now);
+    UnionRect(Area, Area, control->PaintedArea());
+  }
+  FDamaged.clear();
+  FDamageAll = false;
+  if (all) return false;
+  IntersectRect(Area, Area, FBitmap->GetRect());
+  return true;
+}
+
 void TCustomVitrel::Update() {
-  ImageUpdate();
-  if (FLayerState == lsNormal) PaintClients(0, FClients.size());
-  ImagePaint();
+  TRect area;
+  if (!TakeDamage(area) || ComponentState().Contains(csDesigning)) {
+    ImageUpdate();
+    if (FLayerState == lsNormal) PaintClients(0, FClients.size());
+    ImagePaint();
+    return;
+  }
+  {
+    // Every client still paints, in order; only the damage is drawn into.
+    const TDrawClip clip(FBitmap->Bitmap(), area);
+    ImageUpdate();
+    PaintClients(0, FClients.size());
+  }
+  PushComposed(&area);
 }
 
 void TCustomVitrel::ImageUpdate() {
@@ -254,11 +334,18 @@ void TCustomVitrel::ImageUpdate() {
 }
 
 void TCustomVitrel::ImagePaint() {
+  PushComposed(nullptr);
+}
+
+void TCustomVitrel::PushComposed(const TRect* Area) {
   if (ComponentState().Contains(csDesigning)) return;
   if (!FPushBitmap) FPushBitmap = std::make_unique<TBitmap>();
-  if (!Clone(FBitmap.get(), FPushBitmap.get())) return;
+  const bool copied = Area ? CloneArea(FBitmap.get(), FPushBitmap.get(), *Area)
+                           : Clone(FBitmap.get(), FPushBitmap.get());
+  if (!copied) return;
   PushPicture(FOwner->Handle(), FPushBitmap->Canvas()->Handle(), FBitmap->Width(),
-              FBitmap->Height(), FAlphaValue);
+              FBitmap->Height(), FAlphaValue, Area);
+  FPushedSize = {FBitmap->Width(), FBitmap->Height()};
 }
 
 void TCustomVitrel::UpdateRectTo(TCustomLayerControl* Control, TBitmap* Bitmap) {
@@ -266,6 +353,7 @@ void TCustomVitrel::UpdateRectTo(TCustomLayerControl* Control, TBitmap* Bitmap) 
   ImageUpdate();
   PaintClients(0, ClientIndex(Control));
   Clone(FBitmap.get(), Bitmap);
+  FDamageAll = true;  // the composed picture no longer is what was pushed
 }
 
 void TCustomVitrel::UpdateRectFrom(TCustomLayerControl* Control, TBitmap* Bitmap) {
@@ -275,6 +363,7 @@ void TCustomVitrel::UpdateRectFrom(TCustomLayerControl* Control, TBitmap* Bitmap
   const size_t index = ClientIndex(Control);
   if (index < FClients.size()) PaintClients(index + 1, FClients.size());
   Clone(FBitmap.get(), Bitmap);
+  FDamageAll = true;
 }
 
 void TCustomVitrel::EffectBegin(TCustomLayerControl* Control) {

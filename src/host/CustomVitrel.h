@@ -67,6 +67,7 @@ class TCustomVitrel : public TComponent {
   TLayerState LayerState() const { return FLayerState; }
   void SetLayerState(TLayerState Value) { FLayerState = Value; }
   int32_t UpdateCount() const { return FUpdateCount; }
+  // A value other than 0 and the current one asks for a whole composition.
   void SetUpdateCount(int32_t Value);
   int32_t UpdatePosCount() const { return FUpdatePosCount; }
   void SetUpdatePosCount(int32_t Value);
@@ -119,12 +120,20 @@ class TCustomVitrel : public TComponent {
   // Removes the first registration of Value; an unknown link is ignored.
   void UnRegisterChanges(TVitrelLink* Value);
 
-  // Requests, dropped while the host is not active.
+  // Requests, dropped while the host is not active. A recomposition request
+  // may name the client whose picture changed: the next Update then composes
+  // and pushes only where that picture was and is (the union over all such
+  // requests since the last Update). Without a client, or with one whose
+  // picture cannot be bounded, the whole picture is composed.
   void ChangeCount();
+  void ChangeCount(TCustomLayerControl* Control);
   void ChangePosCount();
   void ChangeCiclePaintCount();
 
-  // Recomposes and pushes at once.
+  // Recomposes and pushes at once: only the damaged area when every request
+  // since the last Update named its area (VITREL_FULL_UPDATE=1 in the
+  // environment turns that off), else the whole picture. The pictures are
+  // the same either way.
   void Update();
   void ImageChange();
   void ImageUpdate();
@@ -176,6 +185,12 @@ class TCustomVitrel : public TComponent {
   void PostToOwner(UINT Msg, WPARAM WParam);
   void PassOn(TMessage& Message);
   void PaintClients(size_t First, size_t Last);
+  void PostUpdateCount(int32_t Value);
+  // The part of the picture the next Update must compose, taken from the
+  // requests since the last one; false when it is the whole picture.
+  bool TakeDamage(TRect& Area);
+  // Premultiplies and pushes the picture, only Area of it when given.
+  void PushComposed(const TRect* Area);
   // The first registration of Control, or the number of clients.
   size_t ClientIndex(const TCustomLayerControl* Control) const;
   void MouseMove(const TMessage& Message);
@@ -219,6 +234,11 @@ class TCustomVitrel : public TComponent {
   // The premultiplied copy handed to the window, kept between pushes so that
   // a push of an unchanged size allocates nothing.
   std::unique_ptr<TBitmap> FPushBitmap;
+  // What changed since the last push: everything, or the pictures of these
+  // clients. FPushedSize is the size of the last picture pushed.
+  bool FDamageAll = true;
+  std::vector<TCustomLayerControl*> FDamaged;
+  TSize FPushedSize{-1, -1};
   bool FLoaded = false;
 };
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "platform/framework/Types.h"
 #include "platform/graphics/Gdi.h"
 #include "platform/windows/Handles.h"
 
@@ -17,6 +18,8 @@ bool LayeredWindowsAvailable();
 void ResetPushParameters();
 // Pushes Width x Height premultiplied pixels of Source to Wnd with the
 // constant alpha Alpha; the window keeps its position and takes the size.
-void PushPicture(HWND Wnd, HDC Source, int32_t Width, int32_t Height, uint8_t Alpha);
+// With Changed, only that part differs from the picture pushed before.
+void PushPicture(HWND Wnd, HDC Source, int32_t Width, int32_t Height, uint8_t Alpha,
+                 const TRect* Changed = nullptr);
 
 }  // namespace vitrel

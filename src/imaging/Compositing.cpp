@@ -114,7 +114,11 @@ bool FillColorA32(TBitmap32* Bitmap, TColor Color, uint8_t Alpha) {
   return Guarded(FillColorA32Prefix, [&] {
     TBitmap32& bitmap = NotNil(Bitmap);
     if (bitmap.Empty()) return true;
-    const TPixelLock lock(*bitmap.Bitmap(), ImageLockModeWrite);
+    // Filling is drawing: it keeps to the bitmap's draw clip.
+    const TRect clip = bitmap.Bitmap()->DrawClip();
+    if (clip.IsEmpty()) return true;
+    const TGPRect area = ToGPRect(clip);
+    const TPixelLock lock(*bitmap.Bitmap(), ImageLockModeWrite, &area);
     if (!lock.Locked()) return false;
     const uint32_t pixel = ColorToPixel32(Color, Alpha);
     // Clearing starts every composition: one block clear per row.

@@ -18,6 +18,7 @@ namespace {
 constexpr const char* Clone32_Prefix = "Clone32_ ";
 constexpr const char* Clone32__Prefix = "Clone32__ ";
 constexpr const char* ClonePrefix = "Clone32(Source: TBitmap32; Dest: TBitmap) ";
+constexpr const char* CloneAreaPrefix = "CloneArea(Source: TBitmap32; Dest: TBitmap; Area: TRect) ";
 constexpr const char* BitmapToBitmap32Prefix =
     "BitmapToBitmap32(Source: TBitmap; Dest: TBitmap32) ";
 constexpr const char* StretchBitmap32_Prefix = "StretchBitmap32_ ";
@@ -113,6 +114,26 @@ bool Clone(TBitmap32* Source, TBitmap* Dest) {
     if (!read.Locked() || !dest.Canvas()->GetSurface(target)) return false;
     raster::StraightToPremultiplied(read.Row(0), read.Stride(), target.Bits, target.Stride,
                                     source.Width(), source.Height());
+    return true;
+  });
+}
+
+bool CloneArea(TBitmap32* Source, TBitmap* Dest, const TRect& Area) {
+  return Guarded(CloneAreaPrefix, [&] {
+    TBitmap32& source = NotNil(Source);
+    TBitmap& dest = NotNil(Dest);
+    if (source.Empty() || dest.PixelFormat() != pf32bit || dest.Width() != source.Width() ||
+        dest.Height() != source.Height())
+      return false;
+    TRect area;
+    if (!IntersectRect(area, Area, Rect(0, 0, source.Width(), source.Height()))) return true;
+    const TGPRect lockRect{area.Left, area.Top, area.Width(), area.Height()};
+    const TPixelLock read(*source.Bitmap(), ImageLockModeRead, &lockRect);
+    TGPSurface target;
+    if (!read.Locked() || !dest.Canvas()->GetSurface(target)) return false;
+    raster::StraightToPremultiplied(read.Row(0), read.Stride(),
+                                    target.Row(area.Top) + intptr_t(area.Left) * 4, target.Stride,
+                                    area.Width(), area.Height());
     return true;
   });
 }

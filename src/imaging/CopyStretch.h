@@ -35,6 +35,10 @@ bool Trim32(TBitmap32* Source, TBitmap32* Dest);
 // Dest becomes a 32-bit framework bitmap of Source's size holding Source
 // over transparent black, premultiplied, as the layered-window push wants.
 bool Clone(TBitmap32* Source, TBitmap* Dest);
+// Premultiplies only Area (clipped to Source) of Source into Dest, which
+// already is a 32-bit bitmap of Source's size holding an earlier Clone; the
+// rest of Dest stays. False when Dest does not fit or Source is empty.
+bool CloneArea(TBitmap32* Source, TBitmap* Dest, const TRect& Area);
 // A 32-bit framework bitmap's bytes as they are, the fourth as alpha; false
 // and Dest untouched for other depths.
 bool BitmapToBitmap32(TBitmap* Source, TBitmap32* Dest);

@@ -3,6 +3,7 @@
 namespace vitrel {
 
 PFN_UpdateLayeredWindow UpdateLayeredWindow = nullptr;
+PFN_UpdateLayeredWindowIndirect UpdateLayeredWindowIndirect = nullptr;
 PFN_MonitorFromWindow MonitorFromWindowFunc = nullptr;
 PFN_GetMonitorInfoW GetMonitorInfoFunc = nullptr;
 
@@ -39,6 +40,8 @@ bool IsWin2K() {
   const TUser32 user32;
   if (!user32.Loaded()) return false;
   UpdateLayeredWindow = user32.Find<PFN_UpdateLayeredWindow>("UpdateLayeredWindow");
+  UpdateLayeredWindowIndirect =
+      user32.Find<PFN_UpdateLayeredWindowIndirect>("UpdateLayeredWindowIndirect");
   return UpdateLayeredWindow != nullptr;
 }
 

@@ -10,6 +10,8 @@ namespace vitrel {
 
 // Null until IsWin2K finds the function.
 extern PFN_UpdateLayeredWindow UpdateLayeredWindow;
+// Bound beside it when the platform has it; pushes of a changed part use it.
+extern PFN_UpdateLayeredWindowIndirect UpdateLayeredWindowIndirect;
 // Null until BindMonitorFunctions finds them (or other code assigns them).
 extern PFN_MonitorFromWindow MonitorFromWindowFunc;
 extern PFN_GetMonitorInfoW GetMonitorInfoFunc;

@@ -60,6 +60,19 @@ inline bool IntersectRect(TRect& out, const TRect& a, const TRect& b) {
   return true;
 }
 
+// The smallest rectangle holding both; an empty one adds nothing.
+inline bool UnionRect(TRect& out, const TRect& a, const TRect& b) {
+  if (a.IsEmpty()) {
+    out = b.IsEmpty() ? TRect{} : b;
+  } else if (b.IsEmpty()) {
+    out = a;
+  } else {
+    out = {std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
+           std::max(a.Bottom, b.Bottom)};
+  }
+  return !out.IsEmpty();
+}
+
 inline void OffsetRect(TRect& r, int32_t dx, int32_t dy) {
   r.Left += dx;
   r.Right += dx;

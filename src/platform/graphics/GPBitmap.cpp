@@ -116,4 +116,17 @@ TGPSurface TGPBitmap::Surface() const {
   return s;
 }
 
+void TGPBitmap::SetDrawClip(const TRect* clip) {
+  FHasDrawClip = clip != nullptr;
+  FDrawClip = clip ? *clip : TRect{};
+}
+
+TRect TGPBitmap::DrawClip() const {
+  const TRect whole{0, 0, FWidth, FHeight};
+  if (!FHasDrawClip) return whole;
+  TRect r;
+  IntersectRect(r, FDrawClip, whole);
+  return r;
+}
+
 }  // namespace vitrel

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/framework/Types.h"
 #include "platform/graphics/GdiPlusTypes.h"
 #include "platform/graphics/Surface.h"
 
@@ -66,6 +67,14 @@ class TGPBitmap {
   // when the bitmap has no pixels.
   TGPSurface Surface() const;
 
+  // The part of the bitmap that drawing surfaces made on it may change, until
+  // it is reset (null: the whole bitmap). A composition that redraws only a
+  // damaged area sets it, so that whatever draws onto the bitmap meanwhile
+  // leaves the rest untouched. Reading, locking and saving ignore it.
+  void SetDrawClip(const TRect* clip);
+  // The clip inside the bitmap's own rectangle (all of it when none is set).
+  TRect DrawClip() const;
+
  private:
   Status Report(Status s) const {
     FLastStatus = s;
@@ -78,6 +87,8 @@ class TGPBitmap {
   int32_t FHeight = 0;
   PixelFormat FFormat = PixelFormat32bppARGB;
   bool FLocked = false;
+  bool FHasDrawClip = false;
+  TRect FDrawClip;
   uint8_t* FLockedScan0 = nullptr;
   mutable Status FLastStatus = Ok;
 };

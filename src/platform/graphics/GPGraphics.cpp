@@ -40,6 +40,10 @@ bool TGPGraphics::Target(TGPSurface& surface, Status& why) const {
   return true;
 }
 
+TRect TGPGraphics::ClipArea(const TGPSurface& target) const {
+  return FBitmap ? FBitmap->DrawClip() : TRect{0, 0, target.Width, target.Height};
+}
+
 Status TGPGraphics::SetCompositingMode(CompositingMode mode) {
   if (mode != CompositingModeSourceOver && mode != CompositingModeSourceCopy)
     return Report(InvalidParameter);
@@ -117,7 +121,7 @@ Status TGPGraphics::Clear(ARGB color) {
   }
   const uint32_t value =
       uint32_t(px[0]) | uint32_t(px[1]) << 8 | uint32_t(px[2]) << 16 | uint32_t(px[3]) << 24;
-  raster::FillRect(target, TRect{0, 0, target.Width, target.Height}, value);
+  raster::FillRect(target, ClipArea(target), value);
   return Report(Ok);
 }
 
@@ -226,10 +230,11 @@ Status TGPGraphics::DrawImage(TGPBitmap* image, const TGPRectF& dest, float srcX
     minX = std::min(minX, x), maxX = std::max(maxX, x);
     minY = std::min(minY, y), maxY = std::max(maxY, y);
   }
-  d.Clip[0] = ClampToInt(std::floor(minX) - 1, 0, target.Width);
-  d.Clip[1] = ClampToInt(std::floor(minY) - 1, 0, target.Height);
-  d.Clip[2] = ClampToInt(std::ceil(maxX) + 1, 0, target.Width);
-  d.Clip[3] = ClampToInt(std::ceil(maxY) + 1, 0, target.Height);
+  const TRect clip = ClipArea(target);
+  d.Clip[0] = ClampToInt(std::floor(minX) - 1, clip.Left, clip.Right);
+  d.Clip[1] = ClampToInt(std::floor(minY) - 1, clip.Top, clip.Bottom);
+  d.Clip[2] = ClampToInt(std::ceil(maxX) + 1, clip.Left, clip.Right);
+  d.Clip[3] = ClampToInt(std::ceil(maxY) + 1, clip.Top, clip.Bottom);
   if (d.Clip[0] >= d.Clip[2] || d.Clip[1] >= d.Clip[3]) return Report(Ok);
 
   // Drawing a bitmap onto itself reads from a copy.

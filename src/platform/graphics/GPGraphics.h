@@ -49,6 +49,9 @@ class TGPGraphics {
   Status ScaleTransform(float sx, float sy, MatrixOrder order = MatrixOrderPrepend);
   Status RotateTransform(float angle, MatrixOrder order = MatrixOrderPrepend);
 
+  // Drawing onto a bitmap changes only the pixels inside its draw clip
+  // (TGPBitmap::SetDrawClip); every pixel inside is the same as without one.
+
   // Sets every target pixel to color, whatever the compositing mode.
   Status Clear(ARGB color);
 
@@ -84,6 +87,9 @@ class TGPGraphics {
   }
   // The pixels to draw into now; false when they are not available.
   bool Target(TGPSurface& surface, Status& why) const;
+  // The pixels of the target that drawing may change: the target bitmap's
+  // draw clip, or the whole device context's bitmap.
+  TRect ClipArea(const TGPSurface& target) const;
   Status ReplaceTransform(const TGPMatrix& candidate);
 
   TGPBitmap* FBitmap = nullptr;

@@ -12,8 +12,9 @@ Status TGPGraphics::DrawString(const char* utf8, int32_t length, const TGPFont* 
   Status why;
   if (!Target(target, why)) return Report(why);
   if (!font || !brush) return Report(InvalidParameter);
+  const TRect clip = ClipArea(target);
   return Report(DrawStringOnSurface(target, FTransform.Elements(), FTextRenderingHint, utf8, length,
-                                    *font, layout, format, *brush));
+                                    *font, layout, format, *brush, &clip));
 }
 
 }  // namespace vitrel

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,13 +42,17 @@ using TSharedPixels = std::shared_ptr<const std::vector<uint8_t>>;
 // Pixels handed to a backend: 32-bit premultiplied B, G, R, A, rows top to
 // bottom. The memory belongs to the caller and is only valid during the call,
 // unless Shared is set: then Bits is its unpadded data, and a peer may keep
-// Shared instead of copying the pixels.
+// Shared instead of copying the pixels. A peer that keeps a copy of its own
+// needs to copy only the Changed part.
 struct TPixelView {
   const uint8_t* Bits = nullptr;
   int32_t Width = 0;
   int32_t Height = 0;
   int32_t Stride = 0;
   TSharedPixels Shared = nullptr;
+  // The part that differs from the picture presented before (picture
+  // coordinates); none: all of it may have changed.
+  std::optional<TRect> Changed = std::nullopt;
 };
 
 // A native window. The window manager owns the model (bounds, visibility,

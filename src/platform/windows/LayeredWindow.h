@@ -32,6 +32,23 @@ using PFN_UpdateLayeredWindow = BOOL (*)(HWND wnd, HDC dstDC, POINT* dstPos, SIZ
                                          POINT* srcPos, COLORREF key, BLENDFUNCTION* blend,
                                          DWORD flags);
 
+// The arguments of UpdateLayeredWindow plus the part of the picture that
+// changed since the last push (prcDirty, in picture coordinates; null: all).
+struct UPDATELAYEREDWINDOWINFO {
+  DWORD cbSize = sizeof(UPDATELAYEREDWINDOWINFO);
+  HDC hdcDst = nullptr;
+  const POINT* pptDst = nullptr;
+  const SIZE* psize = nullptr;
+  HDC hdcSrc = nullptr;
+  const POINT* pptSrc = nullptr;
+  COLORREF crKey = 0;
+  const BLENDFUNCTION* pblend = nullptr;
+  DWORD dwFlags = 0;
+  const RECT* prcDirty = nullptr;
+};
+
+using PFN_UpdateLayeredWindowIndirect = BOOL (*)(HWND wnd, const UPDATELAYEREDWINDOWINFO* info);
+
 namespace user32 {
 
 // dstDC is ignored; dstPos null keeps the position; size null keeps the size;
@@ -45,6 +62,13 @@ namespace user32 {
 // WM_WINDOWPOSCHANGED.
 BOOL UpdateLayeredWindow(HWND wnd, HDC dstDC, POINT* dstPos, SIZE* size, HDC srcDC, POINT* srcPos,
                          COLORREF key, BLENDFUNCTION* blend, DWORD flags);
+
+// UpdateLayeredWindow with its arguments in info. With prcDirty, a window
+// that already shows a picture of the same size takes only that rectangle
+// (clipped to the picture) from the source and keeps the rest, and the peer
+// is told which part changed; otherwise the whole picture is taken. Fails
+// also for a null info or a cbSize that is not the structure's.
+BOOL UpdateLayeredWindowIndirect(HWND wnd, const UPDATELAYEREDWINDOWINFO* info);
 
 }  // namespace user32
 }  // namespace vitrel

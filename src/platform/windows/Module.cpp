@@ -30,6 +30,8 @@ struct TExport {
 const TExport kExports[] = {
     {"UpdateLayeredWindow", wcLayeredWindows,
      reinterpret_cast<FARPROC>(&user32::UpdateLayeredWindow)},
+    {"UpdateLayeredWindowIndirect", wcLayeredWindows,
+     reinterpret_cast<FARPROC>(&user32::UpdateLayeredWindowIndirect)},
     {"MonitorFromWindow", wcMonitors, reinterpret_cast<FARPROC>(&MonitorFromWindow)},
     {"MonitorFromPoint", wcMonitors, reinterpret_cast<FARPROC>(&MonitorFromPoint)},
     {"MonitorFromRect", wcMonitors, reinterpret_cast<FARPROC>(&MonitorFromRect)},

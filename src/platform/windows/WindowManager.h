@@ -49,6 +49,10 @@ struct TWindowRecord {
   std::shared_ptr<std::vector<uint8_t>> Picture;
   std::shared_ptr<std::vector<uint8_t>> SparePicture;
   TSize PictureSize;
+  // Where the spare differs from the picture, so that a push of a changed
+  // rectangle can bring the spare up to date by copying only that much.
+  TRect SpareStale;
+  bool SpareStaleAll = true;
   uint8_t ConstantAlpha = 255;
 
   // Painting of ordinary windows.

@@ -229,7 +229,8 @@ Status Prepare(const char* utf8, int32_t length, const TGPFont& font, const TGPR
 Status DrawStringOnSurface(const TGPSurface& target, const float transform[6],
                            TextRenderingHint hint, const char* utf8, int32_t length,
                            const TGPFont& font, const TGPRectF& layout,
-                           const TGPStringFormat* format, const TGPBrush& brush) {
+                           const TGPStringFormat* format, const TGPBrush& brush,
+                           const TRect* clip) {
   std::string text;
   if (const Status s = Prepare(utf8, length, font, layout, hint, format, text); s != Ok) return s;
   const auto* solid = dynamic_cast<const TGPSolidBrush*>(&brush);
@@ -280,10 +281,14 @@ Status DrawStringOnSurface(const TGPSurface& target, const float transform[6],
   }
   if (x1 <= x0 || y1 <= y0) return Ok;
   const TGPRectF area = MapRect(world, x0, y0, x1 - x0, y1 - y0);
-  const double left = std::max(0.0, std::floor(double(area.X)));
-  const double top = std::max(0.0, std::floor(double(area.Y)));
-  const double right = std::min(double(target.Width), std::ceil(double(area.X) + area.Width));
-  const double bottom = std::min(double(target.Height), std::ceil(double(area.Y) + area.Height));
+  // The mask covers whole pixels, so limiting it to the clip moves it by
+  // whole pixels and leaves the coverage of every pixel inside as it was.
+  TRect bounds{0, 0, target.Width, target.Height};
+  if (clip) IntersectRect(bounds, bounds, *clip);
+  const double left = std::max(double(bounds.Left), std::floor(double(area.X)));
+  const double top = std::max(double(bounds.Top), std::floor(double(area.Y)));
+  const double right = std::min(double(bounds.Right), std::ceil(double(area.X) + area.Width));
+  const double bottom = std::min(double(bounds.Bottom), std::ceil(double(area.Y) + area.Height));
   if (!(right > left && bottom > top)) return Ok;
   const int32_t mx = int32_t(left), my = int32_t(top);
   const int32_t mw = int32_t(right - left), mh = int32_t(bottom - top);

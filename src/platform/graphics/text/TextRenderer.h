@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "platform/framework/Types.h"
 #include "platform/graphics/GdiPlusTypes.h"
 #include "platform/graphics/Surface.h"
 #include "platform/graphics/text/GPBrush.h"
@@ -17,13 +18,15 @@ namespace vitrel {
 // Draws utf8 (length -1: up to the terminating zero; otherwise a byte count)
 // with the font inside layout, mapped through transform (m11 m12 m21 m22 dx dy,
 // row vectors p' = p x M; null: identity). format null: the default format.
-// Nothing outside the target is read or written. Returns InvalidParameter for
+// Nothing outside the target (or clip, when given) is read or written; the
+// pixels inside clip are the same as without one. Returns InvalidParameter for
 // bad arguments (null text with a non-zero length, invalid font, NaN values,
 // a singular transform, a brush other than a solid one).
 Status DrawStringOnSurface(const TGPSurface& target, const float transform[6],
                            TextRenderingHint hint, const char* utf8, int32_t length,
                            const TGPFont& font, const TGPRectF& layout,
-                           const TGPStringFormat* format, const TGPBrush& brush);
+                           const TGPStringFormat* format, const TGPBrush& brush,
+                           const TRect* clip = nullptr);
 
 // The size the string takes when laid out in layout's width (no wrapping when
 // the width is 0 or the format says NoWrap), in the font's pixels, untransformed.
