@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+#include "host/LayerMessages.h"
 #include "host/LayeredPush.h"
 #include "host/Layers32.h"
 #include "imaging/BitmapImages32.h"
@@ -77,15 +78,16 @@ struct LayerPlan {
   QImage Premultiplied;
 };
 
-// Layers of the 20-layer scene, scaled in area by Scale / 100 per side.
-std::vector<LayerPlan> MakeScene(int Count, int Scale) {
+// Layers of the 20-layer scene, scaled in area by Scale / 100 per side, on a
+// Width x Height window.
+std::vector<LayerPlan> MakeScene(int Count, int Scale, int Width = 800, int Height = 600) {
   std::vector<LayerPlan> scene;
   for (int i = 0; i < Count; ++i) {
     const int t = Count > 1 ? i * 19 / (Count - 1) : 0;
     const int w = std::max(8, (64 + (400 - 64) * t / 19) * Scale / 100);
     const int h = std::max(8, (64 + (300 - 64) * t / 19) * Scale / 100);
     LayerPlan s;
-    s.Bounds = Bounds((i * 37) % std::max(1, 800 - w), (i * 53) % std::max(1, 600 - h), w, h);
+    s.Bounds = Bounds((i * 37) % std::max(1, Width - w), (i * 53) % std::max(1, Height - h), w, h);
     s.Alpha = i % 4 == 3 ? 180 : 255;
     s.Picture = std::make_unique<TBitmap32>();
     s.Picture->SetSize(w, h);
@@ -108,6 +110,19 @@ void Drain() {
   }
 }
 
+// The two pictures every bench cross-fade blends between.
+struct FadePair {
+  std::unique_ptr<TBitmap32> From = std::make_unique<TBitmap32>();
+  std::unique_ptr<TBitmap32> To = std::make_unique<TBitmap32>();
+
+  explicit FadePair(int Size = 128) {
+    From->SetSize(Size, Size);
+    To->SetSize(Size, Size);
+    FillColorA32(From.get(), 0x3366CC, 255);
+    FillColorA32(To.get(), 0xCC6633, 200);
+  }
+};
+
 // An active host on an 800 x 600 form holding the scene's layers.
 struct HostScene {
   std::unique_ptr<TForm> Form;
@@ -115,10 +130,11 @@ struct HostScene {
   std::vector<TBenchLayer*> Layers;
   std::vector<LayerPlan> Plans;
 
-  HostScene(int Count, int Scale) : Plans(MakeScene(Count, Scale)) {
+  HostScene(int Count, int Scale, int Width = 800, int Height = 600)
+      : Plans(MakeScene(Count, Scale, Width, Height)) {
     ActiveWidgetset();
     Form = std::make_unique<TForm>(nullptr);
-    Form->SetBounds(10, 10, 800, 600);
+    Form->SetBounds(10, 10, Width, Height);
     Host = new TVitrel(Form.get());
     Host->Loaded();
     for (LayerPlan& s : Plans) {
@@ -132,12 +148,21 @@ struct HostScene {
     }
     Drain();
   }
+
+  // A whole composition and push, as after a change the host cannot bound.
+  void WholeUpdate() {
+    Host->ChangeCount();
+    Host->SetUpdateCount(0);
+    MSG msg;  // the request's own message, which would find nothing to do
+    PeekMessageW(&msg, Form->Handle(), WM_LAYERUPDATE, WM_LAYERUPDATE, PM_REMOVE);
+    Host->Update();
+  }
 };
 
 void BM_VitrelUpdate(benchmark::State& state) {
   HostScene scene(int(state.range(0)), int(state.range(1)));
   for (auto _ : state) {
-    scene.Host->Update();
+    scene.WholeUpdate();
     benchmark::ClobberMemory();
   }
   Drain();
@@ -218,7 +243,7 @@ void BM_InterleavedRatio(benchmark::State& state) {
   Clock::duration ours{}, theirs{};
   for (auto _ : state) {
     const auto t0 = Clock::now();
-    vitrel.Host->Update();
+    vitrel.WholeUpdate();
     const auto t1 = Clock::now();
     qt.Draw(vitrel.Plans);
     const auto t2 = Clock::now();
@@ -234,19 +259,6 @@ void BM_InterleavedRatio(benchmark::State& state) {
   state.counters["fps_ratio"] = qtUs / us;
 }
 BENCHMARK(BM_InterleavedRatio)->Apply(SceneArgs)->Unit(benchmark::kMicrosecond);
-
-// The two pictures every bench cross-fade blends between.
-struct FadePair {
-  std::unique_ptr<TBitmap32> From = std::make_unique<TBitmap32>();
-  std::unique_ptr<TBitmap32> To = std::make_unique<TBitmap32>();
-
-  FadePair() {
-    From->SetSize(128, 128);
-    To->SetSize(128, 128);
-    FillColorA32(From.get(), 0x3366CC, 255);
-    FillColorA32(To.get(), 0xCC6633, 200);
-  }
-};
 
 // One effect step with ten running 128 x 128 cross-fades: the blends, the
 // requests it posts and the mouse pump; the recomposition it asks for is not
@@ -301,6 +313,115 @@ void BM_EffectBlendsAlone(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_EffectBlendsAlone)->Unit(benchmark::kMicrosecond);
+
+// A 64 x 64 button fading on top of the 20-layer skin of a window of the
+// given size, with its cross-fade and its window-manager targets ready; the
+// three benchmarks below time one step of it three ways.
+struct FadeScene {
+  HostScene Vitrel;
+  FadePair Fade{64};
+  TRect Place;
+  // The anchor: the same scene, premultiplied, its own target and window.
+  QImage FromQt{64, 64, QImage::Format_ARGB32_Premultiplied};
+  QImage ToQt{64, 64, QImage::Format_ARGB32_Premultiplied};
+  QImage Frame{64, 64, QImage::Format_ARGB32_Premultiplied};
+  QImage Target;
+  TBitmap Pushed;
+  HostScene QtWindow;
+  int QtStep = 0;
+
+  FadeScene(int Width, int Height)
+      : Vitrel(20, Width * 100 / 800, Width, Height),
+        Place(Bounds(Width / 2 - 32, Height / 2 - 32, 64, 64)),
+        Target(Width, Height, QImage::Format_ARGB32_Premultiplied),
+        QtWindow(0, 100, Width, Height) {
+    auto* button = new TBenchLayer(Vitrel.Form.get());
+    button->SetParent(Vitrel.Form.get());
+    button->SetBoundsRect(Place);
+    button->Bitmap32()->SetSize(64, 64);
+    button->From = Fade.From.get();
+    button->To = Fade.To.get();
+    button->SetCustomVitrel(Vitrel.Host);  // starts its endless cross-fade
+    Drain();
+    Vitrel.WholeUpdate();
+    FromQt.fill(QColor(0x33, 0x66, 0xCC, 255));
+    ToQt.fill(QColor(0xCC, 0x66, 0x33, 200));
+    Target.fill(Qt::transparent);
+    Pushed.SetPixelFormat(pf32bit);
+    Pushed.SetSize(Width, Height);
+    QtWindow.Host->Update();
+  }
+  ~FadeScene() {
+    Vitrel.Host->EffectList()->ClearEffect();
+    Drain();
+  }
+
+  // The step and the recomposition its request asks for (damage-limited).
+  void Step() {
+    Vitrel.Host->EffectList()->PrepareEffect();
+    Vitrel.Host->SetUpdateCount(0);
+    Vitrel.Host->Update();
+  }
+  // The same step followed by a whole composition instead.
+  void StepWhole() {
+    Vitrel.Host->EffectList()->PrepareEffect();
+    Vitrel.WholeUpdate();
+  }
+  // Qt: the fade's two images blended into the button's frame, every layer
+  // drawn through a clip of the damaged region, that region copied and pushed
+  // through the same window-manager call.
+  void QtStepClipped() {
+    QtStep = (QtStep + 1) % 256;
+    Frame.fill(Qt::transparent);
+    QPainter fader(&Frame);
+    fader.setOpacity((255 - QtStep) / 255.0);
+    fader.drawImage(0, 0, FromQt);
+    fader.setOpacity(QtStep / 255.0);
+    fader.drawImage(0, 0, ToQt);
+    fader.end();
+    QPainter painter(&Target);
+    const QRect clip(Place.Left, Place.Top, Place.Width(), Place.Height());
+    painter.setClipRect(clip);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(clip, Qt::transparent);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    for (const LayerPlan& s : Vitrel.Plans) {
+      painter.setOpacity(s.Alpha / 255.0);
+      painter.drawImage(QPoint(s.Bounds.Left, s.Bounds.Top), s.Premultiplied);
+    }
+    painter.setOpacity(1);
+    painter.drawImage(clip.topLeft(), Frame);
+    painter.end();
+    for (int y = Place.Top; y < Place.Bottom; ++y)
+      std::memcpy(static_cast<uint8_t*>(Pushed.ScanLine(y)) + Place.Left * 4,
+                  Target.constScanLine(y) + Place.Left * 4, size_t(Place.Width()) * 4);
+    PushPicture(QtWindow.Form->Handle(), Pushed.Canvas()->Handle(), Target.width(), Target.height(),
+                255, &Place);
+  }
+};
+
+// Run these with --benchmark_enable_random_interleaving=true: the three
+// variants then share the machine's noise.
+template <void (FadeScene::*Variant)()>
+void BM_FadeStep(benchmark::State& state) {
+  FadeScene scene(int(state.range(0)), int(state.range(1)));
+  MSG msg;
+  for (auto _ : state) {
+    (scene.*Variant)();
+    state.PauseTiming();
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    }
+    state.ResumeTiming();
+  }
+}
+void FadeArgs(benchmark::internal::Benchmark* b) {
+  b->Args({800, 600})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
+}
+BENCHMARK_TEMPLATE(BM_FadeStep, &FadeScene::Step)->Name("BM_FadeStepDamaged")->Apply(FadeArgs);
+BENCHMARK_TEMPLATE(BM_FadeStep, &FadeScene::StepWhole)->Name("BM_FadeStepWhole")->Apply(FadeArgs);
+BENCHMARK_TEMPLATE(BM_FadeStep, &FadeScene::QtStepClipped)
+    ->Name("BM_FadeStepQtClipped")
+    ->Apply(FadeArgs);
 
 }  // namespace
 }  // namespace vitrel
