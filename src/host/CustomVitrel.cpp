@@ -179,7 +179,8 @@ void TCustomVitrel::UnRegisterChanges(TVitrelLink* Value) {
   if (it == FClients.end()) return;
   Value->SetSender(nullptr);
   FClients.erase(it);
-  FDamageAll = true;
+  // What it drew stays on the picture until everything is composed again.
+  FBitmapKnown = false;
   FDamaged.clear();  // a client going away may be among them
 }
 
@@ -278,23 +279,33 @@ class TDrawClip {
 }  // namespace
 
 bool TCustomVitrel::TakeDamage(TRect& Area) {
-  bool all = FDamageAll || FullUpdateForced() || FLayerState != lsNormal || !FPushBitmap ||
-             FBitmap->Empty() || FBitmap->Width() != FPushedSize.cx ||
-             FBitmap->Height() != FPushedSize.cy;
+  std::vector<TCustomLayerControl*> damaged;
+  damaged.swap(FDamaged);
+  const bool unbounded = FDamageAll;
+  FDamageAll = false;
   Area = {};
-  for (TCustomLayerControl* control : FDamaged) {
+  // Only a picture that still is the last normal composition pushed can be
+  // redrawn in part.
+  if (!FBitmapKnown || FullUpdateForced() || FLayerState != lsNormal || !FPushBitmap ||
+      FBitmap->Empty() || FBitmap->Width() != FPushedSize.cx || FBitmap->Height() != FPushedSize.cy)
+    return false;
+  // A change the host cannot place may touch any client, but nothing is
+  // drawn where no client's picture was or is.
+  if (unbounded) {
+    damaged.clear();
+    for (TVitrelLink* link : FClients) {
+      if (!link) continue;
+      if (!link->Link()) return false;
+      damaged.push_back(link->Link());
+    }
+  }
+  for (TCustomLayerControl* control : damaged) {
     TRect now;
     // Only a client's picture is known to be where it says it was drawn.
-    if (all || !IsClient(control) || !control->PictureArea(now)) {
-      all = true;
-      break;
-    }
+    if (!IsClient(control) || !control->PictureArea(now)) return false;
     UnionRect(Area, Area, now);
     UnionRect(Area, Area, control->PaintedArea());
   }
-  FDamaged.clear();
-  FDamageAll = false;
-  if (all) return false;
   IntersectRect(Area, Area, FBitmap->GetRect());
   return true;
 }
@@ -304,16 +315,18 @@ void TCustomVitrel::Update() {
   if (!TakeDamage(area) || ComponentState().Contains(csDesigning)) {
     ImageUpdate();
     if (FLayerState == lsNormal) PaintClients(0, FClients.size());
-    ImagePaint();
+    FBitmapKnown = PushComposed(nullptr) && FLayerState == lsNormal;
     return;
   }
   {
     // Every client still paints, in order; only the damage is drawn into.
     const TDrawClip clip(FBitmap->Bitmap(), area);
+    FComposingArea = true;
     ImageUpdate();
+    FComposingArea = false;
     PaintClients(0, FClients.size());
   }
-  PushComposed(&area);
+  FBitmapKnown = PushComposed(&area);
 }
 
 void TCustomVitrel::ImageUpdate() {
@@ -321,6 +334,8 @@ void TCustomVitrel::ImageUpdate() {
   switch (FLayerState) {
     case lsNormal:
       FillColorA32(FBitmap.get(), 0, 0);
+      // A whole clear leaves nothing of the picture pushed last.
+      if (!FComposingArea) FBitmapKnown = false;
       break;
     case lsMinimize:
       if (FImages && FImageMinimize >= 0 && FImageMinimize < FImages->Images()->Count())
@@ -337,15 +352,19 @@ void TCustomVitrel::ImagePaint() {
   PushComposed(nullptr);
 }
 
-void TCustomVitrel::PushComposed(const TRect* Area) {
-  if (ComponentState().Contains(csDesigning)) return;
+bool TCustomVitrel::PushComposed(const TRect* Area) {
+  if (ComponentState().Contains(csDesigning)) return false;
   if (!FPushBitmap) FPushBitmap = std::make_unique<TBitmap>();
   const bool copied = Area ? CloneArea(FBitmap.get(), FPushBitmap.get(), *Area)
                            : Clone(FBitmap.get(), FPushBitmap.get());
-  if (!copied) return;
+  if (!copied) return false;
+  // A new constant alpha changes every pixel the window shows.
+  const bool sameAlpha = FAlphaValue == FPushedAlpha;
   PushPicture(FOwner->Handle(), FPushBitmap->Canvas()->Handle(), FBitmap->Width(),
-              FBitmap->Height(), FAlphaValue, Area);
+              FBitmap->Height(), FAlphaValue, sameAlpha ? Area : nullptr);
   FPushedSize = {FBitmap->Width(), FBitmap->Height()};
+  FPushedAlpha = FAlphaValue;
+  return true;
 }
 
 void TCustomVitrel::UpdateRectTo(TCustomLayerControl* Control, TBitmap* Bitmap) {
@@ -353,7 +372,7 @@ void TCustomVitrel::UpdateRectTo(TCustomLayerControl* Control, TBitmap* Bitmap) 
   ImageUpdate();
   PaintClients(0, ClientIndex(Control));
   Clone(FBitmap.get(), Bitmap);
-  FDamageAll = true;  // the composed picture no longer is what was pushed
+  FBitmapKnown = false;  // the composed picture no longer is what was pushed
 }
 
 void TCustomVitrel::UpdateRectFrom(TCustomLayerControl* Control, TBitmap* Bitmap) {
@@ -363,7 +382,7 @@ void TCustomVitrel::UpdateRectFrom(TCustomLayerControl* Control, TBitmap* Bitmap
   const size_t index = ClientIndex(Control);
   if (index < FClients.size()) PaintClients(index + 1, FClients.size());
   Clone(FBitmap.get(), Bitmap);
-  FDamageAll = true;
+  FBitmapKnown = false;
 }
 
 void TCustomVitrel::EffectBegin(TCustomLayerControl* Control) {

@@ -189,8 +189,9 @@ class TCustomVitrel : public TComponent {
   // The part of the picture the next Update must compose, taken from the
   // requests since the last one; false when it is the whole picture.
   bool TakeDamage(TRect& Area);
-  // Premultiplies and pushes the picture, only Area of it when given.
-  void PushComposed(const TRect* Area);
+  // Premultiplies and pushes the picture, only Area of it when given; false
+  // when nothing was pushed.
+  bool PushComposed(const TRect* Area);
   // The first registration of Control, or the number of clients.
   size_t ClientIndex(const TCustomLayerControl* Control) const;
   void MouseMove(const TMessage& Message);
@@ -234,11 +235,16 @@ class TCustomVitrel : public TComponent {
   // The premultiplied copy handed to the window, kept between pushes so that
   // a push of an unchanged size allocates nothing.
   std::unique_ptr<TBitmap> FPushBitmap;
-  // What changed since the last push: everything, or the pictures of these
-  // clients. FPushedSize is the size of the last picture pushed.
+  // What changed since the last push: anything (FDamageAll), or the pictures
+  // of these clients. FBitmapKnown: the composed picture is the normal
+  // composition pushed last, of FPushedSize with FPushedAlpha, and every
+  // client's PaintedArea says where it lies on it.
   bool FDamageAll = true;
   std::vector<TCustomLayerControl*> FDamaged;
+  bool FBitmapKnown = false;
+  bool FComposingArea = false;
   TSize FPushedSize{-1, -1};
+  uint8_t FPushedAlpha = 255;
   bool FLoaded = false;
 };
 

@@ -115,10 +115,29 @@ TEST_F(DamageTest, RandomScenesComposeAsAWhole) {
     delete form;
     form = nullptr;
     Load(RandomSkin(rng, count));
+    std::vector<TCustomLayerControl*> alive;
+    for (int32_t i = 0; i < count; ++i)
+      alive.push_back(Find<TCustomLayerControl>("L" + std::to_string(i)));
     for (int op = 0; op < 40; ++op) {
-      auto* control = Find<TCustomLayerControl>("L" + std::to_string(pick(0, count - 1)));
+      const size_t which = size_t(pick(0, int(alive.size()) - 1));
+      TCustomLayerControl* control = alive[which];
       const std::string where = "seed " + std::to_string(seed) + " op " + std::to_string(op);
-      switch (pick(0, 6)) {
+      switch (pick(0, 9)) {
+        case 7:
+          Host()->SetAlphaValue(uint8_t(pick(100, 255)));
+          break;
+        case 8:
+          // A client that goes away, unless it is the last one.
+          if (alive.size() > 1) {
+            delete control;
+            alive.erase(alive.begin() + std::ptrdiff_t(which));
+          }
+          break;
+        case 9:
+          Host()->Minimize();
+          Pump();
+          Host()->Normalize();
+          break;
         case 0:
           control->SetBounds(control->Left() + pick(-15, 15), control->Top() + pick(-15, 15),
                              control->Width(), control->Height());
