@@ -64,8 +64,11 @@ std::shared_ptr<std::vector<uint8_t>> PictureForArea(TWindowRecord& window, cons
   if (window.SparePicture && window.SparePicture.use_count() == 1 &&
       window.SparePicture->size() == window.Picture->size()) {
     next = std::move(window.SparePicture);
-    CopyArea(*next, window.Picture->data(), width,
-             window.SpareStaleAll ? whole : window.SpareStale);
+    // What the new area covers is taken from the source right after.
+    const TRect stale = window.SpareStaleAll ? whole : window.SpareStale;
+    TRect covered;
+    if (!(IntersectRect(covered, stale, area) && covered == stale))
+      CopyArea(*next, window.Picture->data(), width, stale);
   } else {
     next = std::make_shared<std::vector<uint8_t>>(*window.Picture);
   }
