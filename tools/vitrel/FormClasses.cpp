@@ -1,5 +1,6 @@
 #include "FormClasses.h"
 
+#include "PreviewForm.h"
 #include "controls/LayerClasses.h"
 #include "platform/controls/MenuItem.h"
 #include "platform/controls/PopupMenu.h"
@@ -8,7 +9,7 @@
 namespace vitrel::tool {
 
 void RegisterFormClasses() {
-  RegisterClasses<TForm, TStandInForm, TPopupMenu, TMenuItem>();
+  RegisterClasses<TForm, TStandInForm, TPreviewForm, TPopupMenu, TMenuItem>();
   RegisterLayerClasses();
 }
 

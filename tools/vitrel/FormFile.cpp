@@ -41,9 +41,13 @@ void WriteFileBytes(const std::string& Path, const std::vector<uint8_t>& Bytes) 
 }
 
 FormFile ReadFormFile(const std::string& Path) {
+  return ParseFormFile(Path, ReadFileBytes(Path));
+}
+
+FormFile ParseFormFile(const std::string& Path, std::vector<uint8_t> Bytes) {
   FormFile file;
   file.Path = Path;
-  TMemoryStream stream(ReadFileBytes(Path));
+  TMemoryStream stream(std::move(Bytes));
   file.Format = TestStreamFormat(stream);
   if (file.Format == sofUnknown)
     throw ToolError(Path +

@@ -20,6 +20,8 @@ struct FormFile {
 // Raises ToolError naming the file: missing or unreadable, not a form file,
 // or the parser's error with its line or offset.
 FormFile ReadFormFile(const std::string& Path);
+// The same for bytes already read from Path.
+FormFile ParseFormFile(const std::string& Path, std::vector<uint8_t> Bytes);
 void WriteFormFile(const std::string& Path, const TFormObject& Root, TStreamOriginalFormat Format);
 
 std::vector<uint8_t> ReadFileBytes(const std::string& Path);

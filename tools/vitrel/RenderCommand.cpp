@@ -7,6 +7,7 @@
 
 #include "CommandLine.h"
 #include "Commands.h"
+#include "FormClasses.h"
 #include "FormFile.h"
 #include "FormLoader.h"
 #include "PngFile.h"
@@ -140,7 +141,7 @@ int Run(const std::vector<std::string>& Args) {
   // Away from every window, so nothing is hovered before it is asked for.
   desktop.PlaceCursor(-30000, -30000);
 
-  TCustomForm* form = CreateMainForm(path, prepared);
+  TCustomForm* form = CreateMainForm<TStandInForm>(path, prepared);
   form->Show();
   Scene scene(form, background);
   scene.Settle();

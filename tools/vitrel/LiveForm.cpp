@@ -1,0 +1,124 @@
+#include "LiveForm.h"
+
+#include <sys/stat.h>
+
+#include "CommandLine.h"
+#include "FormFile.h"
+#include "FormLoader.h"
+#include "PreparedForm.h"
+#include "platform/windows/MessageQueue.h"
+
+namespace vitrel::tool {
+
+namespace {
+
+constexpr UINT_PTR WatchTimer = 1;
+
+void SetPosition(TFormObject& Root, const char* Name, int32_t Value) {
+  TFormValue v;
+  v.Type = vaInt32;
+  v.Int = Value;
+  for (TFormProperty& p : Root.Properties)
+    if (SameText(p.Name, Name)) {
+      p.Value = v;
+      return;
+    }
+  TFormProperty p;
+  p.Name = Name;
+  p.Value = v;
+  Root.Properties.insert(Root.Properties.begin(), std::move(p));
+}
+
+}  // namespace
+
+LiveForm::LiveForm(std::string Path, TLines Out, TLines Err)
+    : FPath(std::move(Path)), FOut(std::move(Out)), FErr(std::move(Err)) {}
+
+LiveForm::~LiveForm() {
+  if (FWatcher) {
+    KillTimer(FWatcher, WatchTimer);
+    DeallocateHWnd(FWatcher);
+  }
+  if (FForm) FreeRoot(FForm);
+}
+
+void LiveForm::Report(const TLines& To, const std::string& Line) const {
+  if (To) To(Line);
+}
+
+LiveForm::Stamp LiveForm::Look() const {
+  struct stat st {};
+  if (stat(FPath.c_str(), &st) != 0) return {};
+  return {true, st.st_ino, st.st_size,
+          static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+TPreviewForm* LiveForm::Make(const std::vector<uint8_t>& Bytes, const TPoint* Place) {
+  PreparedForm prepared = PrepareForm(ParseFormFile(FPath, Bytes).Root, TPreviewForm::ClassInfo());
+  const std::vector<std::string> leftOut = LeaveOutUnknownClasses(prepared, FPath);
+  if (Place) {
+    SetPosition(prepared.Tree, "Left", Place->X);
+    SetPosition(prepared.Tree, "Top", Place->Y);
+  }
+  // Everything that can fail is tried before the form on screen goes.
+  CheckReadable(FPath, prepared, false);
+  for (const std::string& line : leftOut) Report(FErr, line);
+  if (FForm) {
+    FForm->Free();
+    FForm = nullptr;
+  }
+  TPreviewForm* form = CreateMainForm<TPreviewForm>(FPath, prepared, false);
+  form->OnReport = [this](const std::string& line) { Report(FOut, line); };
+  return form;
+}
+
+void LiveForm::Open() {
+  FStamp = Look();
+  FBytes = ReadFileBytes(FPath);
+  FForm = Make(FBytes, nullptr);
+  FGood = FBytes;
+}
+
+void LiveForm::Watch() {
+  if (FWatcher) return;
+  FWatcher = AllocateHWnd([this](TMessage& m) {
+    if (m.Msg == WM_TIMER && m.WParam == WatchTimer) {
+      CheckFile();
+      return;
+    }
+    m.Result = DefWindowProcW(FWatcher, m.Msg, m.WParam, m.LParam);
+  });
+  SetTimer(FWatcher, WatchTimer, WatchPeriod, nullptr);
+}
+
+bool LiveForm::CheckFile() {
+  const Stamp now = Look();
+  if (now == FStamp) return false;
+  FStamp = now;
+  std::vector<uint8_t> bytes;
+  try {
+    bytes = ReadFileBytes(FPath);
+  } catch (const ToolError& e) {
+    FBytes.clear();
+    Report(FErr, std::string(e.what()) + "; the last good form stays");
+    return false;
+  }
+  if (bytes == FBytes) return false;
+  FBytes = bytes;
+  const TPoint place = FForm ? TPoint{FForm->Left(), FForm->Top()} : TPoint{};
+  try {
+    FForm = Make(bytes, FForm ? &place : nullptr);
+  } catch (const ToolError& e) {
+    Report(FErr, std::string(e.what()) + "\nthe last good form stays on screen");
+    // Made from what read before, should the new one have failed after the
+    // old one went.
+    if (!FForm && !FGood.empty()) FForm = Make(FGood, &place);
+    return false;
+  }
+  FGood = bytes;
+  ++FReloads;
+  Report(FOut, FPath + ": read again");
+  return true;
+}
+
+}  // namespace vitrel::tool
