@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "DemoForm.h"
 #include "controls/EffectButtonLayerControl.h"
 #include "controls/ImageLayerControl.h"
 #include "controls/LayerClasses.h"
@@ -206,7 +207,16 @@ int32_t AddPicture(TBitmaps32List* list, std::unique_ptr<TBitmap32> picture) {
 
 constexpr int32_t Margin = 12;  // room for the shadows around the panel
 
-void BuildSkin(TForm* form) {
+// The events name the handlers of TDemoForm, which the form file binds.
+TMouseEvent MouseUpHandler(TDemoForm* form, const char* name,
+                           void (TDemoForm::*handler)(TObject*, TMouseButton, TShiftState, int32_t,
+                                                      int32_t)) {
+  return TMouseEvent([form, handler](TObject* s, TMouseButton b, TShiftState sh, int32_t x,
+                                     int32_t y) { (form->*handler)(s, b, sh, x, y); },
+                     name);
+}
+
+void BuildSkin(TDemoForm* form) {
   form->SetName("DemoForm");
   form->SetCaption("Vitrel demo");
   form->SetBorderStyle(bsNone);
@@ -227,6 +237,13 @@ void BuildSkin(TForm* form) {
 
   auto* host = new TVitrel(form);
   host->SetName("Vitrel");
+  host->SetHint("Vitrel Player");
+  // Minimised, the window is the note's disc at the top right of the work
+  // area; a double click brings the player back.
+  host->SetImages(images);
+  host->SetImageMinimize(note);
+  host->SetFormMinimizedState(fsTopRight);
+  host->OnDblClick = TNotifyEvent([form](TObject* s) { form->RestoreClick(s); }, "RestoreClick");
 
   // Stacking follows the order in which the controls join the host.
   auto* softShadow =
@@ -282,6 +299,9 @@ void BuildSkin(TForm* form) {
   const int32_t tops[3] = {Margin + 14, Margin + 14, Margin + 62};
   for (int g = 0; g < 3; ++g) {
     auto* b = Make<TEffectButtonLayerControl>(form, names[g], lefts[g], tops[g], 26, 26);
+    if (g == gClose) b->OnMouseUp = MouseUpHandler(form, "CloseMouseUp", &TDemoForm::CloseMouseUp);
+    if (g == gMinimise)
+      b->OnMouseUp = MouseUpHandler(form, "MinimizeMouseUp", &TDemoForm::MinimizeMouseUp);
     b->SetCustomVitrel(host);
     b->SetImages(images);
     b->SetImageState(isLeftTop);
@@ -312,6 +332,8 @@ void BuildSkin(TForm* form) {
   z->SetStretchOver(1.375f);
   z->SetStretchDown(1.25f);
   z->SetInterpolationStyle(isInterpolationModeHighQualityBilinear);
+  // Playing in the background: to the notification area, with a balloon.
+  zoom->OnMouseUp = MouseUpHandler(form, "BalloonMouseUp", &TDemoForm::BalloonMouseUp);
 
   form->SetVisible(true);
 }
@@ -337,7 +359,7 @@ bool WritePng(const headless::Picture& picture, const std::string& name) {
 }
 
 int Write(const std::string& name) {
-  TForm form(nullptr);
+  TDemoForm form(nullptr);
   BuildSkin(&form);
   const std::string text = FormText(&form);
   if (!WriteFile(name, text)) {
@@ -406,7 +428,7 @@ int main(int argc, char** argv) {
   const std::string command = argc > 1 ? argv[1] : "";
   try {
     SelectWidgetset("headless");
-    RegisterClasses<TForm>();
+    RegisterClasses<TDemoForm>();
     RegisterLayerClasses();
     if (command == "write" && argc > 2) return Write(argv[2]);
     if (command == "show" && argc > 2) return Show(argv[2], argc > 3 ? argv[3] : "");

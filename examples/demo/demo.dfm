@@ -1,4 +1,4 @@
-object DemoForm: TForm
+object DemoForm: TDemoForm
   Left = 240
   Top = 160
   BorderStyle = bsNone
@@ -444,9 +444,13 @@ object DemoForm: TForm
   end
   object Vitrel: TVitrel
     AlphaValue = 255
-    ImageMinimize = -1
+    FormMinimizedState = fsTopRight
+    Hint = 'Vitrel Player'
+    ImageMinimize = 14
+    Images = Images
     Magnetic = False
     MagneticSize = 10
+    OnDblClick = RestoreClick
   end
   object SoftShadow: TImageLayerControl
     Left = 0
@@ -518,6 +522,7 @@ object DemoForm: TForm
     EnableAlpha = True
     Images = Images
     ImageState = isLeftTop
+    OnMouseUp = CloseMouseUp
     Effect.EffectCoherently = False
     Effect.EffectStyle = efCos
     Effect.EffectStep = 10
@@ -542,6 +547,7 @@ object DemoForm: TForm
     EnableAlpha = True
     Images = Images
     ImageState = isLeftTop
+    OnMouseUp = MinimizeMouseUp
     Effect.EffectCoherently = False
     Effect.EffectStyle = efCos
     Effect.EffectStep = 10
@@ -588,6 +594,7 @@ object DemoForm: TForm
     DraggAble = False
     EnableAlpha = True
     Images = Images
+    OnMouseUp = BalloonMouseUp
     Effect.EffectCountStep = 6
     Effect.StretchDirection = sdCenter
     Effect.StretchDown = 1.25

@@ -1,8 +1,12 @@
-// Reads MainForm.dfm into TMainForm, shows it on the headless desktop, clicks
-// its badge as a user would, and writes what the screen then shows to a PNG
-// file (the first argument, hello_form.png by default). Exits with 1 when the
-// screen does not show the clicked badge.
+// Reads MainForm.dfm into TMainForm and shows it on the Qt desktop until it
+// is closed; a click on the badge counts.
+//
+// With VITREL_WIDGETSET=headless it shows the form on the headless desktop
+// instead, clicks its badge as a user would, and writes what the screen then
+// shows to a PNG file (the first argument, hello_form.png by default). It
+// exits with 1 when the screen does not show the clicked badge.
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -34,18 +38,37 @@ bool WritePng(const headless::Picture& picture, const std::string& fileName) {
 
 }  // namespace
 
+bool HeadlessAsked() {
+  const char* asked = std::getenv("VITREL_WIDGETSET");
+  return asked && std::string(asked) == "headless";
+}
+
 int main(int argc, char** argv) {
   const std::string output = argc > 1 ? argv[1] : "hello_form.png";
+  const bool headless = HeadlessAsked();
   try {
-    SelectWidgetset("headless");
-    headless::Desktop& desktop = headless::Desktop::Current();
-    desktop.SetScreens({{Rect(0, 0, 640, 400), Rect(0, 0, 640, 370), true}});
-
+    SelectWidgetset(headless ? "headless" : "qt");
+  } catch (const Exception& e) {
+    std::fprintf(stderr,
+                 "hello_form: no desktop to show the form on (%s).\n"
+                 "VITREL_WIDGETSET=headless runs it on the headless desktop and writes a "
+                 "screenshot.\n",
+                 e.Message().c_str());
+    return 1;
+  }
+  try {
     RegisterClasses<TMainForm, TBadge>();
     RegisterFormResourceFile("TMainForm", HELLO_FORM_FILE);
 
     TMainForm* form = nullptr;
     Application->Initialize();
+    if (!headless) {
+      Application->CreateForm(form);
+      Application->Run();
+      return 0;
+    }
+    headless::Desktop& desktop = headless::Desktop::Current();
+    desktop.SetScreens({{Rect(0, 0, 640, 400), Rect(0, 0, 640, 370), true}});
     Application->CreateForm(form);
 
     // The user, played by the desktop whenever the application has nothing

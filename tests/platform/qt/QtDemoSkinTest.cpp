@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "DemoForm.h"
 #include "XDesktopSupport.h"
 #include "controls/EffectButtonLayerControl.h"
 #include "controls/LayerClasses.h"
@@ -74,7 +75,8 @@ class QtDemoSkinTest : public ::testing::Test {
   static void SetUpTestSuite() {
     widgetset = xdesktop::SelectQtDesktop();
     if (!widgetset) return;
-    RegisterClasses<TForm>();
+    // The skin names the handlers of the demo's form class.
+    RegisterClasses<TForm, TDemoForm>();
     RegisterLayerClasses();
   }
 
