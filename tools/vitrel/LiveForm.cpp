@@ -69,6 +69,7 @@ TPreviewForm* LiveForm::Make(const std::vector<uint8_t>& Bytes, const TPoint* Pl
   }
   TPreviewForm* form = CreateMainForm<TPreviewForm>(FPath, prepared, false);
   form->OnReport = [this](const std::string& line) { Report(FOut, line); };
+  form->Show();
   return form;
 }
 
@@ -100,7 +101,7 @@ bool LiveForm::CheckFile() {
     bytes = ReadFileBytes(FPath);
   } catch (const ToolError& e) {
     FBytes.clear();
-    Report(FErr, std::string(e.what()) + "; the last good form stays");
+    Report(FErr, std::string(e.what()) + "\nthe last good form stays on screen");
     return false;
   }
   if (bytes == FBytes) return false;
