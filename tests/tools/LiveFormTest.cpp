@@ -297,6 +297,21 @@ TEST_F(LiveFormTest, AWatchedFileIsReadAgainWhereTheWindowIs) {
   Write(wider);
   Settle(4);
   EXPECT_EQ(live->Reloads(), 1);
+
+  // Minimised, the window is elsewhere; the new form comes where the
+  // window is as designed.
+  live->Form()->Perform(tool::paMinimize);
+  Settle();
+  ASSERT_EQ(Host(*live)->LayerState(), lsMinimize);
+  ASSERT_NE(Window(*live).Bounds.Left, 300);
+  wider.replace(wider.find("ClientWidth = 120"), 17, "ClientWidth = 100");
+  Write(wider);
+  Settle(4);
+  EXPECT_EQ(live->Reloads(), 2);
+  EXPECT_EQ(Host(*live)->LayerState(), lsNormal);
+  EXPECT_EQ(Window(*live).Bounds.Left, 300);
+  EXPECT_EQ(Window(*live).Bounds.Top, 200);
+  EXPECT_EQ(Window(*live).Bounds.Width(), 100);
 }
 
 TEST_F(LiveFormTest, AWatchedFileThatFailsToReadKeepsTheLastGoodForm) {

@@ -6,6 +6,7 @@
 #include "FormFile.h"
 #include "FormLoader.h"
 #include "PreparedForm.h"
+#include "host/CustomVitrel.h"
 #include "platform/windows/MessageQueue.h"
 
 namespace vitrel::tool {
@@ -78,6 +79,7 @@ void LiveForm::Open() {
   FBytes = ReadFileBytes(FPath);
   FForm = Make(FBytes, nullptr);
   FGood = FBytes;
+  NotePlace();
 }
 
 void LiveForm::Watch() {
@@ -92,7 +94,15 @@ void LiveForm::Watch() {
   SetTimer(FWatcher, WatchTimer, WatchPeriod, nullptr);
 }
 
+void LiveForm::NotePlace() {
+  if (!FForm) return;
+  const TCustomVitrel* host = FForm->Host();
+  if (host && host->LayerState() == lsMinimize) return;
+  FPlace = {FForm->Left(), FForm->Top()};
+}
+
 bool LiveForm::CheckFile() {
+  NotePlace();
   const Stamp now = Look();
   if (now == FStamp) return false;
   FStamp = now;
@@ -106,7 +116,7 @@ bool LiveForm::CheckFile() {
   }
   if (bytes == FBytes) return false;
   FBytes = bytes;
-  const TPoint place = FForm ? TPoint{FForm->Left(), FForm->Top()} : TPoint{};
+  const TPoint place = FPlace;
   try {
     FForm = Make(bytes, FForm ? &place : nullptr);
   } catch (const ToolError& e) {

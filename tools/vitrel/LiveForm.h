@@ -55,6 +55,8 @@ class LiveForm {
   // ToolError, leaving the current form as it is.
   TPreviewForm* Make(const std::vector<uint8_t>& Bytes, const TPoint* Place);
   void Report(const TLines& To, const std::string& Line) const;
+  // Keeps where the form is as designed: its place, unless it shows minimised.
+  void NotePlace();
 
   std::string FPath;
   TLines FOut;
@@ -65,6 +67,7 @@ class LiveForm {
   std::vector<uint8_t> FBytes;  // of the last look inside, read or not
   std::vector<uint8_t> FGood;   // of the form on screen
   int FReloads = 0;
+  TPoint FPlace;
 };
 
 }  // namespace vitrel::tool

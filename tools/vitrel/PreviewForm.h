@@ -40,6 +40,8 @@ class TPreviewForm : public TStandInForm {
   std::function<void(const std::string&)> OnReport;
 
   void Perform(TPreviewAction Action);
+  // The form's TVitrel; null when it has none.
+  TCustomVitrel* Host() const;
 
   // For events with a sender (OnClick, OnDblClick, the host's events).
   template <TPreviewAction A>
@@ -55,7 +57,6 @@ class TPreviewForm : public TStandInForm {
 
  private:
   static bool ReleasedOver(TObject* Sender);
-  TCustomVitrel* Host() const;
   void Report(const std::string& Line) const;
   void ReportMinimized(TCustomVitrel* Host) const;
 };
