@@ -199,6 +199,25 @@ TEST_F(VitrelToolTest, CheckPassesTheSkinAndNamesWhatTheApplicationProvides) {
   EXPECT_NE(r.Out.find("text form, 5 components, no problems"), std::string::npos) << r.Out;
 }
 
+TEST_F(VitrelToolTest, CheckNamesTheHandlersThatRunPreviews) {
+  const std::string demo = Source("examples/demo/demo.dfm");
+  if (!fs::exists(demo)) GTEST_SKIP() << "no example skin at " << demo;
+  const Result r = Run({"check", demo});
+  EXPECT_EQ(r.Status, 0) << r.Out << r.Err;
+  EXPECT_NE(r.Out.find("DemoForm.CloseButton.OnMouseUp = CloseMouseUp: a handler of the "
+                       "application (vitrel run previews it)"),
+            std::string::npos)
+      << r.Out;
+  EXPECT_NE(r.Out.find("DemoForm.Vitrel.OnDblClick = RestoreClick: a handler of the application "
+                       "(vitrel run previews it)"),
+            std::string::npos);
+  // The skin's handler is the application's only.
+  const Result skin = Run({"check", Skin()});
+  EXPECT_NE(skin.Out.find("OnMouseEnter = PlayButtonEnter: a handler of the application\n"),
+            std::string::npos)
+      << skin.Out;
+}
+
 TEST_F(VitrelToolTest, CheckReportsEveryProblemWithItsLineOrOffset) {
   const std::vector<std::string> text = {
       Faulty() + ":48: SkinForm.Panel.Shine: Property Shine does not exist",

@@ -9,6 +9,7 @@
 
 #include "FormLoader.h"
 #include "PreparedForm.h"
+#include "PreviewForm.h"
 #include "imaging/ImageList.h"
 #include "imaging/Log.h"
 #include "platform/framework/Component.h"
@@ -210,8 +211,15 @@ CheckResult CheckForm(const FormFile& File) {
   if (prepared.IsForm && prepared.RootClass != "TForm" && prepared.RootClass != "TStandInForm")
     result.Notes.push_back("the root class " + prepared.RootClass +
                            " is the application's; checked as a form");
-  for (const UnboundHandler& h : prepared.Handlers)
-    result.Notes.push_back(h.Property + " = " + h.Handler + ": a handler of the application");
+  // Handlers that vitrel run binds to its preview actions stay bound there.
+  const PreparedForm previewed = PrepareForm(File.Root, TPreviewForm::ClassInfo());
+  for (const UnboundHandler& h : prepared.Handlers) {
+    const bool preview =
+        std::none_of(previewed.Handlers.begin(), previewed.Handlers.end(),
+                     [&](const UnboundHandler& p) { return p.Property == h.Property; });
+    result.Notes.push_back(h.Property + " = " + h.Handler + ": a handler of the application" +
+                           (preview ? " (vitrel run previews it)" : ""));
+  }
 
   std::vector<Found> found;
   std::set<std::string> removed;
