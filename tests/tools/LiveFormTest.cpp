@@ -279,14 +279,14 @@ TEST_F(LiveFormTest, AWatchedFileIsReadAgainWhereTheWindowIs) {
   Settle();
   ASSERT_EQ(Window(*live).Bounds.Left, 300);
   ASSERT_EQ(Window(*live).Bounds.Top, 200);
-  TCustomForm* first = live->Form();
+  const HWND first = live->Form()->Handle();
 
   std::string wider = SkinWith("", draggable);
   wider.replace(wider.find("ClientWidth = 80"), 16, "ClientWidth = 120");
   Write(wider);
   Settle(4);  // a watch period and then some
   EXPECT_EQ(live->Reloads(), 1);
-  EXPECT_NE(live->Form(), first);
+  EXPECT_NE(live->Form()->Handle(), first);
   EXPECT_EQ(Window(*live).Bounds.Left, 300);
   EXPECT_EQ(Window(*live).Bounds.Top, 200);
   EXPECT_EQ(Window(*live).Bounds.Width(), 120);
@@ -334,6 +334,8 @@ TEST_F(LiveFormTest, AWatchedFileThatFailsToReadKeepsTheLastGoodForm) {
            ": SkinForm.PlayButton.Shine: Property Shine does not exist"},
       {"half a file", faulty.substr(0, faulty.size() / 2), path + ":"},
       {"not a form", "hello", "not a form file"},
+      {"a second host", SkinWith("", "", "  object Vitrel2: TVitrel\n  end\n"),
+       "There is more TVitrel at Form"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
@@ -356,7 +358,7 @@ TEST_F(LiveFormTest, AWatchedFileThatFailsToReadKeepsTheLastGoodForm) {
   Write(SkinWith("", ""));
   Settle(4);
   EXPECT_EQ(live->Reloads(), 1);
-  EXPECT_NE(live->Form(), good);
+  EXPECT_NE(live->Form()->Handle(), wnd);
   EXPECT_TRUE(Window(*live).Visible);
 }
 

@@ -117,10 +117,17 @@ bool LiveForm::CheckFile() {
   if (bytes == FBytes) return false;
   FBytes = bytes;
   const TPoint place = FPlace;
+  std::string failure;
   try {
     FForm = Make(bytes, FForm ? &place : nullptr);
   } catch (const ToolError& e) {
-    Report(FErr, std::string(e.what()) + "\nthe last good form stays on screen");
+    failure = e.what();
+  } catch (const Exception& e) {
+    // Raised by a component while the form was made, not by the reader.
+    failure = FPath + ": " + e.Message();
+  }
+  if (!failure.empty()) {
+    Report(FErr, failure + "\nthe last good form stays on screen");
     // Made from what read before, should the new one have failed after the
     // old one went.
     if (!FForm && !FGood.empty()) FForm = Make(FGood, &place);
