@@ -510,6 +510,11 @@ void TReader::ReadValue(TPersistent* Instance, const TPropInfo& Prop, const TFor
       }
       if (Value.Type != vaIdent) wrongType();
       const THandlerInfo* handler = PublishedProperties(FRoot).FindHandler(Value.Str);
+      if (!handler && FRoot->ComponentState().Contains(csDesigning) && Prop.SetMethodName) {
+        // A designed form has no code: the event keeps the handler's name.
+        Prop.SetMethodName(Instance, Value.Str);
+        return;
+      }
       if (!handler) Fail("Method " + Value.Str + " not found in " + FRoot->ClassName());
       Prop.SetMethod(Instance, handler, FRoot);
       return;

@@ -82,6 +82,9 @@ struct TPropInfo {
   std::function<bool(TObject*)> MethodAssigned;
   // Binds the handler (null clears the event); Root is the form that has it.
   std::function<void(TObject*, const struct THandlerInfo*, TObject* Root)> SetMethod;
+  // Names a handler without binding code: a form being designed has no code,
+  // yet its events must keep the names it was read with.
+  std::function<void(TObject*, const std::string& HandlerName)> SetMethodName;
   std::function<bool(TObject*)> StoredFn;  // none: stored
   // Integers with names of their own (colours: clWhite): written as the
   // identifier when the value has one, read from either form.
@@ -412,6 +415,9 @@ class TPublisher {
         throw EConvertError(Format("Handler %s does not match the event", handler->Name.c_str()));
       auto code = std::any_cast<std::function<Sig>>(handler->Bind(root));
       put(o, V(std::move(code), handler->Name));
+    };
+    p.SetMethodName = [put](TObject* o, const std::string& handlerName) {
+      put(o, V(typename V::TCode(), handlerName));
     };
     return Added(std::move(p));
   }
