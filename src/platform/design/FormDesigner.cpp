@@ -739,15 +739,23 @@ void TFormDesigner::AlignSelection(TAlignKind Kind) {
 
 // Stacking
 
+std::vector<TComponent*> TFormDesigner::SelectedInStackOrder() const {
+  std::vector<TComponent*> out = SelectedComponents();
+  std::stable_sort(out.begin(), out.end(), [](TComponent* a, TComponent* b) {
+    return a->ComponentIndex() < b->ComponentIndex();
+  });
+  return out;
+}
+
 void TFormDesigner::BringToFront() {
-  const std::vector<TComponent*> moving = SelectedComponents();
+  const std::vector<TComponent*> moving = SelectedInStackOrder();
   if (moving.empty()) return;
   for (TComponent* c : moving) c->SetComponentIndex(FRoot->ComponentCount() - 1);
   Restack();
 }
 
 void TFormDesigner::SendToBack() {
-  const std::vector<TComponent*> moving = SelectedComponents();
+  const std::vector<TComponent*> moving = SelectedInStackOrder();
   if (moving.empty()) return;
   for (size_t i = 0; i < moving.size(); ++i) moving[i]->SetComponentIndex(static_cast<int>(i));
   Restack();
@@ -832,7 +840,7 @@ void TFormDesigner::Paste(const std::string& Text) {
   }
   std::function<void(TFormObject&)> fix = [&](TFormObject& node) {
     if (auto it = renamed.find(Lower(node.Name)); it != renamed.end()) node.Name = it->second;
-    const TClassInfo* cls = FindClass(node.ClassName);
+    const TClassInfo* cls = GetClass(node.ClassName);
     std::vector<TFormProperty> kept;
     for (TFormProperty& p : node.Properties) {
       const TPropInfo* info = ResolveClassPath(cls, p.Name);

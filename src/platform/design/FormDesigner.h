@@ -158,6 +158,7 @@ class TFormDesigner : public TInterfacedObject, public IDesigner {
   void SelectionChanged();
   int32_t Snapped(int32_t Value) const;
   std::vector<TComponent*> SelectedComponents() const;
+  std::vector<TComponent*> SelectedInStackOrder() const;
   std::map<std::string, std::string> OriginsByName() const;
   void ForgetComponent(TComponent* Component);
 
