@@ -415,6 +415,26 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"unknown root class", "object F: TNothing\nend\n",
                    "Error reading F: Class TNothing not found (line 1)"}));
 
+// A form being designed has no code: a handler it lacks stays a name, which is
+// written back, and a handler it has is bound as usual.
+TEST_F(FilerTest, ADesignedFormKeepsHandlerNamesWithoutCode) {
+  const std::string text =
+      "object F: TFixForm\n  Left = 0\n  OnClick = FormClick\n  Items = <>\n"
+      "  object B: TFixControl\n    Left = 0\n    OnClick = NotWrittenYet\n  end\nend\n";
+  TFixForm form(nullptr);
+  form.SetDesigning(true);
+  TStringStream in(text);
+  ReadComponent(in, &form);
+  auto* b = dynamic_cast<TFixControl*>(form.FindComponent("B"));
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b->FOnClick.HandlerName(), "NotWrittenYet");
+  EXPECT_FALSE(b->FOnClick.Assigned());
+  EXPECT_TRUE(form.FOnClick.Assigned());
+  TStringStream out;
+  WriteComponent(out, &form, sofText);
+  EXPECT_EQ(out.DataString(), text);
+}
+
 // A component whose Loaded fails, as a control that cannot build its
 // picture would.
 class TFailingLoad : public TComponent {
