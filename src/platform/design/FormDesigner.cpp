@@ -316,7 +316,8 @@ void TFormDesigner::Modified() {
     FRedo.clear();
     FState = std::move(now);
   }
-  FModified = FFileName.empty() || !SameState(FState, FSavedState);
+  // The notice marks the form even when nothing it stores changed.
+  FModified = true;
   NotifyItemsModified(this);
 }
 

@@ -80,6 +80,8 @@ class TFormDesigner : public TInterfacedObject, public IDesigner {
 
   const std::string& FileName() const { return FFileName; }
   TStreamOriginalFormat FileFormat() const { return FFormat; }
+  // Set by every modification notice; cleared by saving, and by undo or redo
+  // back to what was saved.
   bool IsModified() const { return FModified; }
   TComponent* Component(const std::string& Name) const;
   const TDesignerSelections& Selection() const { return FSelection; }

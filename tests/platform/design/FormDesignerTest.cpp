@@ -16,6 +16,7 @@
 #include "controls/TextLayerControl.h"
 #include "host/Vitrel.h"
 #include "platform/controls/Form.h"
+#include "platform/controls/WinControl.h"
 #include "platform/framework/ClassRegistry.h"
 #include "platform/framework/FormBinary.h"
 #include "platform/framework/FormText.h"
@@ -124,6 +125,8 @@ TEST_F(FormDesignerTest, OpeningAndSavingUnchangedWritesTheSameBytes) {
     EXPECT_TRUE(designer->GetRoot()->ComponentState().Contains(csDesigning));
     EXPECT_TRUE(designer->Component("PlayButton")->ComponentState().Contains(csDesigning));
     EXPECT_EQ(designer->FileFormat(), binary ? sofBinary : sofText);
+    // The model opens no window of its own, whatever the form's Visible says.
+    EXPECT_FALSE(dynamic_cast<TWinControl*>(designer->GetRoot())->HandleAllocated());
     EXPECT_FALSE(designer->IsModified());
     designer->Save();
     EXPECT_EQ(ReadFile(path), before) << (binary ? "binary" : "text");
