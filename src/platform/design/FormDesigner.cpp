@@ -169,6 +169,30 @@ TFormDesigner* GActive = nullptr;
 
 }  // namespace
 
+class TFormDesigner::TWatcher : public TComponent {
+ public:
+  explicit TWatcher(TFormDesigner* ADesigner) : TComponent(nullptr), FDesigner(ADesigner) {}
+  void Notification(TComponent* AComponent, TOperation Operation) override {
+    TComponent::Notification(AComponent, Operation);
+    if (Operation == opRemove) FDesigner->ComponentFreed(AComponent);
+  }
+
+ private:
+  TFormDesigner* FDesigner;
+};
+
+TFormDesigner::TFormDesigner() : FWatcher(std::make_unique<TWatcher>(this)) {}
+
+void TFormDesigner::Watch() {
+  if (!FRoot) return;
+  for (TComponent* c : FRoot->ComponentList()) FWatcher->FreeNotification(c);
+}
+
+void TFormDesigner::ComponentFreed(TComponent* Component) {
+  FSelection.Remove(Component);
+  FOrigins.erase(Component);
+}
+
 // Opening
 
 TFormDesignerOpen TFormDesigner::Open(const std::string& Path) {
@@ -231,6 +255,7 @@ TFormDesignerOpen TFormDesigner::Load(const std::vector<uint8_t>& Bytes, const s
   for (TComponent* c : designer->FRoot->ComponentList()) designer->FOrigins[c] = c->Name();
   designer->FState = designer->CaptureState();
   designer->FSavedState = designer->FState;
+  designer->Watch();
   NotifyDesignerOpened(designer.get(), false);
   return {designer, {}};
 }
@@ -310,6 +335,7 @@ bool TFormDesigner::SameState(const TState& A, const TState& B) {
 
 void TFormDesigner::Modified() {
   if (FApplying || !FRoot) return;
+  Watch();
   TState now = CaptureState();
   if (!SameState(now, FState)) {
     FUndo.push_back(std::move(FState));
@@ -352,6 +378,7 @@ void TFormDesigner::RestoreState(const TState& State) {
   FSelection.Clear();
   for (const std::string& name : State.Selection)
     if (TComponent* c = Component(name)) FSelection.Add(c);
+  Watch();
   FState = CaptureState();
   FModified = FFileName.empty() || !SameState(FState, FSavedState);
   NotifyItemsModified(this);

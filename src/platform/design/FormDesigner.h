@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -138,8 +139,13 @@ class TFormDesigner : public TInterfacedObject, public IDesigner {
   void Close();
 
  private:
-  TFormDesigner() = default;
+  class TWatcher;
+  TFormDesigner();
   ~TFormDesigner() override;
+  // Hears of every component of the form that is freed, by the designer or
+  // by anyone else, so that no selection or origin outlives it.
+  void Watch();
+  void ComponentFreed(TComponent* Component);
 
   struct TState {
     TFormObject Tree;
@@ -165,6 +171,7 @@ class TFormDesigner : public TInterfacedObject, public IDesigner {
   void ForgetComponent(TComponent* Component);
 
   TComponent* FRoot = nullptr;
+  std::unique_ptr<TComponent> FWatcher;
   std::string FRootClassName;  // as the file names it
   std::string FFileName;
   TStreamOriginalFormat FFormat = sofText;

@@ -106,7 +106,15 @@ void TPropertyEditor::ForEach(const std::function<void(const TEntry&)>& Apply) {
     if (e.Prop->ReadOnly() && e.Prop->Kind != tkClass)
       throw EConvertError(Format("Property %s is read-only", e.Prop->Name.c_str()));
   }
-  for (int i = 0; i < PropCount(); ++i) Apply(Entry(i));
+  for (int i = 0; i < PropCount(); ++i) {
+    try {
+      Apply(Entry(i));
+    } catch (...) {
+      // What was set on the objects before stays, and is undoable.
+      if (i > 0) Modified();
+      throw;
+    }
+  }
   Modified();
 }
 
@@ -147,16 +155,23 @@ void TPropertyEditor::SetObjValue(TObject* Value) {
 }
 
 void TPropertyEditor::SetPropTextAll(const std::string& Value) {
-  // Every object is checked before any is changed, so a value that does not
-  // fit changes nothing.
+  // Read-only is checked before anything changes; text that does not fit
+  // fails on the first object, before any is changed.
   for (int i = 0; i < PropCount(); ++i) {
     const TEntry& e = Entry(i);
     if (e.Prop->ReadOnly())
       throw EConvertError(Format("Property %s is read-only", e.Prop->Name.c_str()));
   }
   TComponent* root = Root();
-  SetPropText(Entry(0).Instance, *Entry(0).Prop, Value, root);
-  for (int i = 1; i < PropCount(); ++i) SetPropText(Entry(i).Instance, *Entry(i).Prop, Value, root);
+  for (int i = 0; i < PropCount(); ++i) {
+    try {
+      SetPropText(Entry(i).Instance, *Entry(i).Prop, Value, root);
+    } catch (...) {
+      // What was set on the objects before stays, and is undoable.
+      if (i > 0) Modified();
+      throw;
+    }
+  }
   Modified();
 }
 

@@ -478,6 +478,21 @@ TEST_F(FormDesignerTest, SaveAsAnotherFormatAndReopen) {
   EXPECT_EQ(dynamic_cast<TControl*>(open.Designer->Component("Title"))->Top(), 9);
 }
 
+TEST_F(FormDesignerTest, AComponentFreedElsewhereLeavesTheSelection) {
+  OpenDemo();
+  Select({"PlayButton", "NoteButton"});
+  // A component editor or design window may free a component itself.
+  delete designer->Component("PlayButton");
+  designer->Modified();
+  EXPECT_EQ(designer->Selection().List(),
+            (std::vector<TPersistent*>{designer->Component("NoteButton")}));
+  designer->MoveSelection(8, 0);
+  designer->Undo();
+  designer->Undo();
+  EXPECT_NE(designer->Component("PlayButton"), nullptr);
+  EXPECT_EQ(SavedText(*designer), demo);
+}
+
 TEST_F(FormDesignerTest, ModifiedFollowsTheSavedState) {
   OpenDemo();
   EXPECT_FALSE(designer->IsModified());
