@@ -14,6 +14,7 @@
 #include "platform/controls/Control.h"
 #include "platform/design/DesignWindow.h"
 #include "platform/design/FormMerge.h"
+#include "platform/design/FormTextPatch.h"
 #include "platform/framework/ClassRegistry.h"
 #include "platform/framework/Collection.h"
 #include "platform/framework/Component.h"
@@ -922,7 +923,11 @@ std::vector<uint8_t> TFormDesigner::SavedBytes() const {
   merged.ClassName = FRootClassName;
   if (!FOriginalBytes.empty() && FormObjectsEqual(merged, FOriginal)) return FOriginalBytes;
   if (FFormat == sofBinary) return WriteBinaryForm(merged);
-  const std::string text = WriteTextForm(merged);
+  std::optional<std::string> patched;
+  if (!FOriginalBytes.empty())
+    patched =
+        PatchTextForm(std::string(FOriginalBytes.begin(), FOriginalBytes.end()), FOriginal, merged);
+  const std::string text = patched ? *patched : WriteTextForm(merged);
   return std::vector<uint8_t>(text.begin(), text.end());
 }
 
