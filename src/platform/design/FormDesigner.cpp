@@ -914,14 +914,36 @@ void TFormDesigner::Paste(const std::string& Text) {
 
 // Saving
 
+bool TFormDesigner::ReadsBackAs(const TFormObject& Tree, const TFormObject& Live) const {
+  try {
+    std::unique_ptr<TObject> made(FRoot->ClassType()->Create(nullptr));
+    auto* root = dynamic_cast<TComponent*>(made.get());
+    root->SetDesigning(true);
+    TFormObject readable = Tree;
+    readable.ClassName = root->ClassName();
+    TReader reader;
+    reader.ReadRootComponent(readable, root);
+    return FormObjectsEqual(WriteTree(root), Live);
+  } catch (const Exception&) {
+    return false;
+  }
+}
+
 std::vector<uint8_t> TFormDesigner::SavedBytes() const {
-  TFormObject current = WriteTree(FRoot);
+  const TFormObject live = WriteTree(FRoot);
+  std::map<std::string, std::string> identity;
+  for (const auto& [component, origin] : FOrigins) identity[origin] = origin;
+  if (!FOriginalBytes.empty() && FormObjectsEqual(live, FBaseline) && OriginsByName() == identity)
+    return FOriginalBytes;
+  TFormObject current = live;
   current.ClassName = FRootClassName;
   TFormObject baseline = FBaseline;
   baseline.ClassName = FRootClassName;
   TFormObject merged = MergeFormChanges(FOriginal, baseline, current, OriginsByName());
   merged.ClassName = FRootClassName;
-  if (!FOriginalBytes.empty() && FormObjectsEqual(merged, FOriginal)) return FOriginalBytes;
+  // What the file keeps of its own must not change what it says: a merge
+  // that would not read back as the form is replaced by the form as written.
+  if (!ReadsBackAs(merged, live)) merged = current;
   if (FFormat == sofBinary) return WriteBinaryForm(merged);
   std::optional<std::string> patched;
   if (!FOriginalBytes.empty())

@@ -163,6 +163,8 @@ class TFormDesigner : public TInterfacedObject, public IDesigner {
   void Restack();
   static bool SameState(const TState& A, const TState& B);
   void ReadPartial(const TFormObject& Partial);
+  // Whether a form read from Tree writes as Live does.
+  bool ReadsBackAs(const TFormObject& Tree, const TFormObject& Live) const;
   void SelectionChanged();
   int32_t Snapped(int32_t Value) const;
   std::vector<TComponent*> SelectedComponents() const;

@@ -38,7 +38,11 @@ TProps MergeProperties(const TProps& original, const TProps& baseline, const TPr
     if (b && FormValuesEqual(b->Value, c.Value)) continue;
     const long at = IndexOf(out, c.Name);
     if (at >= 0) {
+      // A file may name a property twice (the last one counts): the change
+      // takes the first place and the others go.
       out[static_cast<size_t>(at)].Value = c.Value;
+      for (size_t k = out.size(); k-- > static_cast<size_t>(at) + 1;)
+        if (SameText(out[k].Name, c.Name)) out.erase(out.begin() + static_cast<long>(k));
       continue;
     }
     // A new one goes after the nearest property before it in Current that
@@ -55,10 +59,8 @@ TProps MergeProperties(const TProps& original, const TProps& baseline, const TPr
   }
   // Gone from Current (back to its default): gone from the file too.
   for (const TFormProperty& b : baseline)
-    if (!FindProp(current, b.Name)) {
-      const long at = IndexOf(out, b.Name);
-      if (at >= 0) out.erase(out.begin() + at);
-    }
+    if (!FindProp(current, b.Name))
+      std::erase_if(out, [&b](const TFormProperty& p) { return SameText(p.Name, b.Name); });
   return out;
 }
 

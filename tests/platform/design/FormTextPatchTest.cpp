@@ -106,6 +106,19 @@ TEST_F(FormTextPatchTest, NewDeletedRenamedAndRestackedObjects) {
   EXPECT_EQ(SavedText(*designer), HandWritten);
 }
 
+TEST_F(FormTextPatchTest, APropertyNamedTwiceTakesTheChangeOnce) {
+  // The last of the two counts when the file is read.
+  designer = OpenText(
+      "object Fix: TFixForm\n  object Other: TFixControl\n    Left = 1\n    Tag = 4\n"
+      "    Left = 2\n  end\nend\n");
+  ASSERT_TRUE(designer);
+  EXPECT_EQ(dynamic_cast<TFixControl*>(designer->Component("Other"))->Left(), 2);
+  Set("Other", "Left", "5");
+  EXPECT_EQ(SavedText(*designer),
+            "object Fix: TFixForm\n  object Other: TFixControl\n    Left = 5\n    Tag = 4\n"
+            "  end\nend\n");
+}
+
 TEST_F(FormTextPatchTest, LayoutsItCannotFollowAreWrittenWhole) {
   // Two elements on one line.
   const std::string text = "object F: TFixForm Left = 1 end\n";
