@@ -349,19 +349,29 @@ void TFormDesigner::Modified() {
 }
 
 void TFormDesigner::Undo() {
-  if (FUndo.empty()) return;
-  TState target = std::move(FUndo.back());
-  FUndo.pop_back();
-  FRedo.push_back(CaptureState());
-  RestoreState(target);
+  Step(FUndo, FRedo);
 }
 
 void TFormDesigner::Redo() {
-  if (FRedo.empty()) return;
-  TState target = std::move(FRedo.back());
-  FRedo.pop_back();
-  FUndo.push_back(CaptureState());
-  RestoreState(target);
+  Step(FRedo, FUndo);
+}
+
+void TFormDesigner::Step(std::vector<TState>& From, std::vector<TState>& To) {
+  if (From.empty()) return;
+  TState now = CaptureState();
+  try {
+    RestoreState(From.back());
+  } catch (...) {
+    // The form goes back to where it was, and both histories stay whole.
+    try {
+      RestoreState(now);
+    } catch (...) {
+      // Nothing better is left than what the failed step made.
+    }
+    throw;
+  }
+  From.pop_back();
+  To.push_back(std::move(now));
 }
 
 void TFormDesigner::RestoreState(const TState& State) {

@@ -155,6 +155,9 @@ class TFormDesigner : public TInterfacedObject, public IDesigner {
   static TFormDesignerOpen Load(const std::vector<uint8_t>& Bytes, const std::string& Path);
   TState CaptureState() const;
   void RestoreState(const TState& State);
+  // Undo or redo: the last state of From becomes the form's, the form's goes
+  // to To.
+  void Step(std::vector<TState>& From, std::vector<TState>& To);
   // Makes the form hold Tree: property changes in place when the same
   // components are there, else the form's components read anew.
   void ApplyTree(const TFormObject& Tree);

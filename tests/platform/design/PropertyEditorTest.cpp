@@ -225,6 +225,42 @@ TEST_F(PropertyEditorTest, MultiSelectionSharesPropertiesAndValues) {
             nullptr);
 }
 
+// A component whose setter fails while Refuse is set, as one whose value
+// cannot be taken back (its image list is gone, say) would.
+class TTouchy : public TComponent {
+  VITREL_CLASS(TTouchy, TComponent)
+  using TComponent::TComponent;
+  static void Publish(TPublisher<TTouchy>& p) {
+    p.Int("Level", &TTouchy::Level, &TTouchy::SetLevel, 0);
+  }
+  int32_t Level() const { return FLevel; }
+  void SetLevel(int32_t v) {
+    if (Refuse) throw Exception("refused");
+    FLevel = v;
+  }
+  static inline bool Refuse = false;
+
+ private:
+  int32_t FLevel = 0;
+};
+
+TEST_F(PropertyEditorTest, AnUndoThatFailsLeavesFormAndHistoryAsTheyWere) {
+  RegisterClass(TTouchy::ClassInfo());
+  TComponent* touchy = designer->CreateComponent(TTouchy::ClassInfo(), nullptr, 0, 0, 0, 0);
+  Editor({touchy}, "Level")->SetValue("3");
+  const std::string before = SavedText(*designer);
+  TTouchy::Refuse = true;
+  EXPECT_THROW(designer->Undo(), Exception);
+  TTouchy::Refuse = false;
+  EXPECT_EQ(SavedText(*designer), before);
+  EXPECT_EQ(designer->UndoCount(), 2);
+  EXPECT_FALSE(designer->CanRedo());
+  designer->Undo();
+  EXPECT_EQ(dynamic_cast<TTouchy*>(designer->Component("Touchy1"))->Level(), 0);
+  designer->Redo();
+  EXPECT_EQ(dynamic_cast<TTouchy*>(designer->Component("Touchy1"))->Level(), 3);
+}
+
 TEST_F(PropertyEditorTest, RevertGivesTheDefault) {
   auto align = Editor({form}, "Align");
   align->Revert();
