@@ -246,6 +246,8 @@ TFormDesignerOpen TFormDesigner::Load(const std::vector<uint8_t>& Bytes, const s
     return {nullptr, file + ": " + e.Message()};
   } catch (const std::bad_alloc&) {
     return {nullptr, file + ": out of memory"};
+  } catch (const std::exception& e) {
+    return {nullptr, file + ": " + e.what()};
   }
   designer->FFileName = Path;
   designer->FFormat = format;
@@ -460,6 +462,13 @@ bool TFormDesigner::ApplyInPlace(const TFormObject& Current, const TFormObject& 
         return true;
       };
   if (!walk(Current, Target, FRoot, partial)) return false;
+  // Components with nothing to read are left out, so that they are not
+  // loaded again; a parent stays when something inside it changes.
+  std::function<bool(TFormObject&)> prune = [&prune](TFormObject& node) {
+    std::erase_if(node.Children, [&prune](TFormObject& child) { return !prune(child); });
+    return !node.Properties.empty() || !node.Children.empty();
+  };
+  prune(partial);
   for (const TChange& change : changes)
     for (const std::string& name : change.Reset) ResetProperty(change.Instance, name, true);
   ReadPartial(partial);
@@ -597,8 +606,18 @@ TComponent* TFormDesigner::CreateComponent(const TClassInfo* AClass, TComponent*
 }
 
 void TFormDesigner::DeleteSelection() {
-  const std::vector<TComponent*> doomed = SelectedComponents();
+  std::vector<TComponent*> doomed = SelectedComponents();
   if (doomed.empty()) return;
+  // What a deleted component holds (a panel's controls) goes with it, first.
+  auto inside = [this, &doomed](TComponent* c) {
+    for (TComponent* p = c->GetParentComponent(); p && p != FRoot; p = p->GetParentComponent())
+      if (std::find(doomed.begin(), doomed.end(), p) != doomed.end()) return true;
+    return false;
+  };
+  std::vector<TComponent*> held;
+  for (TComponent* c : FRoot->ComponentList())
+    if (std::find(doomed.begin(), doomed.end(), c) == doomed.end() && inside(c)) held.push_back(c);
+  doomed.insert(doomed.begin(), held.rbegin(), held.rend());
   std::exception_ptr error;
   for (TComponent* c : doomed) {
     try {

@@ -58,6 +58,24 @@ TEST_F(DesignWindowTest, EveryOpenWindowHearsInOrder) {
   EXPECT_EQ(designer->GetRoot(), nullptr);
 }
 
+TEST_F(DesignWindowTest, DeletingAParentDeletesWhatItHoldsFirst) {
+  const std::string text =
+      "object Fix: TFixForm\n  Left = 0\n  Items = <>\n  object Panel: TFixControl\n"
+      "    Left = 0\n    object Inner: TFixControl\n      Left = 4\n    end\n  end\nend\n";
+  auto designer = OpenText(text);
+  designer->SelectComponent(designer->Component("Panel"));
+  Take();
+  designer->DeleteSelection();
+  EXPECT_EQ(Take(),
+            (std::vector<std::string>{"a: deleted Inner", "b: deleted Inner", "a: deleted Panel",
+                                      "b: deleted Panel", "a: modified", "b: modified",
+                                      "a: selection []", "b: selection []"}));
+  EXPECT_EQ(designer->GetRoot()->ComponentCount(), 0);
+  designer->Undo();
+  EXPECT_EQ(SavedText(*designer), text);
+  EXPECT_EQ(designer->Component("Inner")->GetParentComponent(), designer->Component("Panel"));
+}
+
 TEST_F(DesignWindowTest, AClosedWindowHearsNothingMore) {
   auto designer = OpenText(FixtureText);
   a.reset();
