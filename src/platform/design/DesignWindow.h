@@ -41,8 +41,7 @@ void NotifyItemInserted(IDesigner* ADesigner, TPersistent* AItem);
 void NotifyItemDeleted(IDesigner* ADesigner, TPersistent* AItem);
 void NotifyItemsModified(IDesigner* ADesigner);
 void NotifySelectionChanged(IDesigner* ADesigner, const TDesignerSelections& ASelection);
-// Activated on one window (which raises it to the front of the list's
-// attention only; the order stays).
+// The builder made AWindow the active window: it hears Activated.
 void ActivateDesignWindow(TDesignWindow* AWindow);
 
 }  // namespace vitrel

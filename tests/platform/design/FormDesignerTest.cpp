@@ -11,12 +11,15 @@
 
 #include "DesignTestSupport.h"
 #include "controls/EffectButtonLayerControl.h"
+#include "controls/EffectSettings.h"
 #include "controls/ImageLayerControl.h"
 #include "controls/LayerClasses.h"
 #include "controls/TextLayerControl.h"
 #include "host/Vitrel.h"
+#include "imaging/ImageList.h"
 #include "platform/controls/Form.h"
 #include "platform/controls/WinControl.h"
+#include "platform/design/StandardProperties.h"
 #include "platform/framework/ClassRegistry.h"
 #include "platform/framework/FormBinary.h"
 #include "platform/framework/FormText.h"
@@ -491,6 +494,46 @@ TEST_F(FormDesignerTest, AComponentFreedElsewhereLeavesTheSelection) {
   designer->Undo();
   EXPECT_NE(designer->Component("PlayButton"), nullptr);
   EXPECT_EQ(SavedText(*designer), demo);
+}
+
+TEST_F(FormDesignerTest, ProductRegistrationsMatchThePublishedTables) {
+  OpenDemo();
+  TDesignRegistry registry;
+  TPropertyEditorClass index = PropertyEditorClassOf<TIntegerProperty>();
+  index.Name = "TIndexEditor";
+  TPropertyEditorClass list = PropertyEditorClassOf<TClassProperty>();
+  list.Name = "TListEditor";
+  registry.RegisterPropertyEditor(TBitmap32Collection::ClassInfo(), TBitmaps32List::ClassInfo(),
+                                  "Images", list);
+  registry.RegisterPropertyEditor("TLayerImageIndex", TEffectButton::ClassInfo(), "ImageNormal",
+                                  index);
+  auto* play = dynamic_cast<TEffectButtonLayerControl*>(designer->Component("PlayButton"));
+  TEffectButton* effect = play->Effect();
+  struct {
+    TPersistent* Object;
+    const char* Property;
+    const char* Editor;
+  } cases[] = {{effect, "ImageNormal", "TIndexEditor"},
+               {effect, "ImageOver", "TIntegerProperty"},
+               {designer->Component("Images"), "Images", "TListEditor"},
+               {play, "Images", "TComponentProperty"}};
+  for (const auto& c : cases) {
+    const TPropInfo* p = PublishedProperties(c.Object).Find(c.Property);
+    ASSERT_NE(p, nullptr) << c.Property;
+    EXPECT_EQ(registry.GetPropertyEditorClass(*p, c.Object->ClassType()).Name, c.Editor)
+        << c.Property;
+  }
+  // The editors of the button's effect settings edit the settings object.
+  auto settings = Editor(play, "Effect");
+  std::vector<std::string> shown;
+  settings->GetProperties([&](std::unique_ptr<TPropertyEditor> p) {
+    if (p->GetPropType() == "TLayerImageIndex") {
+      EXPECT_EQ(p->GetComponent(0), effect);
+      shown.push_back(p->GetName() + "=" + p->GetValue());
+    }
+  });
+  EXPECT_EQ(shown, (std::vector<std::string>{"ImageDown=12", "ImageNormal=10", "ImageDisabled=13",
+                                             "ImageOver=11"}));
 }
 
 TEST_F(FormDesignerTest, ModifiedFollowsTheSavedState) {
