@@ -177,22 +177,33 @@ TEST_F(FormDesignerTest, BinaryFilesStayBinaryWithOnlyTheChange) {
 }
 
 TEST_F(FormDesignerTest, WhatTheBuilderDoesNotShowRoundTrips) {
-  // An application's own form class and a handler the designer has no code for.
-  std::string text = Replaced(demo, "object DemoForm", "TForm", "TDemoForm");
-  text = Replaced(text, "object PlayButton", "    DownSize = 1\n",
-                  "    DownSize = 1\n    OnMouseEnter = PlayEnter\n");
-  const std::string path = OpenDemo(false, text);
-  EXPECT_EQ(designer->SavedBytes(), std::vector<uint8_t>(text.begin(), text.end()));
-  EXPECT_EQ(Editor(designer->Component("PlayButton"), "OnMouseEnter")->GetValue(), "PlayEnter");
+  // The demo names an application's own form class and handlers that only
+  // the application has code for.
+  ASSERT_EQ(demo.rfind("object DemoForm: TDemoForm\n", 0), 0u);
+  const std::string path = OpenDemo();
+  EXPECT_TRUE(designer->GetRoot()->InheritsFrom(TForm::ClassInfo()));
+  EXPECT_EQ(Editor(designer->Component("CloseButton"), "OnMouseUp")->GetValue(), "CloseMouseUp");
+  // A handler a designer adds is a name too, kept beside the file's.
+  auto enter = Editor(designer->Component("PlayButton"), "OnMouseEnter");
+  enter->Edit();
+  EXPECT_EQ(enter->GetValue(), "PlayButtonMouseEnter");
   Editor(designer->Component("Title"), "Top")->SetValue("9");
   designer->Save();
   const std::string saved = ReadFile(path);
-  const std::vector<std::string> a = Lines(text), b = Lines(saved);
-  ASSERT_EQ(a.size(), b.size());
+  const std::vector<std::string> a = Lines(demo), b = Lines(saved);
+  ASSERT_EQ(a.size() + 1, b.size());
   std::vector<std::string> changed;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (a[i] != b[i]) changed.push_back(a[i] + " -> " + b[i]);
-  EXPECT_EQ(changed, (std::vector<std::string>{"    Top = 24 ->     Top = 9"}));
+  for (size_t i = 0, j = 0; i < a.size(); ++i, ++j) {
+    if (a[i] == b[j]) continue;
+    if (b[j].find("OnMouseEnter") != std::string::npos) {
+      changed.push_back("+ " + b[j]);
+      ++j;
+      if (a[i] == b[j]) continue;
+    }
+    changed.push_back(a[i] + " -> " + b[j]);
+  }
+  EXPECT_EQ(changed, (std::vector<std::string>{"    Top = 24 ->     Top = 9",
+                                               "+     OnMouseEnter = PlayButtonMouseEnter"}));
 }
 
 TEST_F(FormDesignerTest, EveryChangeUndoesAndRedoes) {
