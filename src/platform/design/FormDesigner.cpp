@@ -667,7 +667,39 @@ bool TFormDesigner::GetBounds(TComponent* Component, TRect& Bounds) {
     Bounds = control->BoundsRect();
     return true;
   }
-  return false;
+  if (!Component || !Component->Owner()) return false;
+  const int32_t info = Component->DesignInfo();
+  const int32_t left = static_cast<int16_t>(info & 0xFFFF);
+  const int32_t top = static_cast<int16_t>(info >> 16);
+  Bounds = Rect(left, top, left + NonVisualSize, top + NonVisualSize);
+  return true;
+}
+
+namespace {
+
+// Moves a component to (Left, Top) keeping its size; a non-visual one keeps
+// its place in DesignInfo, which holds 16 bits each.
+void PlaceAt(TComponent* c, int32_t Left, int32_t Top) {
+  if (auto* control = dynamic_cast<TControl*>(c)) {
+    control->SetBounds(Left, Top, control->Width(), control->Height());
+    return;
+  }
+  const auto clamp = [](int32_t v) {
+    return static_cast<uint16_t>(static_cast<int16_t>(std::clamp(v, -32768, 32767)));
+  };
+  c->SetDesignInfo(static_cast<int32_t>(static_cast<uint32_t>(clamp(Left)) |
+                                        (static_cast<uint32_t>(clamp(Top)) << 16)));
+}
+
+}  // namespace
+
+std::vector<std::pair<TComponent*, TRect>> TFormDesigner::PlacedSelection() const {
+  std::vector<std::pair<TComponent*, TRect>> out;
+  for (TComponent* c : SelectedComponents()) {
+    TRect bounds;
+    if (GetBounds(c, bounds)) out.emplace_back(c, bounds);
+  }
+  return out;
 }
 
 void TFormDesigner::SetGridSize(int32_t Value) {
@@ -682,8 +714,8 @@ int32_t TFormDesigner::Snapped(int32_t Value) const {
 
 void TFormDesigner::SetBounds(TComponent* Component, int32_t Left, int32_t Top, int32_t Width,
                               int32_t Height, bool Snap) {
-  auto* control = dynamic_cast<TControl*>(Component);
-  if (!control) return;
+  TRect bounds;
+  if (!GetBounds(Component, bounds)) return;
   if (Snap && FSnapToGrid) {
     const int32_t right = Snapped(Left + Width);
     const int32_t bottom = Snapped(Top + Height);
@@ -692,28 +724,31 @@ void TFormDesigner::SetBounds(TComponent* Component, int32_t Left, int32_t Top, 
     Width = std::max(right - Left, 1);
     Height = std::max(bottom - Top, 1);
   }
-  control->SetBounds(Left, Top, std::max(Width, 1), std::max(Height, 1));
+  if (auto* control = dynamic_cast<TControl*>(Component))
+    control->SetBounds(Left, Top, std::max(Width, 1), std::max(Height, 1));
+  else
+    PlaceAt(Component, Left, Top);
   Modified();
 }
 
 void TFormDesigner::MoveSelection(int32_t DX, int32_t DY, bool Snap) {
-  std::vector<TControl*> controls;
-  for (TComponent* c : SelectedComponents())
-    if (auto* control = dynamic_cast<TControl*>(c)) controls.push_back(control);
-  if (controls.empty()) return;
+  const auto placed = PlacedSelection();
+  if (placed.empty()) return;
   // The first one snaps; the others keep their places relative to it.
   if (Snap && FSnapToGrid) {
-    DX = Snapped(controls[0]->Left() + DX) - controls[0]->Left();
-    DY = Snapped(controls[0]->Top() + DY) - controls[0]->Top();
+    const TRect& first = placed[0].second;
+    DX = Snapped(first.Left + DX) - first.Left;
+    DY = Snapped(first.Top + DY) - first.Top;
   }
   if (DX == 0 && DY == 0) return;
-  for (TControl* c : controls) c->SetBounds(c->Left() + DX, c->Top() + DY, c->Width(), c->Height());
+  for (const auto& [c, bounds] : placed) PlaceAt(c, bounds.Left + DX, bounds.Top + DY);
   Modified();
 }
 
 void TFormDesigner::ResizeSelection(int32_t DW, int32_t DH, bool Snap) {
   bool changed = false;
   for (TComponent* c : SelectedComponents()) {
+    // Non-visual components have the size of their icon.
     auto* control = dynamic_cast<TControl*>(c);
     if (!control) continue;
     int32_t width = control->Width() + DW;
@@ -732,61 +767,56 @@ void TFormDesigner::ResizeSelection(int32_t DW, int32_t DH, bool Snap) {
 }
 
 void TFormDesigner::AlignSelection(TAlignKind Kind) {
-  std::vector<TControl*> controls;
-  for (TComponent* c : SelectedComponents())
-    if (auto* control = dynamic_cast<TControl*>(c)) controls.push_back(control);
-  if (controls.size() < 2) return;
-  const TRect first = controls[0]->BoundsRect();
-  auto place = [](TControl* c, int32_t left, int32_t top) {
-    c->SetBounds(left, top, c->Width(), c->Height());
-  };
+  auto placed = PlacedSelection();
+  if (placed.size() < 2) return;
+  const TRect first = placed[0].second;
   if (Kind == akSpaceHorz || Kind == akSpaceVert) {
     const bool horz = Kind == akSpaceHorz;
-    std::stable_sort(controls.begin(), controls.end(), [horz](TControl* a, TControl* b) {
-      return horz ? a->Left() < b->Left() : a->Top() < b->Top();
+    std::stable_sort(placed.begin(), placed.end(), [horz](const auto& a, const auto& b) {
+      return horz ? a.second.Left < b.second.Left : a.second.Top < b.second.Top;
     });
-    if (controls.size() < 3) return;
+    if (placed.size() < 3) return;
     int64_t sizes = 0;
-    for (TControl* c : controls) sizes += horz ? c->Width() : c->Height();
-    const int64_t span = horz ? controls.back()->BoundsRect().Right - controls[0]->Left()
-                              : controls.back()->BoundsRect().Bottom - controls[0]->Top();
-    const int64_t gaps = static_cast<int64_t>(controls.size()) - 1;
+    for (const auto& p : placed) sizes += horz ? p.second.Width() : p.second.Height();
+    const int64_t span = horz ? placed.back().second.Right - placed[0].second.Left
+                              : placed.back().second.Bottom - placed[0].second.Top;
+    const int64_t gaps = static_cast<int64_t>(placed.size()) - 1;
     const int64_t free = span - sizes;
-    int64_t pos = horz ? controls[0]->Left() : controls[0]->Top();
-    for (size_t i = 0; i < controls.size(); ++i) {
-      TControl* c = controls[i];
+    int64_t pos = horz ? placed[0].second.Left : placed[0].second.Top;
+    for (size_t i = 0; i < placed.size(); ++i) {
+      const auto& [c, b] = placed[i];
       // Rounding goes into the gaps from the left, so the last stays put.
       if (i > 0)
         pos += free * static_cast<int64_t>(i) / gaps - free * static_cast<int64_t>(i - 1) / gaps;
       if (horz)
-        place(c, static_cast<int32_t>(pos), c->Top());
+        PlaceAt(c, static_cast<int32_t>(pos), b.Top);
       else
-        place(c, c->Left(), static_cast<int32_t>(pos));
-      pos += horz ? c->Width() : c->Height();
+        PlaceAt(c, b.Left, static_cast<int32_t>(pos));
+      pos += horz ? b.Width() : b.Height();
     }
     Modified();
     return;
   }
-  for (size_t i = 1; i < controls.size(); ++i) {
-    TControl* c = controls[i];
+  for (size_t i = 1; i < placed.size(); ++i) {
+    const auto& [c, b] = placed[i];
     switch (Kind) {
       case akLefts:
-        place(c, first.Left, c->Top());
+        PlaceAt(c, first.Left, b.Top);
         break;
       case akRights:
-        place(c, first.Right - c->Width(), c->Top());
+        PlaceAt(c, first.Right - b.Width(), b.Top);
         break;
       case akTops:
-        place(c, c->Left(), first.Top);
+        PlaceAt(c, b.Left, first.Top);
         break;
       case akBottoms:
-        place(c, c->Left(), first.Bottom - c->Height());
+        PlaceAt(c, b.Left, first.Bottom - b.Height());
         break;
       case akHorzCenters:
-        place(c, first.Left + (first.Width() - c->Width()) / 2, c->Top());
+        PlaceAt(c, first.Left + (first.Width() - b.Width()) / 2, b.Top);
         break;
       case akVertCenters:
-        place(c, c->Left(), first.Top + (first.Height() - c->Height()) / 2);
+        PlaceAt(c, b.Left, first.Top + (first.Height() - b.Height()) / 2);
         break;
       default:
         break;

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/design/Designer.h"
@@ -93,16 +94,19 @@ class TFormDesigner : public TInterfacedObject, public IDesigner {
   bool SnapToGrid() const { return FSnapToGrid; }
   void SetSnapToGrid(bool Value) { FSnapToGrid = Value; }
 
-  // Moves the selected controls by (DX, DY); with snapping their new
-  // top-left corners go to the nearest grid point. Components without
-  // bounds stay.
+  // Moves the selected components by (DX, DY); with snapping the first one's
+  // new top-left corner goes to the nearest grid point and the others keep
+  // their places relative to it.
   void MoveSelection(int32_t DX, int32_t DY, bool Snap = true);
   // Changes the selected controls' size by (DW, DH), never below 1 pixel.
   void ResizeSelection(int32_t DW, int32_t DH, bool Snap = true);
   void SetBounds(TComponent* Component, int32_t Left, int32_t Top, int32_t Width, int32_t Height,
                  bool Snap = true);
-  // The component's bounds; false for a component without them.
+  // The component's bounds on the form: a control's own; for a non-visual
+  // component its icon's, NonVisualSize square at its DesignInfo. False for
+  // the form itself.
   static bool GetBounds(TComponent* Component, TRect& Bounds);
+  static constexpr int32_t NonVisualSize = 28;
 
   // Stacking order (and order in the form file): the selection moves to the
   // top (last) or the bottom (first), keeping its own order. Layer controls
@@ -172,6 +176,8 @@ class TFormDesigner : public TInterfacedObject, public IDesigner {
   int32_t Snapped(int32_t Value) const;
   std::vector<TComponent*> SelectedComponents() const;
   std::vector<TComponent*> SelectedInStackOrder() const;
+  // The selected components that have bounds, with them.
+  std::vector<std::pair<TComponent*, TRect>> PlacedSelection() const;
   std::map<std::string, std::string> OriginsByName() const;
   void ForgetComponent(TComponent* Component);
 

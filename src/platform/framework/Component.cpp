@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/framework/Filer.h"
 #include "platform/framework/PropInfo.h"
 
 namespace vitrel {
@@ -20,6 +21,24 @@ void TComponent::Publish(TPublisher<TComponent>& p) {
       .Stored(false)
       .Type("TComponentName")
       .Int("Tag", &TComponent::Tag, &TComponent::SetTag, 0);
+}
+
+void TComponent::DefineProperties(TFiler* Filer) {
+  inherited::DefineProperties(Filer);
+  // Controls publish Left and Top themselves; their DesignInfo stays 0.
+  auto half = [this](bool top) {
+    return static_cast<int16_t>(top ? FDesignInfo >> 16 : FDesignInfo);
+  };
+  auto set = [this](bool top, int64_t v) {
+    const auto part = static_cast<uint32_t>(static_cast<uint16_t>(v));
+    const auto info = static_cast<uint32_t>(FDesignInfo);
+    FDesignInfo =
+        static_cast<int32_t>(top ? (info & 0xFFFFu) | (part << 16) : (info & 0xFFFF0000u) | part);
+  };
+  for (const bool top : {false, true})
+    Filer->DefineProperty(
+        top ? "Top" : "Left", [set, top](TReader& r) { set(top, r.ReadInteger()); },
+        [half, top](TWriter& w) { w.WriteInteger(half(top)); }, FDesignInfo != 0);
 }
 
 TComponent::TComponent(TComponent* AOwner) {

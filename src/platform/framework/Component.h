@@ -70,6 +70,11 @@ class TComponent : public TPersistent {
   void SetTag(int32_t Value) { FTag = Value; }
 
   TComponentState ComponentState() const { return FComponentState; }
+  // Where the builder shows a component that is no control (an icon on the
+  // form): the left in the low, the top in the high 16 bits. Stored as
+  // "Left" and "Top" when not 0.
+  int32_t DesignInfo() const { return FDesignInfo; }
+  void SetDesignInfo(int32_t Value) { FDesignInfo = Value; }
 
   void InsertComponent(TComponent* AComponent);
   void RemoveComponent(TComponent* AComponent);
@@ -105,6 +110,7 @@ class TComponent : public TPersistent {
   std::string GetNamePath() const override { return FName; }
 
  protected:
+  void DefineProperties(TFiler* Filer) override;
   // Raises EComponentError when NewName is taken by another component.
   virtual void ValidateRename(TComponent* AComponent, const std::string& CurName,
                               const std::string& NewName);
@@ -124,6 +130,7 @@ class TComponent : public TPersistent {
   TComponent* FOwner = nullptr;
   std::string FName;
   int32_t FTag = 0;
+  int32_t FDesignInfo = 0;
   TComponentState FComponentState;
   std::vector<TComponent*> FComponents;
   std::vector<TComponent*> FFreeNotifies;

@@ -547,6 +547,32 @@ TEST_F(FormDesignerTest, ProductRegistrationsMatchThePublishedTables) {
                                              "ImageOver=11"}));
 }
 
+TEST_F(FormDesignerTest, NonVisualComponentsMoveAsIconsAndKeepTheirPlace) {
+  const std::string path = OpenDemo();
+  TRect icon;
+  ASSERT_TRUE(TFormDesigner::GetBounds(designer->Component("Images"), icon));
+  EXPECT_EQ(icon, Rect(0, 0, TFormDesigner::NonVisualSize, TFormDesigner::NonVisualSize));
+  Select({"Images", "PlayButton"});
+  designer->MoveSelection(19, 5);  // the first snaps to (16, 8), the other follows
+  EXPECT_EQ(designer->Component("Images")->DesignInfo(), (8 << 16) | 16);
+  EXPECT_EQ(Control("PlayButton")->BoundsRect(), Rect(58, 82, 84, 108));
+  designer->Save();
+  const std::string saved = ReadFile(path);
+  // After the list's pictures, as the writer puts them.
+  EXPECT_NE(saved.find("      end>\n    Left = 16\n    Top = 8\n  end\n  object Vitrel: TVitrel\n"),
+            std::string::npos);
+  designer.reset();
+  TFormDesignerOpen again = TFormDesigner::Open(path);
+  ASSERT_TRUE(again) << again.Error;
+  EXPECT_EQ(again.Designer->Component("Images")->DesignInfo(), (8 << 16) | 16);
+  again.Designer->SelectComponent(again.Designer->Component("Images"));
+  again.Designer->MoveSelection(-16, -8);
+  EXPECT_EQ(again.Designer->Component("Images")->DesignInfo(), 0);
+  EXPECT_EQ(SavedText(*again.Designer),
+            Replaced(demo, "object PlayButton", "    Left = 42\n    Top = 74\n",
+                     "    Left = 58\n    Top = 82\n"));
+}
+
 TEST_F(FormDesignerTest, ModifiedFollowsTheSavedState) {
   OpenDemo();
   EXPECT_FALSE(designer->IsModified());

@@ -435,6 +435,29 @@ TEST_F(FilerTest, ADesignedFormKeepsHandlerNamesWithoutCode) {
   EXPECT_EQ(out.DataString(), text);
 }
 
+// A component that is no control keeps the place the builder shows it at
+// as "Left" and "Top" (16 bits each, signed), and leaves them out at 0.
+class TPlaced : public TComponent {
+  VITREL_CLASS(TPlaced, TComponent)
+  using TComponent::TComponent;
+};
+
+TEST_F(FilerTest, NonVisualComponentsKeepTheirPlace) {
+  RegisterClass(TPlaced::ClassInfo());
+  const std::string text =
+      "object F: TFixForm\n  Left = 0\n  Items = <>\n  object P: TPlaced\n    Left = 300\n"
+      "    Top = -2\n  end\n  object Q: TPlaced\n  end\nend\n";
+  TFixForm form(nullptr);
+  TStringStream in(text);
+  ReadComponent(in, &form);
+  TComponent* p = form.FindComponent("P");
+  EXPECT_EQ(p->DesignInfo(), static_cast<int32_t>(0xFFFE012Cu));
+  EXPECT_EQ(form.FindComponent("Q")->DesignInfo(), 0);
+  TStringStream out;
+  WriteComponent(out, &form, sofText);
+  EXPECT_EQ(out.DataString(), text);
+}
+
 // A component whose Loaded fails, as a control that cannot build its
 // picture would.
 class TFailingLoad : public TComponent {
