@@ -80,6 +80,12 @@ const TPropInfo* ResolveClassPath(const TClassInfo* AClass, const std::string& P
 bool ResetProperty(TPersistent* Instance, const std::string& Path, bool Apply) {
   TPersistent* owner = nullptr;
   const TPropInfo* p = ResolvePath(Instance, Path, owner);
+  auto* component = dynamic_cast<TComponent*>(Instance);
+  if (!p && component && (SameText(Path, "Left") || SameText(Path, "Top"))) {
+    // The place of a component that is no control; both halves go together.
+    if (Apply) component->SetDesignInfo(0);
+    return true;
+  }
   if (!p) return false;
   switch (p->Kind) {
     case tkFloat:

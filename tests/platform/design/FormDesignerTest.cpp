@@ -556,6 +556,13 @@ TEST_F(FormDesignerTest, NonVisualComponentsMoveAsIconsAndKeepTheirPlace) {
   designer->MoveSelection(19, 5);  // the first snaps to (16, 8), the other follows
   EXPECT_EQ(designer->Component("Images")->DesignInfo(), (8 << 16) | 16);
   EXPECT_EQ(Control("PlayButton")->BoundsRect(), Rect(58, 82, 84, 108));
+  // Undone in place: the components stay the same objects.
+  TComponent* images = designer->Component("Images");
+  designer->Undo();
+  EXPECT_EQ(designer->Component("Images"), images);
+  EXPECT_EQ(images->DesignInfo(), 0);
+  designer->Redo();
+  EXPECT_EQ(images->DesignInfo(), (8 << 16) | 16);
   designer->Save();
   const std::string saved = ReadFile(path);
   // After the list's pictures, as the writer puts them.
