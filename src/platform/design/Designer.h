@@ -37,8 +37,9 @@ class IDesigner : public virtual IInterface {
   // from 1 that no component of the form has: "ImageLayerControl1".
   virtual std::string UniqueName(const std::string& BaseName) const = 0;
   // A new component of AClass on the form, with a unique name, inside Parent
-  // (null: the form) at the given bounds (ignored by non-visual ones);
-  // selected afterwards.
+  // (null: the form) at the given bounds, snapped to the grid (a non-visual
+  // one takes only the place, for its icon; 0 width or height keeps the
+  // class's own); selected afterwards.
   virtual TComponent* CreateComponent(const TClassInfo* AClass, TComponent* Parent, int32_t Left,
                                       int32_t Top, int32_t Width, int32_t Height) = 0;
   // Deletes the selected components (never the form itself).
