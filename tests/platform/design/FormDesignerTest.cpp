@@ -293,6 +293,9 @@ TEST_F(FormDesignerTest, NewComponentsGetUniqueNamesOnTheGrid) {
   EXPECT_EQ(dynamic_cast<TControl*>(first)->BoundsRect(), Rect(16, 24, 40, 48));
   EXPECT_EQ(designer->Selection().List(), (std::vector<TPersistent*>{second}));
   EXPECT_EQ(designer->UniqueName("TVitrel"), "Vitrel1");
+  TComponent* list = designer->CreateComponent(TBitmaps32List::ClassInfo(), nullptr, 13, 21, 0, 0);
+  EXPECT_EQ(list->Name(), "Bitmaps32List1");
+  EXPECT_EQ(list->DesignInfo(), (24 << 16) | 16);
   designer->SelectComponent(first);
   designer->DeleteSelection();
   EXPECT_EQ(designer->UniqueName("TImageLayerControl"), "ImageLayerControl1");
