@@ -20,6 +20,8 @@ packages=(
   libpixman-1-dev libagg-dev
   # desktop tests: X server, compositing manager, tray host, pointer and screenshots
   xvfb xcompmgr trayer xdotool imagemagick x11-apps
+  # packaging: the Debian package's dependencies and its check on a fresh system
+  dpkg-dev debootstrap
 )
 
 missing=()
