@@ -153,9 +153,11 @@ vitrel_combined_library(vitrel_lib vitrel Vitrel PARTS ${VITREL_PARTS})
 if(TARGET vitrel_qt)
   vitrel_combined_library(vitrel_qt_lib vitrel-qt Qt PARTS vitrel_qt OBJECTS vitrel_qt_autoregister)
   target_link_libraries(vitrel_qt_lib PUBLIC vitrel_lib)
-  # The backend registers itself from a static initialiser; naming its symbol
-  # keeps the object in a static link and the library in an --as-needed one.
-  target_link_options(vitrel_qt_lib INTERFACE "LINKER:-u,vitrel_qt_autoregister")
+  # The backend registers itself from a static initialiser; a reference that
+  # every program linking it compiles keeps it there (cmake/VitrelQtLink.cpp).
+  target_sources(vitrel_qt_lib INTERFACE
+    $<BUILD_INTERFACE:${VITREL_SOURCE_DIR}/cmake/VitrelQtLink.cpp>
+    $<INSTALL_INTERFACE:${CMAKE_INSTALL_LIBDIR}/cmake/Vitrel/VitrelQtLink.cpp>)
 endif()
 
 if(NOT VITREL_INSTALL)
@@ -173,15 +175,14 @@ install(TARGETS vitrel_lib EXPORT VitrelTargets
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
-install(EXPORT VitrelTargets NAMESPACE Vitrel:: DESTINATION ${VITREL_CMAKE_DIR}
- )
+install(EXPORT VitrelTargets NAMESPACE Vitrel:: DESTINATION ${VITREL_CMAKE_DIR})
 if(TARGET vitrel_qt_lib)
   install(TARGETS vitrel_qt_lib EXPORT VitrelQtTargets
     RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
     LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
     ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
-  install(EXPORT VitrelQtTargets NAMESPACE Vitrel:: DESTINATION ${VITREL_CMAKE_DIR}
-   )
+  install(EXPORT VitrelQtTargets NAMESPACE Vitrel:: DESTINATION ${VITREL_CMAKE_DIR})
+  install(FILES ${VITREL_SOURCE_DIR}/cmake/VitrelQtLink.cpp DESTINATION ${VITREL_CMAKE_DIR})
 endif()
 if(TARGET vitrel)
   install(TARGETS vitrel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

@@ -55,6 +55,19 @@ renders() {
   echo "ok: $program renders the tutorial skin as vitrel render does"
 }
 
+# linked PROGRAM: a program that links the Qt backend keeps it, though only
+# a static initialiser of the backend's refers to it: the library stays among
+# its shared libraries, or the registration is inside it.
+linked() {
+  local program=$1
+  if readelf -d "$program" | grep -q 'NEEDED.*libvitrel-qt\.so' ||
+    nm "$program" | grep -q ' vitrel_qt_autoregister$'; then
+    echo "ok: $program keeps the Qt backend"
+  else
+    fail "$program links the Qt backend but dropped it"
+  fi
+}
+
 # exports LIBRARY: a shared library with a versioned name that exports
 # Vitrel's API only.
 exports() {
@@ -119,6 +132,7 @@ install)
 
   consumer "$work/find" -DCMAKE_PREFIX_PATH="$prefix"
   renders "$work/find/build/hello_skin" "$vitrel" "$work/find"
+  [ -z "$(find "$prefix" -name vitrel-qt.pc)" ] || linked "$work/find/build/hello_skin"
 
   # A version the package is not compatible with is refused.
   if (consumer "$work/newer" -DCMAKE_PREFIX_PATH="$prefix" -DCONSUMER_VITREL_VERSION=9.0) \
@@ -141,6 +155,7 @@ install)
     -o "$work/pc/hello_skin" $(pkg-config --cflags --libs $static $modules) ||
     fail "building through pkg-config ($modules $static)"
   renders "$work/pc/hello_skin" "$vitrel" "$work/pc/hello_skin"
+  [ ! -e "$libdir/vitrel-qt.pc" ] || linked "$work/pc/hello_skin"
   ;;
 
 subproject)
@@ -161,6 +176,7 @@ subproject)
   qt=$(find "$work/sub/build" -name 'libvitrel-qt.so.*.*.*' | head -1)
   [ -z "$qt" ] || exports "$qt"
   renders "$work/sub/build/hello_skin" "$work/sub/build/vitrel/tools/vitrel/vitrel" "$work/sub"
+  [ -z "$qt" ] || linked "$work/sub/build/hello_skin"
   ;;
 
 deb)
@@ -198,6 +214,17 @@ deb)
   consumer "$work/find" -DCMAKE_PREFIX_PATH="$root"
   LD_LIBRARY_PATH=$root/lib/x86_64-linux-gnu renders "$work/find/build/hello_skin" \
     "$root/bin/vitrel" "$work/find"
+  linked "$work/find/build/hello_skin"
+  # pkg-config, as a shared build's users call it: no --static, no -dev
+  # packages of the third-party libraries needed.
+  export PKG_CONFIG_PATH=$root/lib/x86_64-linux-gnu/pkgconfig
+  mkdir -p "$work/pc"
+  # shellcheck disable=SC2046
+  c++ -std=c++20 -O1 "$source/docs/tutorial/hello_skin.cpp" -o "$work/pc/hello_skin" \
+    $(pkg-config --cflags --libs vitrel-qt) || fail "building through pkg-config"
+  LD_LIBRARY_PATH=$root/lib/x86_64-linux-gnu renders "$work/pc/hello_skin" "$root/bin/vitrel" \
+    "$work/pc/hello_skin"
+  linked "$work/pc/hello_skin"
   ;;
 
 *)
