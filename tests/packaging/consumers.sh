@@ -68,6 +68,36 @@ linked() {
   fi
 }
 
+# block FILE FIRST_LINE: the fenced block of FILE that begins with FIRST_LINE.
+block() {
+  awk -v want="$2" '
+    /^```/ { if (inside) { inside = 0; if (hit) exit } else { inside = 1; first = 1 }; next }
+    inside { if (first) { hit = index($0, want) == 1; first = 0 } if (hit) print }' "$1"
+}
+
+# tutorial VITREL: what docs/tutorial.md shows is what docs/tutorial holds:
+# its program and CMakeLists.txt, and its form, which with the pictures its
+# "vitrel images add" puts in is the skin the consumers render.
+tutorial() {
+  local vitrel=$1 dir=$source/docs/tutorial md=$source/docs/tutorial.md
+  diff <(block "$md" "#include <cstdio>") <(sed '/^\/\//d' "$dir/hello_skin.cpp") >&2 ||
+    fail "the program in tutorial.md is not docs/tutorial/hello_skin.cpp"
+  diff <(block "$md" "cmake_minimum_required") "$dir/CMakeLists.txt" >&2 ||
+    fail "the CMakeLists.txt in tutorial.md is not docs/tutorial/CMakeLists.txt"
+  mkdir -p "$work/tutorial"
+  cp "$dir"/*.png "$work/tutorial/"
+  block "$md" "object SkinForm" >"$work/tutorial/skin.dfm"
+  local add
+  add=$(sed -n '/^\$ vitrel images skin.dfm add /,/[^\\]$/p' "$md" | sed 's/^\$ vitrel //; s/\\$//' |
+    tr -d '\n')
+  [ -n "$add" ] || fail "tutorial.md shows no vitrel images add"
+  # shellcheck disable=SC2086
+  (cd "$work/tutorial" && "$vitrel" $add >/dev/null) || fail "vitrel $add failed"
+  cmp "$work/tutorial/skin.dfm" "$dir/skin.dfm" ||
+    fail "tutorial.md's form with its pictures is not docs/tutorial/skin.dfm"
+  echo "ok: tutorial.md's program, CMakeLists.txt and form are those of docs/tutorial"
+}
+
 # exports LIBRARY: a shared library with a versioned name that exports
 # Vitrel's API only.
 exports() {
@@ -129,6 +159,7 @@ install)
   files "$prefix"
   alone "$prefix"
   vitrel=$prefix/bin/vitrel
+  tutorial "$vitrel"
 
   consumer "$work/find" -DCMAKE_PREFIX_PATH="$prefix"
   renders "$work/find/build/hello_skin" "$vitrel" "$work/find"
