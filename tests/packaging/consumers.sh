@@ -185,7 +185,8 @@ install)
   c++ -std=c++20 -O1 -Wall -Wextra -Werror "$source/docs/tutorial/hello_skin.cpp" \
     -o "$work/pc/hello_skin" $(pkg-config --cflags --libs $static $modules) ||
     fail "building through pkg-config ($modules $static)"
-  renders "$work/pc/hello_skin" "$vitrel" "$work/pc/hello_skin"
+  # pkg-config records no run path: a shared build's libraries are found here.
+  LD_LIBRARY_PATH=$(dirname "$libdir") renders "$work/pc/hello_skin" "$vitrel" "$work/pc/hello_skin"
   [ ! -e "$libdir/vitrel-qt.pc" ] || linked "$work/pc/hello_skin"
   ;;
 
