@@ -142,6 +142,8 @@ files() {
 # alone ROOT: every installed header compiles on its own.
 alone() {
   local root=$1
+  # The inner shell expands its own arguments.
+  # shellcheck disable=SC2016
   (cd "$root/include/vitrel" && find . -name '*.h' | sort) |
     xargs -P "$jobs" -I{} sh -c \
       'echo "#include \"$2\"" | c++ -std=c++20 -fsyntax-only -Wall -Wextra -Werror -I"$1" -x c++ - ||
