@@ -186,7 +186,18 @@ if(TARGET vitrel_qt_lib)
 endif()
 if(TARGET vitrel)
   install(TARGETS vitrel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  install(FILES ${VITREL_SOURCE_DIR}/docs/vitrel.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  # Manual pages are installed compressed, as man expects them.
+  find_program(VITREL_GZIP gzip)
+  if(VITREL_GZIP)
+    set(man ${CMAKE_CURRENT_BINARY_DIR}/vitrel.1.gz)
+    add_custom_command(OUTPUT ${man}
+      COMMAND ${VITREL_GZIP} -9n -c ${VITREL_SOURCE_DIR}/docs/vitrel.1 > ${man}
+      DEPENDS ${VITREL_SOURCE_DIR}/docs/vitrel.1 VERBATIM)
+    add_custom_target(vitrel_manual ALL DEPENDS ${man})
+  else()
+    set(man ${VITREL_SOURCE_DIR}/docs/vitrel.1)
+  endif()
+  install(FILES ${man} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()
 install(FILES ${VITREL_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/vitrel)
 
@@ -233,7 +244,9 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/vitrel.pc
 if(TARGET vitrel_qt_lib)
   set(VITREL_PC_QT_REQUIRES_PRIVATE)
   if(VITREL_STATIC)
-    set(VITREL_PC_QT_REQUIRES_PRIVATE "Qt6Widgets Qt6Gui x11 xext")
+    # What vitrel_qt links (src/platform/qt), by its pkg-config names.
+    set(VITREL_QT_PKG_MODULES Qt6Widgets Qt6Gui x11 xext)
+    list(JOIN VITREL_QT_PKG_MODULES " " VITREL_PC_QT_REQUIRES_PRIVATE)
   endif()
   configure_file(${VITREL_SOURCE_DIR}/cmake/vitrel-qt.pc.in
     ${CMAKE_CURRENT_BINARY_DIR}/vitrel-qt.pc @ONLY)

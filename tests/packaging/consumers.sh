@@ -120,7 +120,7 @@ files() {
   [ -n "$libdir" ] || fail "no libvitrel under $root"
   local f
   for f in include/vitrel/host/Layers32.h include/vitrel/imaging/BitmapImages32.h \
-    include/vitrel/platform/controls/Application.h bin/vitrel share/man/man1/vitrel.1 \
+    include/vitrel/platform/controls/Application.h bin/vitrel share/man/man1/vitrel.1.gz \
     share/doc/vitrel/LICENSE; do
     [ -e "$root/$f" ] || fail "$root/$f is missing"
   done
@@ -233,7 +233,7 @@ deb)
   contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
   for f in ./usr/bin/vitrel ./usr/include/vitrel/host/Layers32.h \
     ./usr/lib/x86_64-linux-gnu/cmake/Vitrel/VitrelConfig.cmake \
-    ./usr/lib/x86_64-linux-gnu/pkgconfig/vitrel.pc ./usr/share/man/man1/vitrel.1; do
+    ./usr/lib/x86_64-linux-gnu/pkgconfig/vitrel.pc ./usr/share/man/man1/vitrel.1.gz; do
     grep -qxF "$f" <<<"$contents" || fail "the package lacks $f"
   done
   grep -qE '^\./usr/lib/x86_64-linux-gnu/libvitrel\.so\.[0-9.]+$' <<<"$contents" ||
