@@ -22,11 +22,11 @@ class TSkinForm : public TForm {
   static void Publish(TPublisher<TSkinForm>& p) {
     p.Field("Vitrel", &TSkinForm::Vitrel)
         .Field("Title", &TSkinForm::Title)
-        .Handler("CloseButtonMouseUp", &TSkinForm::CloseButtonMouseUp)
-        .Handler("PlayButtonMouseUp", &TSkinForm::PlayButtonMouseUp);
+        .Handler("CloseMouseUp", &TSkinForm::CloseMouseUp)
+        .Handler("PlayMouseUp", &TSkinForm::PlayMouseUp);
   }
-  void CloseButtonMouseUp(TObject*, TMouseButton, TShiftState, int32_t, int32_t) { Close(); }
-  void PlayButtonMouseUp(TObject*, TMouseButton, TShiftState, int32_t, int32_t) {
+  void CloseMouseUp(TObject*, TMouseButton, TShiftState, int32_t, int32_t) { Close(); }
+  void PlayMouseUp(TObject*, TMouseButton, TShiftState, int32_t, int32_t) {
     Title->SetCaption("Playing...");
   }
 };

@@ -362,7 +362,7 @@ object SkinForm: TSkinForm
     Effect.ImageNormal = 2
     Effect.ImageOver = 3
     Effect.ImageDown = 4
-    OnMouseUp = CloseButtonMouseUp
+    OnMouseUp = CloseMouseUp
   end
   object PlayButton: TEffectButtonLayerControl
     Left = 40
@@ -376,6 +376,6 @@ object SkinForm: TSkinForm
     Effect.ImageNormal = 5
     Effect.ImageOver = 6
     Effect.ImageDown = 7
-    OnMouseUp = PlayButtonMouseUp
+    OnMouseUp = PlayMouseUp
   end
 end
