@@ -8,7 +8,7 @@
 #   Vitrel::Qt      libvitrel-qt  the Qt 6 desktop backend, which registers
 #                                 itself when a program links it
 #
-# Both are static unless BUILD_SHARED_LIBS is on. Shared, they carry a
+# Both are static unless VITREL_SHARED_LIBS (by default BUILD_SHARED_LIBS) is on. Shared, they carry a
 # versioned name and export the public API only.
 
 include(GNUInstallDirs)
@@ -99,7 +99,11 @@ endfunction()
 # vitrel_combined_library(TARGET OUTPUT_NAME EXPORT_NAME PARTS... [OBJECTS...])
 function(vitrel_combined_library target output export)
   cmake_parse_arguments(ARG "" "" "PARTS;OBJECTS" ${ARGN})
-  add_library(${target})
+  if(VITREL_SHARED_LIBS)
+    add_library(${target} SHARED)
+  else()
+    add_library(${target} STATIC)
+  endif()
   add_library(Vitrel::${export} ALIAS ${target})
   foreach(part IN LISTS ARG_PARTS ARG_OBJECTS)
     target_sources(${target} PRIVATE $<TARGET_OBJECTS:${part}>)
@@ -127,7 +131,7 @@ function(vitrel_combined_library target output export)
     endforeach()
     add_custom_command(OUTPUT ${map}
       COMMAND Python3::Interpreter ${VITREL_SOURCE_DIR}/cmake/export_map.py ${map}
-              ${CMAKE_CURRENT_BINARY_DIR}/vitrel-public-headers.txt --hide ${VITREL_HIDDEN_NAMESPACES} -- ${inputs}
+              ${CMAKE_CURRENT_BINARY_DIR}/vitrel-public-headers.txt --nm ${CMAKE_NM} --hide ${VITREL_HIDDEN_NAMESPACES} -- ${inputs}
       DEPENDS ${ARG_PARTS} ${inputs} ${VITREL_SOURCE_DIR}/cmake/export_map.py
               ${CMAKE_CURRENT_BINARY_DIR}/vitrel-public-headers.txt
       COMMENT "Listing the public symbols of lib${output}"

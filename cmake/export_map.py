@@ -10,7 +10,7 @@ backends' classes), whatever only the library's own headers declare, and
 everything that is not Vitrel's own, such as template code of the standard
 library.
 
-usage: export_map.py OUTPUT HEADER_LIST --hide NS [NS...] -- ARCHIVE_OR_OBJECT...
+usage: export_map.py OUTPUT HEADER_LIST [--nm NM] --hide NS [NS...] -- ARCHIVE_OR_OBJECT...
 HEADER_LIST names the public headers, one path a line.
 """
 import re
@@ -24,8 +24,8 @@ SPECIAL = re.compile(r"^(typeinfo name for |typeinfo for |vtable for |VTT for |"
 ENTITY = re.compile(r"vitrel::([A-Za-z_]\w*)")
 
 
-def defined_globals(files):
-    out = subprocess.run(["nm", "--defined-only", "--extern-only", "--portability", *files],
+def defined_globals(nm, files):
+    out = subprocess.run([nm, "--defined-only", "--extern-only", "--portability", *files],
                          check=True, capture_output=True, text=True).stdout
     names = set()
     for line in out.splitlines():
@@ -57,7 +57,8 @@ def main(argv):
     sep = argv.index("--")
     hide = argv[argv.index("--hide") + 1:sep]
     files = argv[sep + 1:]
-    names = defined_globals(files)
+    nm = argv[argv.index("--nm") + 1] if "--nm" in argv[:sep] else "nm"
+    names = defined_globals(nm, files)
     hidden = tuple(f"vitrel::{ns}::" for ns in hide)
     exported = []
     for name, plain in zip(names, demangle(names)):
