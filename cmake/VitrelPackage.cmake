@@ -8,8 +8,9 @@
 #   Vitrel::Qt      libvitrel-qt  the Qt 6 desktop backend, which registers
 #                                 itself when a program links it
 #
-# Both are static unless VITREL_SHARED_LIBS (by default BUILD_SHARED_LIBS) is on. Shared, they carry a
-# versioned name and export the public API only.
+# A library declared later with vitrel_add_library joins libvitrel by itself.
+# Both are static unless VITREL_SHARED_LIBS, or without it BUILD_SHARED_LIBS, is
+# on; shared, they carry a versioned name and export the public API only.
 
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
@@ -99,7 +100,12 @@ endfunction()
 # vitrel_combined_library(TARGET OUTPUT_NAME EXPORT_NAME PARTS... [OBJECTS...])
 function(vitrel_combined_library target output export)
   cmake_parse_arguments(ARG "" "" "PARTS;OBJECTS" ${ARGN})
-  if(VITREL_SHARED_LIBS)
+  if(DEFINED VITREL_SHARED_LIBS)
+    set(shared ${VITREL_SHARED_LIBS})
+  else()
+    set(shared ${BUILD_SHARED_LIBS})
+  endif()
+  if(shared)
     add_library(${target} SHARED)
   else()
     add_library(${target} STATIC)
@@ -131,7 +137,8 @@ function(vitrel_combined_library target output export)
     endforeach()
     add_custom_command(OUTPUT ${map}
       COMMAND Python3::Interpreter ${VITREL_SOURCE_DIR}/cmake/export_map.py ${map}
-              ${CMAKE_CURRENT_BINARY_DIR}/vitrel-public-headers.txt --nm ${CMAKE_NM} --hide ${VITREL_HIDDEN_NAMESPACES} -- ${inputs}
+              ${CMAKE_CURRENT_BINARY_DIR}/vitrel-public-headers.txt --nm ${CMAKE_NM}
+              --hide ${VITREL_HIDDEN_NAMESPACES} -- ${inputs}
       DEPENDS ${ARG_PARTS} ${inputs} ${VITREL_SOURCE_DIR}/cmake/export_map.py
               ${CMAKE_CURRENT_BINARY_DIR}/vitrel-public-headers.txt
       COMMENT "Listing the public symbols of lib${output}"
