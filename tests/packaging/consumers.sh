@@ -52,7 +52,14 @@ renders() {
   local size
   size=$(identify -format '%wx%h' "$out.png")
   [ "$size" = "300x150" ] || fail "$program's picture is $size, not 300x150"
-  echo "ok: $program renders the tutorial skin as vitrel render does"
+  # The library's exception reaches the program's handler, across a shared
+  # library's boundary too.
+  local status=0 message
+  message=$("$program" "$out-missing.dfm" "$out-missing.png" 2>&1) || status=$?
+  if [ "$status" != 1 ] || [[ "$message" != "hello_skin: Cannot open file \"$out-missing.dfm\"."* ]]; then
+    fail "$program with a missing form: status $status, \"$message\""
+  fi
+  echo "ok: $program renders the tutorial skin as vitrel render does, and reports a missing form"
 }
 
 # linked PROGRAM: a program that links the Qt backend keeps it, though only
