@@ -20,6 +20,9 @@ shift
 here=$(cd "$(dirname "$0")" && pwd)
 jobs=${VITREL_CONSUMER_JOBS:-3}
 export VITREL_WIDGETSET=headless
+# The builds here run beside the desktop suites, which wait for windows and
+# double clicks in real time: they yield the processor to them.
+cmake_build="nice -n 19 cmake --build"
 
 fail() {
   echo "FAIL: $*" >&2
@@ -35,7 +38,7 @@ consumer() {
   cmake -S "$dir/src" -B "$dir/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCONSUMER_PROGRAM="$source/docs/tutorial/hello_skin.cpp" "$@" >"$dir/configure.log" 2>&1 ||
     { cat "$dir/configure.log"; fail "configuring the consumer in $dir"; }
-  cmake --build "$dir/build" -j "$jobs" >"$dir/build.log" 2>&1 ||
+  $cmake_build "$dir/build" -j "$jobs" >"$dir/build.log" 2>&1 ||
     { tail -40 "$dir/build.log"; fail "building the consumer in $dir"; }
 }
 
@@ -152,7 +155,7 @@ alone() {
   # The inner shell expands its own arguments.
   # shellcheck disable=SC2016
   (cd "$root/include/vitrel" && find . -name '*.h' | sort) |
-    xargs -P "$jobs" -I{} sh -c \
+    nice -n 19 xargs -P "$jobs" -I{} sh -c \
       'echo "#include \"$2\"" | c++ -std=c++20 -fsyntax-only -Wall -Wextra -Werror -I"$1" -x c++ - ||
          { echo "FAIL: $2 does not compile on its own" >&2; exit 255; }' \
       sh "$root/include/vitrel" {}
@@ -227,7 +230,7 @@ deb)
     -DCMAKE_INSTALL_PREFIX=/usr -DVITREL_BUILD_TESTS=OFF -DVITREL_BUILD_BENCH=OFF \
     -DVITREL_BUILD_FUZZ=OFF -DVITREL_BUILD_EXAMPLES=OFF >"$work/configure.log" 2>&1 ||
     { cat "$work/configure.log"; fail "configuring the package build"; }
-  cmake --build "$work/build" -j "$jobs" >"$work/build.log" 2>&1 ||
+  $cmake_build "$work/build" -j "$jobs" >"$work/build.log" 2>&1 ||
     { tail -40 "$work/build.log"; fail "building the package build"; }
   (cd "$work/build" && cpack -G DEB >"$work/cpack.log" 2>&1) ||
     { cat "$work/cpack.log"; fail "cpack -G DEB"; }
