@@ -99,6 +99,20 @@ long PixelAt(int x, int y) {
   return long(uint8_t(rgb[0])) << 16 | long(uint8_t(rgb[1])) << 8 | uint8_t(rgb[2]);
 }
 
+// The pixel once it has stayed the same for three reads in a row.
+long SettledPixelAt(int x, int y) {
+  long last = PixelAt(x, y);
+  int same = 0;
+  const auto limit = Clock::now() + kPatience;
+  while (same < 2 && Clock::now() < limit) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const long now = PixelAt(x, y);
+    same = now == last ? same + 1 : 0;
+    last = now;
+  }
+  return last;
+}
+
 void Pointer(const std::string& args) {
   ASSERT_EQ(std::system(("xdotool " + args).c_str()), 0) << args;
 }
@@ -185,7 +199,9 @@ class RunOnDesktopTest : public ::testing::Test {
   // Onto a point of a layered window and then a click, once what is there
   // shows the hover (the skin's buttons fade to their over picture).
   void ClickOnButton(int x, int y) {
-    const long before = PixelAt(x, y - 8);
+    // The window's own first transitions must be over, or a change still
+    // under way would pass for the hover on a slow machine.
+    const long before = SettledPixelAt(x, y - 8);
     Pointer("mousemove " + std::to_string(x) + " " + std::to_string(y));
     EXPECT_TRUE(WaitFor([&] { return PixelAt(x, y - 8) != before; }))
         << "the button at " << x << ", " << y << " never showed the hover";
