@@ -22,6 +22,12 @@ packages=(
   xvfb xcompmgr trayer xdotool imagemagick x11-apps
   # packaging: the Debian package's dependencies and its check on a fresh system
   dpkg-dev debootstrap
+  # wider desktop sessions: a window manager publishing the work area, monitors
+  # through RandR, a private D-Bus session with a StatusNotifier watcher and
+  # host and a notification daemon, a Wayland compositor with XWayland
+  openbox wmctrl x11-xserver-utils dbus
+  haskell-status-notifier-item-utils haskell-gtk-sni-tray-utils dunst
+  weston xwayland qt6-wayland
 )
 
 missing=()
