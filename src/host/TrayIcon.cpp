@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 #include "host/CustomVitrel.h"
 #include "host/LayerMessages.h"
 #include "platform/framework/Unicode.h"
 #include "platform/graphics/canvas/Icon.h"
+#include "platform/widgetset/Diagnostics.h"
 
 namespace vitrel {
 
@@ -108,6 +110,18 @@ bool TCustomVitrel::ModifyIcon() {
 bool TCustomVitrel::ShowIcon() {
   InitIcon();
   const bool added = Shell_NotifyIconW(NIM_ADD, &FIconData) != 0;
+  if (!added && GetLastError() == ERROR_NOT_SUPPORTED) {
+    // A desktop without a notification area: hiding the form would leave the
+    // user no way back to it.
+    static bool reported = false;
+    if (!std::exchange(reported, true))
+      ReportDiagnostic(
+          "this desktop has no notification area: MinimizeToTray minimises the window to its "
+          "picture instead of hiding it");
+    FIconVisible = false;
+    if (FLayerState == lsTray) Minimize();
+    return false;
+  }
   HideMainForm();
   return added;
 }

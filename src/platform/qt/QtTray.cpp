@@ -1,7 +1,11 @@
 #include "platform/qt/QtTray.h"
 
+#include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
+#include <QStyleHints>
+
+#include <chrono>
 
 #include "platform/windows/Messages.h"
 
@@ -64,16 +68,45 @@ QSystemTrayIcon::MessageIcon TQtTray::MessageIconOf(TBalloonKind kind) {
   }
 }
 
+bool TQtTray::Available() {
+  return QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+void TQtTray::Activated(const TTrayKey& key, QSystemTrayIcon::ActivationReason reason) {
+  auto it = FIcons.find({key.Window, key.Id});
+  if (it == FIcons.end()) return;
+  TEntry& entry = it->second;
+  if (reason == QSystemTrayIcon::DoubleClick) entry.LastTriggerMs = -1;
+  if (reason == QSystemTrayIcon::Trigger) {
+    using namespace std::chrono;
+    const int64_t now = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+    const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    // A second activation within the double-click time is the double click
+    // the host does not name, as the window manager makes one from presses.
+    if (entry.LastTriggerMs >= 0 && now - entry.LastTriggerMs <= interval) {
+      entry.LastTriggerMs = -1;
+      reason = QSystemTrayIcon::DoubleClick;
+    } else {
+      entry.LastTriggerMs = now;
+    }
+  }
+  // The callback may delete the icon: nothing of the entry is used after it.
+  for (uint32_t message : MessagesOf(reason)) FCallback(key, message);
+}
+
+void TQtTray::Forget() {
+  FIcons.clear();
+}
+
 bool TQtTray::Add(const TTrayIconData& icon) {
   const auto key = std::make_pair(icon.Key.Window, icon.Key.Id);
-  if (FIcons.count(key) || !QSystemTrayIcon::isSystemTrayAvailable()) return false;
+  if (FIcons.count(key) || !Available()) return false;
   TEntry& entry = FIcons[key];
   entry.Icon = std::make_unique<QSystemTrayIcon>();
   const TTrayKey trayKey = icon.Key;
-  QObject::connect(entry.Icon.get(), &QSystemTrayIcon::activated, entry.Icon.get(),
-                   [this, trayKey](QSystemTrayIcon::ActivationReason reason) {
-                     for (uint32_t message : MessagesOf(reason)) FCallback(trayKey, message);
-                   });
+  QObject::connect(
+      entry.Icon.get(), &QSystemTrayIcon::activated, entry.Icon.get(),
+      [this, trayKey](QSystemTrayIcon::ActivationReason reason) { Activated(trayKey, reason); });
   Apply(entry, icon, true);
   return true;
 }

@@ -27,6 +27,11 @@ class TQtTray {
   bool Delete(const TTrayKey& key);
   // The icon's place on the screen as the notification area reports it; empty when unknown.
   TRect Geometry(const TTrayKey& key) const;
+  // The notification area started again and knows none of the icons: they
+  // are forgotten here too, so that their owners can add them anew.
+  void Forget();
+  // Whether the desktop has a notification area at all.
+  static bool Available();
 
   // The mouse messages of one activation, in the order a desktop sends them.
   static std::vector<uint32_t> MessagesOf(QSystemTrayIcon::ActivationReason reason);
@@ -36,7 +41,11 @@ class TQtTray {
   struct TEntry {
     std::unique_ptr<QSystemTrayIcon> Icon;
     TTrayIconData Shown;
+    // When the last single activation came, for hosts that never report a
+    // double click (a StatusNotifier host activates once per click).
+    int64_t LastTriggerMs = -1;
   };
+  void Activated(const TTrayKey& key, QSystemTrayIcon::ActivationReason reason);
   void Apply(TEntry& entry, const TTrayIconData& icon, bool fresh);
 
   TCallback FCallback;

@@ -96,6 +96,22 @@ bool QtDesktopAvailable() {
   return !name.empty();  // another platform the user asked for by name
 }
 
+std::string QtDesktopProblem() {
+  if (QtDesktopAvailable()) return "";
+  const std::string platform = ChosenQtPlatform();
+  const std::string name = PlatformName(platform);
+  if (name.empty()) return "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
+  if (name == "xcb") {
+    const std::string display = XcbDisplayOf(platform);
+    if (display.empty()) return "no X display: DISPLAY is not set";
+    return "the X server of DISPLAY=" + display + " cannot be reached";
+  }
+  if (Env("WAYLAND_DISPLAY").empty())
+    return "QT_QPA_PLATFORM=" + platform + " asks for Wayland, but WAYLAND_DISPLAY is not set";
+  return "Qt's Wayland platform plugin is not installed (Debian package qt6-wayland); or set "
+         "QT_QPA_PLATFORM=xcb to run through XWayland";
+}
+
 TQtWidgetset::TQtWidgetset()
     : FTray([this](const TTrayKey& key, uint32_t message) {
         if (FSink) FSink->TrayMouse(key, message);
@@ -103,8 +119,21 @@ TQtWidgetset::TQtWidgetset()
   EnsureApplication();
   FX11 = TX11Desktop::FromQt();
   FComposited = CompositingManagerRunning();
+  FWayland = QGuiApplication::platformName() == QLatin1String("wayland");
+  FXWayland = FX11.Valid() && FX11.IsXWayland();
   FDispatcher = QAbstractEventDispatcher::instance();
   WatchScreens();
+  FEvents = std::make_unique<TQtDesktopEvents>(
+      FX11,
+      [this] {
+        // The new notification area knows none of the icons; their owners add
+        // them again when the window manager broadcasts the news.
+        FTray.Forget();
+        if (FSink) FSink->TrayRestarted();
+      },
+      [this] {
+        if (FSink) FSink->ScreensChanged();
+      });
 }
 
 TQtWidgetset::~TQtWidgetset() {
@@ -189,6 +218,12 @@ TPeerKey TQtWidgetset::TargetAt(TPoint screen, const QWidget* receiver) const {
 
 void TQtWidgetset::ApplyShape(TQtWindowWidget& widget) {
   const std::vector<TRect> bands = widget.Mask().Bands();
+  if (FXWayland && !FClickThroughReported) {
+    FClickThroughReported = true;
+    ReportDiagnostic(
+        "this X11 display is XWayland, whose compositor ignores input shapes: clicks on the "
+        "transparent pixels of layered windows do not reach the windows below");
+  }
   if (FX11.Valid()) {
     const bool composed = FX11.CompositingManagerRunning();
     FComposited = composed;
@@ -223,7 +258,18 @@ void TQtWidgetset::DeleteRetired() {
   for (auto& widget : retired) delete widget.data();
 }
 
+void TQtWidgetset::NotePointer(TPoint screen, bool outside) {
+  FPointer = screen;
+  FPointerOutside = outside;
+}
+
 TPoint TQtWidgetset::CursorPos() const {
+  if (FWayland) {
+    // A Wayland client sees the pointer only over its own windows; once it
+    // left them, it is nowhere near any of them.
+    if (FPointerOutside) return {-32768, -32768};
+    return FPointer;
+  }
   const QPoint p = QCursor::pos();
   return {p.x(), p.y()};
 }
@@ -235,10 +281,25 @@ void TQtWidgetset::SetCursorPos(TPoint pos) {
 std::vector<TScreenInfo> TQtWidgetset::Screens() const {
   std::vector<TScreenInfo> screens;
   const QScreen* primary = QGuiApplication::primaryScreen();
-  for (const QScreen* screen : QGuiApplication::screens())
-    screens.push_back(
-        {ToRect(screen->geometry()), ToRect(screen->availableGeometry()), screen == primary});
+  // On X11 the window manager's work area is read here: Qt leaves monitors
+  // of RandR 1.5 at their whole size. Each monitor keeps its part of it.
+  TRect workArea;
+  const bool published = FX11.Valid() && FX11.WorkArea(workArea);
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    const TRect bounds = ToRect(screen->geometry());
+    TRect available = ToRect(screen->availableGeometry());
+    if (published) {
+      const QRect part = screen->geometry().intersected(
+          QRect(workArea.Left, workArea.Top, workArea.Width(), workArea.Height()));
+      if (!part.isEmpty()) available = ToRect(part);
+    }
+    screens.push_back({bounds, available, screen == primary});
+  }
   return screens;
+}
+
+bool TQtWidgetset::HasNotificationArea() const {
+  return TQtTray::Available();
 }
 
 uint32_t TQtWidgetset::DoubleClickTime() const {
@@ -336,7 +397,8 @@ void RegisterQtWidgetset() {
                               []() -> TWidgetset* {
                                 static qt::TQtWidgetset* widgetset = new qt::TQtWidgetset();
                                 return widgetset;
-                              }});
+                              },
+                              [] { return qt::QtDesktopProblem(); }});
     return true;
   }();
   (void)registered;

@@ -17,6 +17,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/qt/QtDesktopEvents.h"
 #include "platform/qt/QtTray.h"
 #include "platform/qt/X11Desktop.h"
 #include "platform/widgetset/Widgetset.h"
@@ -39,6 +40,9 @@ class TQtWindowWidget;
 // when a display is named, else Wayland), and whether it can start here.
 std::string ChosenQtPlatform();
 bool QtDesktopAvailable();
+// Why QtDesktopAvailable is false: what is missing and how to get it; empty
+// when the desktop is available.
+std::string QtDesktopProblem();
 
 class TQtWidgetset final : public TWidgetset {
  public:
@@ -82,8 +86,19 @@ class TQtWidgetset final : public TWidgetset {
   // The window input at a screen point belongs to: the top-level widget that
   // received it when the point lies on it, else whatever window is there.
   TPeerKey TargetAt(TPoint screen, const QWidget* receiver) const;
+  // Whether the desktop has a notification area (a tray host, a StatusNotifier host).
+  bool HasNotificationArea() const override;
   // Whether pictures are composed with their alpha, as last seen.
   bool Composited() const { return FComposited; }
+  // The desktop places windows itself and does not honour a client's own
+  // moves (Wayland, natively or through XWayland): a window the user drags is
+  // moved by the compositor's interactive move instead.
+  bool CompositorPlacesWindows() const { return FWayland || FXWayland; }
+  // Native Wayland: no client learns where its windows are or where the
+  // pointer is outside them.
+  bool NativeWayland() const { return FWayland; }
+  // Where a peer saw the pointer last; outside is true once it left.
+  void NotePointer(TPoint screen, bool outside);
   // Gives the desktop a layered widget's visible region as its input shape.
   void ApplyShape(TQtWindowWidget& widget);
   // A widget whose peer is gone, deleted once no Qt event is being handled.
@@ -100,6 +115,12 @@ class TQtWidgetset final : public TWidgetset {
   TX11Desktop FX11;
   bool FComposited = true;
   bool FCompositingReported = false;
+  bool FWayland = false;
+  bool FXWayland = false;
+  bool FClickThroughReported = false;
+  TPoint FPointer;
+  bool FPointerOutside = true;
+  std::unique_ptr<TQtDesktopEvents> FEvents;
   std::vector<QPointer<QWidget>> FRetired;
   int FDispatchDepth = 0;
   std::atomic<bool> FWakePending{false};

@@ -1,5 +1,9 @@
 #include "platform/qt/QtWindowPeer.h"
 
+#include <QCursor>
+#include <QGuiApplication>
+#include <QWindow>
+
 #include <algorithm>
 
 #include "platform/qt/QtWidgetset.h"
@@ -70,6 +74,7 @@ void TQtWindowPeer::ApplyGeometry() {
   const QRect target(FBounds.Left, FBounds.Top, std::max(1, FBounds.Width()),
                      std::max(1, FBounds.Height()));
   if (FWidget->geometry() == target) return;
+  if (MovedByCompositor(target)) return;
   if (FWidget->isWindow()) {
     FRequested.push_back(target);
     if (FRequested.size() > kRequestMemory) FRequested.pop_front();
@@ -90,6 +95,32 @@ void TQtWindowPeer::ApplyVisibility() {
   }
   if (FWidget->isWindow() && FWidget->isMinimized()) FWidget->showNormal();
   FWidget->setVisible(true);
+}
+
+bool TQtWindowPeer::MovedByCompositor(const QRect& target) {
+  if (!FWidget->isWindow() || !FWidgetset.CompositorPlacesWindows()) return false;
+  const QRect now = FWidget->geometry();
+  // A change of size is the program's own to make.
+  if (target.size() != now.size() || target.topLeft() == now.topLeft()) return false;
+  if (FCompositorMove) return true;
+  if (!FLeftDown || !(QGuiApplication::mouseButtons() & Qt::LeftButton)) return false;
+  QWindow* window = FWidget->windowHandle();
+  if (!window || !window->startSystemMove()) return false;
+  FCompositorMove = true;
+  return true;
+}
+
+void TQtWindowPeer::EndCompositorMove() {
+  if (!FCompositorMove) return;
+  FCompositorMove = false;
+  FLeftDown = false;
+  if (!FWidget) return;
+  // The model follows the window to where the compositor put it; a native
+  // Wayland window never learns that place and stays where it was believed.
+  const QRect g = FWidget->geometry();
+  const TRect real = Bounds(g.x(), g.y(), FBounds.Width(), FBounds.Height());
+  if (FWidgetset.NativeWayland() || real == FBounds) return;
+  if (TWidgetsetSink* sink = FWidgetset.Sink()) sink->PeerMoved(FParams.Key, real);
 }
 
 bool TQtWindowPeer::AcceptsAt(TPoint screen) const {
@@ -170,6 +201,10 @@ void TQtWindowPeer::PresentBuffer(const TPixelView& buffer) {
 
 void TQtWindowPeer::NativeMouse(TMouseInputKind kind, TMouseButton button, TPoint screen,
                                 uint32_t modifiers, int32_t wheelDelta) {
+  // The compositor's move ends with the button it took: any input after it.
+  if (FCompositorMove && !(QGuiApplication::mouseButtons() & Qt::LeftButton)) EndCompositorMove();
+  if (button == mbLeft) FLeftDown = kind == miPress;
+  FWidgetset.NotePointer(screen, false);
   TMouseInput input;
   input.Kind = kind;
   input.Button = button;
@@ -181,8 +216,21 @@ void TQtWindowPeer::NativeMouse(TMouseInputKind kind, TMouseButton button, TPoin
   if (TWidgetsetSink* sink = FWidgetset.Sink()) sink->MouseInput(input);
 }
 
+void TQtWindowPeer::NativeLeave() {
+  // Where the pointer went may be no window of ours: say where it is now so
+  // that the window it left learns about it. A Wayland client is not told:
+  // for it the pointer is then outside every window.
+  const QPoint at = FWidgetset.NativeWayland() ? QPoint(-32768, -32768) : QCursor::pos();
+  const Qt::KeyboardModifiers keys = QGuiApplication::queryKeyboardModifiers();
+  NativeMouse(
+      miMove, mbNone, {at.x(), at.y()},
+      (keys & Qt::ShiftModifier ? imShift : 0) | (keys & Qt::ControlModifier ? imControl : 0), 0);
+  if (FWidgetset.NativeWayland()) FWidgetset.NotePointer({at.x(), at.y()}, true);
+}
+
 void TQtWindowPeer::NativeGeometry(const TRect& bounds) {
   const QRect native(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
+  if (FCompositorMove) FRequested.clear();
   auto echo = std::find(FRequested.begin(), FRequested.end(), native);
   if (echo != FRequested.end()) {
     FRequested.erase(FRequested.begin(), echo + 1);

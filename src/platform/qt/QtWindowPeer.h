@@ -41,12 +41,18 @@ class TQtWindowPeer final : public TWindowPeer, private TQtWindowListener {
  private:
   void Build();
   void ApplyGeometry();
+  // A move of the program's own while the user holds the left button on the
+  // window, where the compositor places windows: its interactive move takes
+  // over (the window follows the pointer), true when it did.
+  bool MovedByCompositor(const QRect& target);
+  void EndCompositorMove();
   void ApplyVisibility();
   Qt::WindowFlags Flags() const;
 
   // TQtWindowListener.
   void NativeMouse(TMouseInputKind kind, TMouseButton button, TPoint screen, uint32_t modifiers,
                    int32_t wheelDelta) override;
+  void NativeLeave() override;
   void NativeGeometry(const TRect& bounds) override;
   void NativeClose() override;
 
@@ -63,6 +69,8 @@ class TQtWindowPeer final : public TWindowPeer, private TQtWindowListener {
   // Geometries asked of the desktop and not yet confirmed by it: their echoes
   // are not moves of the user.
   std::deque<QRect> FRequested;
+  bool FLeftDown = false;        // the left button went down on this window and is held
+  bool FCompositorMove = false;  // the compositor moves the window for the user
 };
 
 }  // namespace vitrel::qt

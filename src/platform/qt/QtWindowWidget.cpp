@@ -193,12 +193,7 @@ void TQtWindowWidget::wheelEvent(QWheelEvent* event) {
 }
 
 void TQtWindowWidget::leaveEvent(QEvent*) {
-  // Where the pointer went may be no window of ours: say where it is now so
-  // that the window it left learns about it.
-  if (!FListener) return;
-  const QPoint at = QCursor::pos();
-  FListener->NativeMouse(miMove, mbNone, {at.x(), at.y()},
-                         ModifiersOf(QGuiApplication::queryKeyboardModifiers()), 0);
+  if (FListener) FListener->NativeLeave();
 }
 
 void TQtWindowWidget::ReportGeometry(const QEvent* event) {

@@ -20,6 +20,8 @@ class TQtWindowListener {
   virtual ~TQtWindowListener() = default;
   virtual void NativeMouse(TMouseInputKind kind, TMouseButton button, TPoint screen,
                            uint32_t modifiers, int32_t wheelDelta) = 0;
+  // The pointer left the widget.
+  virtual void NativeLeave() = 0;
   virtual void NativeGeometry(const TRect& bounds) = 0;
   virtual void NativeClose() = 0;
 };

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 
 // Xlib last: its macros (None, Bool, Status, ...) must not meet Qt's headers.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/shape.h>
@@ -86,6 +87,71 @@ bool TX11Desktop::SetShape(uintptr_t window, const std::vector<TRect>& bands,
   }
   XFlush(display);
   return true;
+}
+
+bool TX11Desktop::WorkArea(TRect& area) const {
+  Display* display = AsDisplay(FDisplay);
+  if (!display) return false;
+  const Window root = DefaultRootWindow(display);
+  const auto cardinals = [&](const char* name) {
+    std::vector<long> values;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, root, XInternAtom(display, name, False), 0, 1024, False,
+                           XA_CARDINAL, &type, &format, &count, &after, &data) == Success &&
+        data && type == XA_CARDINAL && format == 32) {
+      const auto* longs = reinterpret_cast<const long*>(data);
+      values.assign(longs, longs + count);
+    }
+    if (data) XFree(data);
+    return values;
+  };
+  const std::vector<long> areas = cardinals("_NET_WORKAREA");
+  const std::vector<long> current = cardinals("_NET_CURRENT_DESKTOP");
+  // One rectangle per virtual desktop; the current one counts.
+  size_t at = current.empty() ? 0 : static_cast<size_t>(current[0]) * 4;
+  if (at + 4 > areas.size()) at = 0;
+  if (areas.size() < 4 || areas[at + 2] <= 0 || areas[at + 3] <= 0) return false;
+  area = Bounds(static_cast<int32_t>(areas[at]), static_cast<int32_t>(areas[at + 1]),
+                static_cast<int32_t>(areas[at + 2]), static_cast<int32_t>(areas[at + 3]));
+  return true;
+}
+
+bool TX11Desktop::IsXWayland() const {
+  Display* display = AsDisplay(FDisplay);
+  if (!display) return false;
+  int opcode = 0, event = 0, error = 0;
+  return XQueryExtension(display, "XWAYLAND", &opcode, &event, &error);
+}
+
+uint32_t TX11Desktop::InternAtom(const char* name) const {
+  Display* display = AsDisplay(FDisplay);
+  return display ? static_cast<uint32_t>(XInternAtom(display, name, False)) : 0;
+}
+
+uint32_t TX11Desktop::TraySelection() const {
+  Display* display = AsDisplay(FDisplay);
+  if (!display) return 0;
+  return InternAtom(("_NET_SYSTEM_TRAY_S" + std::to_string(DefaultScreen(display))).c_str());
+}
+
+uint32_t TX11Desktop::Root() const {
+  Display* display = AsDisplay(FDisplay);
+  return display ? static_cast<uint32_t>(DefaultRootWindow(display)) : 0;
+}
+
+void TX11Desktop::WatchRoot() const {
+  Display* display = AsDisplay(FDisplay);
+  if (!display) return;
+  const Window root = DefaultRootWindow(display);
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(display, root, &attributes)) return;
+  // Event masks are per connection: Qt's own selection must stay.
+  XSelectInput(display, root,
+               attributes.your_event_mask | StructureNotifyMask | PropertyChangeMask);
+  XFlush(display);
 }
 
 }  // namespace vitrel::qt

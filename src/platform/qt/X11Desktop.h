@@ -1,6 +1,8 @@
 // What Qt does not offer about an X11 desktop: whether a display can be reached
 // at all (Qt aborts instead of failing), whether a compositing manager runs,
-// and the input shape of a window. Xlib stays inside X11Desktop.cpp.
+// the input shape of a window, the work area the window manager publishes,
+// whether the server is XWayland, and the atoms and root events that tell
+// when the tray host or the work area changes. Xlib stays inside X11Desktop.cpp.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +32,19 @@ class TX11Desktop {
   // The region of the window that takes the mouse (sorted, banded rectangles);
   // with alsoVisible the window also shows only that region.
   bool SetShape(uintptr_t window, const std::vector<TRect>& bands, bool alsoVisible) const;
+  // The work area of the current desktop as the window manager publishes it
+  // (_NET_WORKAREA); false without one.
+  bool WorkArea(TRect& area) const;
+  // The server is XWayland: a Wayland compositor places the windows and
+  // decides where the mouse goes.
+  bool IsXWayland() const;
+  uint32_t InternAtom(const char* name) const;
+  // The notification area's selection of the default screen (_NET_SYSTEM_TRAY_Sn).
+  uint32_t TraySelection() const;
+  uint32_t Root() const;
+  // Adds structure and property events of the root window to those Qt asks
+  // for, so that a new tray host's announcement and work-area changes arrive.
+  void WatchRoot() const;
 
  private:
   void* FDisplay = nullptr;

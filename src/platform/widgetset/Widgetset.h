@@ -181,6 +181,9 @@ class TWidgetset {
   virtual uint32_t TrackPopupMenu(const std::vector<TPopupMenuItem>& items, TPoint screen,
                                   TPeerKey owner) = 0;
 
+  // Whether the desktop has a notification area at all; adding an icon where
+  // it has none fails.
+  virtual bool HasNotificationArea() const { return true; }
   virtual bool AddTrayIcon(const TTrayIconData& icon) = 0;
   virtual bool ModifyTrayIcon(const TTrayIconData& icon) = 0;
   virtual bool DeleteTrayIcon(const TTrayKey& key) = 0;

@@ -48,8 +48,11 @@ const TWidgetsetFactory* ChooseWidgetsetFactory(const std::string& requested) {
   if (!requested.empty()) {
     for (TWidgetsetFactory* factory : candidates) {
       if (factory->Name != requested) continue;
-      if (factory->Probe && !factory->Probe())
-        throw Exception("Widgetset \"" + requested + "\" cannot run here");
+      if (factory->Probe && !factory->Probe()) {
+        const std::string reason = factory->Reason ? factory->Reason() : std::string();
+        throw Exception("Widgetset \"" + requested + "\" cannot run here" +
+                        (reason.empty() ? std::string() : ": " + reason));
+      }
       return factory;
     }
     throw Exception("Widgetset \"" + requested + "\" is not available");

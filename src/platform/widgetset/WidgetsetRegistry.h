@@ -19,6 +19,8 @@ struct TWidgetsetFactory {
   std::function<bool()> Probe;  // can this backend run here (a display, ...)?
   // The backend's one instance, made on first use; it lives as long as the process.
   std::function<TWidgetset*()> Instance;
+  // Why the probe fails: what is missing and how to get it; may be empty.
+  std::function<std::string()> Reason = nullptr;
 };
 
 // Adds or replaces the factory of that name.

@@ -76,6 +76,10 @@ BOOL Shell_NotifyIconW(DWORD message, NOTIFYICONDATAW* data) {
   switch (message) {
     case NIM_ADD: {
       if (it != manager.Tray.end() || !IsWindow(data->hWnd)) return FALSE;
+      if (!widgetset.HasNotificationArea()) {
+        SetLastError(ERROR_NOT_SUPPORTED);
+        return FALSE;
+      }
       TTrayRecord record;
       record.Data.hWnd = data->hWnd;
       record.Data.uID = data->uID;

@@ -20,6 +20,7 @@ struct Environment {
   const char* Platform;
   bool Available;
   const char* Chosen;  // the Qt platform the backend would start
+  const char* Reason;  // what the choice of "qt" says is missing
 };
 
 void Set(const char* name, const char* value) {
@@ -36,11 +37,17 @@ TEST(QtSelectionTest, LinkingRegistersTheBackend) {
 
 TEST(QtSelectionTest, TheProbeLooksForADisplayQtCanUse) {
   const Environment cases[] = {
-      {nullptr, nullptr, nullptr, false, ""},
-      {":987", nullptr, nullptr, false, "xcb"},            // no server there
-      {":987", "wayland-0", nullptr, false, "xcb"},        // XWayland first
-      {nullptr, nullptr, "offscreen", true, "offscreen"},  // asked for by name
-      {":987", nullptr, "xcb:display=:986", false, "xcb:display=:986"},
+      {nullptr, nullptr, nullptr, false, "",
+       "no display: neither DISPLAY nor WAYLAND_DISPLAY is set"},
+      {":987", nullptr, nullptr, false, "xcb",  // no server there
+       "the X server of DISPLAY=:987 cannot be reached"},
+      {":987", "wayland-0", nullptr, false, "xcb",  // XWayland first
+       "the X server of DISPLAY=:987 cannot be reached"},
+      {nullptr, nullptr, "offscreen", true, "offscreen", ""},  // asked for by name
+      {":987", nullptr, "xcb:display=:986", false, "xcb:display=:986",
+       "the X server of DISPLAY=:986 cannot be reached"},
+      {":987", nullptr, "wayland", false, "wayland",
+       "QT_QPA_PLATFORM=wayland asks for Wayland, but WAYLAND_DISPLAY is not set"},
   };
   for (const Environment& c : cases) {
     SCOPED_TRACE(std::string("DISPLAY=") + (c.Display ? c.Display : "-") +
@@ -51,6 +58,7 @@ TEST(QtSelectionTest, TheProbeLooksForADisplayQtCanUse) {
     Set("QT_QPA_PLATFORM", c.Platform);
     EXPECT_EQ(qt::ChosenQtPlatform(), c.Chosen);
     EXPECT_EQ(qt::QtDesktopAvailable(), c.Available);
+    EXPECT_EQ(qt::QtDesktopProblem(), c.Reason);
     const TWidgetsetFactory* byDefault = ChooseWidgetsetFactory("");
     EXPECT_EQ(byDefault && byDefault->Name == "qt", c.Available);
     if (!c.Available) {
@@ -58,7 +66,7 @@ TEST(QtSelectionTest, TheProbeLooksForADisplayQtCanUse) {
         ChooseWidgetsetFactory("qt");
         ADD_FAILURE() << "qt chosen where it cannot run";
       } catch (const Exception& e) {
-        EXPECT_EQ(e.Message(), "Widgetset \"qt\" cannot run here");
+        EXPECT_EQ(e.Message(), std::string("Widgetset \"qt\" cannot run here: ") + c.Reason);
       }
     }
   }
