@@ -245,6 +245,10 @@ void TQtWidgetset::ApplyShape(TQtWindowWidget& widget) {
   widget.setMask(region.isEmpty() ? QRegion(-1, -1, 1, 1) : region);
 }
 
+void TQtWidgetset::KeepOutOfTaskBar(QWidget& widget) {
+  if (FX11.Valid()) FX11.SkipTaskbar(static_cast<uintptr_t>(widget.winId()));
+}
+
 void TQtWidgetset::Retire(TQtWindowWidget* widget) {
   widget->Detach();
   widget->hide();

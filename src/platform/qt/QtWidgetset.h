@@ -99,6 +99,9 @@ class TQtWidgetset final : public TWidgetset {
   bool NativeWayland() const { return FWayland; }
   // Where a peer saw the pointer last; outside is true once it left.
   void NotePointer(TPoint screen, bool outside);
+  // A layered top-level window stays out of task bars: it is a skin, with
+  // its own ways to minimise and close.
+  void KeepOutOfTaskBar(QWidget& widget);
   // Gives the desktop a layered widget's visible region as its input shape.
   void ApplyShape(TQtWindowWidget& widget);
   // A widget whose peer is gone, deleted once no Qt event is being handled.

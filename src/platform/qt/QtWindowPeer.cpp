@@ -94,6 +94,8 @@ void TQtWindowPeer::ApplyVisibility() {
     return;
   }
   if (FWidget->isWindow() && FWidget->isMinimized()) FWidget->showNormal();
+  const bool mapping = !FWidget->isVisible();
+  if (mapping && FLayered && FWidget->isWindow()) FWidgetset.KeepOutOfTaskBar(*FWidget);
   FWidget->setVisible(true);
 }
 

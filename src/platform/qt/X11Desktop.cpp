@@ -119,6 +119,50 @@ bool TX11Desktop::WorkArea(TRect& area) const {
   return true;
 }
 
+void TX11Desktop::SkipTaskbar(uintptr_t window) const {
+  Display* display = AsDisplay(FDisplay);
+  if (!display || !window) return;
+  const Window target = static_cast<Window>(window);
+  const Atom state = XInternAtom(display, "_NET_WM_STATE", False);
+  const Atom skips[] = {XInternAtom(display, "_NET_WM_STATE_SKIP_TASKBAR", False),
+                        XInternAtom(display, "_NET_WM_STATE_SKIP_PAGER", False)};
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(display, target, &attributes)) return;
+  if (attributes.map_state == IsUnmapped) {
+    // Qt keeps the states it does not manage when it maps the window.
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<Atom> states;
+    if (XGetWindowProperty(display, target, state, 0, 64, False, XA_ATOM, &type, &format, &count,
+                           &after, &data) == Success &&
+        data && format == 32) {
+      const auto* atoms = reinterpret_cast<const Atom*>(data);
+      states.assign(atoms, atoms + count);
+    }
+    if (data) XFree(data);
+    for (Atom skip : skips)
+      if (std::find(states.begin(), states.end(), skip) == states.end()) states.push_back(skip);
+    XChangeProperty(display, target, state, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(states.data()),
+                    static_cast<int>(states.size()));
+  } else {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = target;
+    event.xclient.message_type = state;
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = 1;  // add
+    event.xclient.data.l[1] = static_cast<long>(skips[0]);
+    event.xclient.data.l[2] = static_cast<long>(skips[1]);
+    event.xclient.data.l[3] = 1;  // from an application
+    XSendEvent(display, DefaultRootWindow(display), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  }
+  XFlush(display);
+}
+
 bool TX11Desktop::IsXWayland() const {
   Display* display = AsDisplay(FDisplay);
   if (!display) return false;

@@ -38,6 +38,10 @@ class TX11Desktop {
   // The server is XWayland: a Wayland compositor places the windows and
   // decides where the mouse goes.
   bool IsXWayland() const;
+  // Keeps a window out of task bars and pagers (_NET_WM_STATE_SKIP_TASKBAR
+  // and _SKIP_PAGER): set on the window before it is mapped, asked of the
+  // window manager once it is.
+  void SkipTaskbar(uintptr_t window) const;
   uint32_t InternAtom(const char* name) const;
   // The notification area's selection of the default screen (_NET_SYSTEM_TRAY_Sn).
   uint32_t TraySelection() const;
