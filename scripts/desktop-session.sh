@@ -193,7 +193,7 @@ start_wayland() {
   local socket="vitrel-$$"
   # The compositor's output fills the outer screen, its window at the origin.
   launch "$state" weston weston --backend=x11-backend.so --width=1024 --height=768 --xwayland \
-    --socket="$socket" --idle-time=0 --log="$state/weston-core.log"
+    --socket="$socket" --use-pixman --idle-time=0 --log="$state/weston-core.log"
   if ! wait_for grep -q 'xserver listening on display' "$state/weston-core.log" 2>/dev/null; then
     echo "desktop-session: weston did not start with XWayland (see $state/weston-core.log)" >&2
     return 1

@@ -121,6 +121,9 @@ TQtWidgetset::TQtWidgetset()
   FComposited = CompositingManagerRunning();
   FWayland = QGuiApplication::platformName() == QLatin1String("wayland");
   FXWayland = FX11.Valid() && FX11.IsXWayland();
+  // Older XWayland servers lack the extension; their outputs carry the name.
+  for (const QScreen* screen : QGuiApplication::screens())
+    FXWayland = FXWayland || (FX11.Valid() && screen->name().startsWith(QLatin1String("XWAYLAND")));
   FDispatcher = QAbstractEventDispatcher::instance();
   WatchScreens();
   FEvents = std::make_unique<TQtDesktopEvents>(
@@ -267,7 +270,18 @@ void TQtWidgetset::NotePointer(TPoint screen, bool outside) {
   FPointerOutside = outside;
 }
 
+void TQtWidgetset::OverrideCursor(TPoint at) {
+  FCursorOverride = at;
+  FCursorStale = QCursor::pos();
+  FCursorOverridden = true;
+}
+
 TPoint TQtWidgetset::CursorPos() const {
+  if (FCursorOverridden) {
+    // Until the X server has a fresh position of its own.
+    if (QCursor::pos() == FCursorStale) return FCursorOverride;
+    const_cast<TQtWidgetset*>(this)->FCursorOverridden = false;
+  }
   if (FWayland) {
     // A Wayland client sees the pointer only over its own windows; once it
     // left them, it is nowhere near any of them.

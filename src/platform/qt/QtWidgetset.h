@@ -8,6 +8,7 @@
 // windows are placed, dragged and snapped to the work area by the application.
 #pragma once
 
+#include <QPoint>
 #include <QPointer>
 
 #include <atomic>
@@ -99,6 +100,13 @@ class TQtWidgetset final : public TWidgetset {
   bool NativeWayland() const { return FWayland; }
   // Where a peer saw the pointer last; outside is true once it left.
   void NotePointer(TPoint screen, bool outside);
+  // Where the pointer is after a compositor's move, while the X server
+  // still reports where the move began.
+  void OverrideCursor(TPoint at);
+  // Where the X server has a window now; false off X11.
+  bool NativePosition(uintptr_t window, TPoint& at) const {
+    return FX11.WindowPosition(window, at);
+  }
   // A layered top-level window stays out of task bars: it is a skin, with
   // its own ways to minimise and close.
   void KeepOutOfTaskBar(QWidget& widget);
@@ -123,6 +131,9 @@ class TQtWidgetset final : public TWidgetset {
   bool FClickThroughReported = false;
   TPoint FPointer;
   bool FPointerOutside = true;
+  bool FCursorOverridden = false;
+  TPoint FCursorOverride;
+  QPoint FCursorStale;
   std::unique_ptr<TQtDesktopEvents> FEvents;
   std::vector<QPointer<QWidget>> FRetired;
   int FDispatchDepth = 0;

@@ -13,6 +13,9 @@ namespace {
 
 // Echoes older than this many requests are not waited for any more.
 constexpr size_t kRequestMemory = 32;
+// How long a window's place must stay the same after a compositor's move
+// before it counts as where the move ended.
+constexpr int kSettleMs = 40;
 
 }  // namespace
 
@@ -109,20 +112,47 @@ bool TQtWindowPeer::MovedByCompositor(const QRect& target) {
   QWindow* window = FWidget->windowHandle();
   if (!window || !window->startSystemMove()) return false;
   FCompositorMove = true;
-  return true;
+  // A native Wayland window never learns where it is: its own idea of its
+  // place follows the program's, which keeps input coordinates consistent.
+  return !FWidgetset.NativeWayland();
 }
 
-void TQtWindowPeer::EndCompositorMove() {
-  if (!FCompositorMove) return;
+void TQtWindowPeer::EndCompositorMove(uint32_t modifiers) {
+  FReleaseModifiers = modifiers;
+  // XWayland hears of the window's last moves apart from the release: they
+  // may still be on their way.
+  if (!FSettle) {
+    FSettle = std::make_unique<QTimer>();
+    FSettle->setSingleShot(true);
+    QObject::connect(FSettle.get(), &QTimer::timeout, [this] { Settled(); });
+  }
+  FSettle->start(kSettleMs);
+}
+
+void TQtWindowPeer::Settled() {
   FCompositorMove = false;
   FLeftDown = false;
-  if (!FWidget) return;
-  // The model follows the window to where the compositor put it; a native
-  // Wayland window never learns that place and stays where it was believed.
-  const QRect g = FWidget->geometry();
-  const TRect real = Bounds(g.x(), g.y(), FBounds.Width(), FBounds.Height());
-  if (FWidgetset.NativeWayland() || real == FBounds) return;
-  if (TWidgetsetSink* sink = FWidgetset.Sink()) sink->PeerMoved(FParams.Key, real);
+  TWidgetsetSink* sink = FWidgetset.Sink();
+  if (!FWidget || !sink) return;
+  // The compositor kept the pointer where it was over the window when the
+  // button went down; the X server reports the pointer where the move began
+  // until it moves again.
+  TPoint window{FPressWindow.x(), FPressWindow.y()};
+  FWidgetset.NativePosition(static_cast<uintptr_t>(FWidget->winId()), window);
+  const TPoint pointer{FPressPointer.X + window.X - FPressWindow.x(),
+                       FPressPointer.Y + window.Y - FPressWindow.y()};
+  FWidgetset.OverrideCursor(pointer);
+  FAwaitingDrag = true;
+  // A last movement lets the program's drag arrive where the window is.
+  TMouseInput input;
+  input.Screen = pointer;
+  input.Target = FParams.Key;
+  input.Modifiers = FReleaseModifiers;
+  input.Time = FWidgetset.Clock();
+  sink->MouseInput(input);
+  input.Kind = miRelease;
+  input.Button = mbLeft;
+  sink->MouseInput(input);
 }
 
 bool TQtWindowPeer::AcceptsAt(TPoint screen) const {
@@ -130,6 +160,7 @@ bool TQtWindowPeer::AcceptsAt(TPoint screen) const {
 }
 
 void TQtWindowPeer::SetBounds(const TRect& bounds) {
+  FAwaitingDrag = false;
   const bool wasEmpty = FBounds.IsEmpty();
   FBounds = bounds;
   ApplyGeometry();
@@ -203,9 +234,21 @@ void TQtWindowPeer::PresentBuffer(const TPixelView& buffer) {
 
 void TQtWindowPeer::NativeMouse(TMouseInputKind kind, TMouseButton button, TPoint screen,
                                 uint32_t modifiers, int32_t wheelDelta) {
-  // The compositor's move ends with the button it took: any input after it.
-  if (FCompositorMove && !(QGuiApplication::mouseButtons() & Qt::LeftButton)) EndCompositorMove();
+  // The compositor's move ends with the button's release, which comes from
+  // where the move began; it ends where the window went.
+  if (FCompositorMove && button == mbLeft && kind == miRelease) {
+    EndCompositorMove(modifiers);
+    return;
+  }
+  // Input while the place settles is from before the release; later input
+  // finds the program's drag over, whether it moved the window or not.
+  if (FSettle && FSettle->isActive()) return;
+  FAwaitingDrag = false;
   if (button == mbLeft) FLeftDown = kind == miPress;
+  if (button == mbLeft && kind == miPress && FWidget) {
+    FPressWindow = FWidget->geometry().topLeft();
+    FPressPointer = screen;
+  }
   FWidgetset.NotePointer(screen, false);
   TMouseInput input;
   input.Kind = kind;
@@ -232,7 +275,9 @@ void TQtWindowPeer::NativeLeave() {
 
 void TQtWindowPeer::NativeGeometry(const TRect& bounds) {
   const QRect native(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
-  if (FCompositorMove) FRequested.clear();
+  // The program's drag learns the place from the movement at the end.
+  if (FSettle && FSettle->isActive()) FSettle->start(kSettleMs);
+  if (FCompositorMove || FAwaitingDrag) return;
   auto echo = std::find(FRequested.begin(), FRequested.end(), native);
   if (echo != FRequested.end()) {
     FRequested.erase(FRequested.begin(), echo + 1);

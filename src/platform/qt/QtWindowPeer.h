@@ -5,8 +5,10 @@
 #pragma once
 
 #include <QPointer>
+#include <QTimer>
 
 #include <deque>
+#include <memory>
 #include <string>
 
 #include "platform/qt/QtWindowWidget.h"
@@ -45,7 +47,10 @@ class TQtWindowPeer final : public TWindowPeer, private TQtWindowListener {
   // window, where the compositor places windows: its interactive move takes
   // over (the window follows the pointer), true when it did.
   bool MovedByCompositor(const QRect& target);
-  void EndCompositorMove();
+  // The release after the compositor's move: once the window's place has
+  // settled, the program's drag is given it and then the release.
+  void EndCompositorMove(uint32_t modifiers);
+  void Settled();
   void ApplyVisibility();
   Qt::WindowFlags Flags() const;
 
@@ -71,6 +76,11 @@ class TQtWindowPeer final : public TWindowPeer, private TQtWindowListener {
   std::deque<QRect> FRequested;
   bool FLeftDown = false;        // the left button went down on this window and is held
   bool FCompositorMove = false;  // the compositor moves the window for the user
+  QPoint FPressWindow;           // where the window was when the left button went down
+  TPoint FPressPointer;          // and the pointer
+  bool FAwaitingDrag = false;    // the program's drag has yet to catch up with the move
+  uint32_t FReleaseModifiers = 0;
+  std::unique_ptr<QTimer> FSettle;  // runs from the release until the place stops changing
 };
 
 }  // namespace vitrel::qt

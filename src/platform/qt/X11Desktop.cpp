@@ -163,6 +163,18 @@ void TX11Desktop::SkipTaskbar(uintptr_t window) const {
   XFlush(display);
 }
 
+bool TX11Desktop::WindowPosition(uintptr_t window, TPoint& at) const {
+  Display* display = AsDisplay(FDisplay);
+  if (!display || !window) return false;
+  int x = 0, y = 0;
+  Window child = 0;
+  if (!XTranslateCoordinates(display, static_cast<Window>(window), DefaultRootWindow(display), 0, 0,
+                             &x, &y, &child))
+    return false;
+  at = {x, y};
+  return true;
+}
+
 bool TX11Desktop::IsXWayland() const {
   Display* display = AsDisplay(FDisplay);
   if (!display) return false;

@@ -42,6 +42,8 @@ class TX11Desktop {
   // and _SKIP_PAGER): set on the window before it is mapped, asked of the
   // window manager once it is.
   void SkipTaskbar(uintptr_t window) const;
+  // Where the X server has a window's top-left corner now, in root coordinates.
+  bool WindowPosition(uintptr_t window, TPoint& at) const;
   uint32_t InternAtom(const char* name) const;
   // The notification area's selection of the default screen (_NET_SYSTEM_TRAY_Sn).
   uint32_t TraySelection() const;

@@ -1,4 +1,4 @@
 #include <gtest/gtest.h>
-TEST(Placeholder, Pending) {
+TEST(QtNativeWaylandTest, Pending) {
   GTEST_SKIP() << "pending";
 }
