@@ -100,6 +100,7 @@ class TQtWidgetset final : public TWidgetset {
   bool NativeWayland() const { return FWayland; }
   // Where a peer saw the pointer last; outside is true once it left.
   void NotePointer(TPoint screen, bool outside);
+  TPoint LastPointer() const { return FPointer; }
   // Where the pointer is after a compositor's move, while the X server
   // still reports where the move began.
   void OverrideCursor(TPoint at);

@@ -156,7 +156,13 @@ void TQtWindowPeer::Settled() {
 }
 
 bool TQtWindowPeer::AcceptsAt(TPoint screen) const {
-  return FWidget && !FMinimized && FWidget->AcceptsAt(screen);
+  if (!FWidget || FMinimized) return false;
+  if (FWidgetset.NativeWayland()) {
+    // The program's place for the window against Qt's made-up one.
+    const QPoint origin = FWidget->mapToGlobal(QPoint(0, 0));
+    screen = {screen.X - FBounds.Left + origin.x(), screen.Y - FBounds.Top + origin.y()};
+  }
+  return FWidget->AcceptsAt(screen);
 }
 
 void TQtWindowPeer::SetBounds(const TRect& bounds) {
@@ -234,6 +240,12 @@ void TQtWindowPeer::PresentBuffer(const TPixelView& buffer) {
 
 void TQtWindowPeer::NativeMouse(TMouseInputKind kind, TMouseButton button, TPoint screen,
                                 uint32_t modifiers, int32_t wheelDelta) {
+  if (FWidgetset.NativeWayland() && FWidget && FWidget->windowHandle()) {
+    // Wayland names no global positions: Qt's are relative to a place it
+    // made up. The window's own place is the one the program gave it.
+    const QPoint local = FWidget->windowHandle()->mapFromGlobal(QPoint(screen.X, screen.Y));
+    screen = {FBounds.Left + local.x(), FBounds.Top + local.y()};
+  }
   // The compositor's move ends with the button's release, which comes from
   // where the move began; it ends where the window went.
   if (FCompositorMove && button == mbLeft && kind == miRelease) {

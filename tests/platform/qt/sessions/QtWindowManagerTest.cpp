@@ -127,7 +127,11 @@ TEST_F(QtWindowManagerTest, MagneticEdgesHoldOnBothMonitorsUntilOneMoveOfTheSnap
     };
     for (const Step& s : steps) {
       SCOPED_TRACE(s.What);
-      MoveTo({grip.X, grip.Y + s.Down});
+      const TPoint to{grip.X, grip.Y + s.Down};
+      MoveTo(to);
+      // The host sees each movement on its own: a later one would be merged.
+      ASSERT_TRUE(PumpUntil([&] { return widgetset->LastPointer() == to; }));
+      Pump();
       EXPECT_TRUE(PumpUntil([&] {
         return At({start.X, s.Top});
       })) << "expected at "
