@@ -1,10 +1,12 @@
 // The tray icon and balloon hints of the host, on the headless desktop's
 // notification area.
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "host/LayersTestSupport.h"
 #include "platform/graphics/canvas/Icon.h"
+#include "platform/widgetset/Diagnostics.h"
 
 namespace vitrel::testing {
 namespace {
@@ -251,6 +253,37 @@ TEST_F(TrayIconTest, ARestartedNotificationAreaGetsTheIconBack) {
   desktop.RestartTray();
   Pump();
   EXPECT_FALSE(Icon().has_value()) << "a hidden icon is not brought back";
+}
+
+TEST_F(TrayIconTest, WithoutANotificationAreaMinimizeToTrayMinimisesToThePicture) {
+  std::vector<std::string> said;
+  const TDiagnosticHandler previous =
+      SetDiagnosticHandler([&](const std::string& text) { said.push_back(text); });
+  desktop.SetNotificationArea(false);
+  struct Case {
+    const char* How;
+    std::function<void()> Act;
+    TLayerState State;  // where the host ends
+  };
+  const Case cases[] = {
+      {"MinimizeToTray", [&] { host->MinimizeToTray(); }, lsMinimize},
+      {"again after Normalize", [&] { host->Normalize(), host->MinimizeToTray(); }, lsMinimize},
+      {"IconVisible set in the normal state",
+       [&] { host->Normalize(), host->SetIconVisible(true); }, lsNormal},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.How);
+    c.Act();
+    Pump();
+    EXPECT_EQ(host->LayerState(), c.State);
+    EXPECT_FALSE(host->IconVisible());
+    EXPECT_FALSE(Icon().has_value());
+    EXPECT_TRUE(FormShown()) << "the window must stay reachable";
+    EXPECT_TRUE(tray->Visible());
+  }
+  SetDiagnosticHandler(previous);
+  ASSERT_EQ(said.size(), 1u) << "said once";
+  EXPECT_NE(said[0].find("no notification area"), std::string::npos) << said[0];
 }
 
 TEST_F(TrayIconTest, DestroyingTheHostRemovesItsIconAndShowsTheForm) {

@@ -153,6 +153,7 @@ void Desktop::Reset() {
   std::lock_guard guard(FLock);
   FCursor = {};
   FTray.clear();
+  FNotificationArea = true;
   FPopupScript = nullptr;
   FLastPopup = {};
   FIdleAdvance = false;
@@ -479,7 +480,17 @@ std::optional<TrayIcon> Desktop::TrayIconOf(HWND wnd, uint32_t id) const {
   return std::nullopt;
 }
 
+void Desktop::SetNotificationArea(bool present) {
+  FNotificationArea = present;
+  if (!present) FTray.clear();
+}
+
+bool Desktop::HasNotificationArea() const {
+  return FNotificationArea;
+}
+
 bool Desktop::AddTrayIcon(const TTrayIconData& icon) {
+  if (!FNotificationArea) return false;
   for (auto& existing : FTray)
     if (existing.Data.Key == icon.Key) return false;
   FTray.push_back({icon, 1});

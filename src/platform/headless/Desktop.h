@@ -70,7 +70,8 @@ class Desktop final : public TWidgetset {
   static Desktop& Current();
 
   // Back to one 1920 x 1080 screen with a 40-pixel task bar at the bottom, the
-  // cursor at (0, 0), the default double-click settings, no tray icons, both
+  // cursor at (0, 0), the default double-click settings, a notification area
+  // without icons, both
   // capabilities, no idle handler, no popup script and a 30-second stall limit.
   // The clock keeps running forward.
   void Reset();
@@ -144,6 +145,8 @@ class Desktop final : public TWidgetset {
   void DoubleClickTrayIcon(HWND wnd, uint32_t id);
   // The notification area restarts: every icon is gone, windows are told so.
   void RestartTray();
+  // A desktop without a notification area (as Weston has none) refuses icons.
+  void SetNotificationArea(bool present);
 
   // TWidgetset.
   std::string Name() const override { return "headless"; }
@@ -159,6 +162,7 @@ class Desktop final : public TWidgetset {
   TSize DoubleClickSize() const override;
   uint32_t TrackPopupMenu(const std::vector<TPopupMenuItem>& items, TPoint screen,
                           TPeerKey owner) override;
+  bool HasNotificationArea() const override;
   bool AddTrayIcon(const TTrayIconData& icon) override;
   bool ModifyTrayIcon(const TTrayIconData& icon) override;
   bool DeleteTrayIcon(const TTrayKey& key) override;
@@ -196,6 +200,7 @@ class Desktop final : public TWidgetset {
   std::map<TPeerKey, PeerRecord*> FPeers;  // records are owned by their peers
   std::vector<TPeerKey> FStacking;
   std::vector<TrayIcon> FTray;
+  bool FNotificationArea = true;
   PopupScript FPopupScript;
   ShownPopup FLastPopup;
 };
