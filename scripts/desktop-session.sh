@@ -295,7 +295,7 @@ case "$command" in
     fi
     # The command runs in the session's environment, never on the caller's desktop.
     (
-      unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+      unset WAYLAND_DISPLAY QT_QPA_PLATFORM DBUS_SESSION_BUS_ADDRESS
       # shellcheck disable=SC1091
       source "$state/env"
       "$@"
