@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "DemoForm.h"
 #include "XDesktopSupport.h"
 #include "controls/LayerClasses.h"
 #include "host/Vitrel.h"
@@ -65,7 +66,8 @@ class DemoSkin : public ::testing::Test {
   static void SetUpTestSuite() {
     widgetset = SelectQtDesktop();
     if (!widgetset) return;
-    RegisterClasses<TForm>();
+    // The skin names the handlers of the demo's form class.
+    RegisterClasses<TForm, TDemoForm>();
     RegisterLayerClasses();
   }
 
