@@ -153,7 +153,7 @@ endfunction()
 # here (pkg-config ones are global, see vitrel_pkg_dependency).
 find_package(Threads REQUIRED)
 if(TARGET vitrel_qt)
-  find_package(Qt6 COMPONENTS Widgets Gui REQUIRED)
+  find_package(Qt6 COMPONENTS Widgets Gui DBus REQUIRED)
   find_package(X11 REQUIRED)
 endif()
 
@@ -256,7 +256,7 @@ if(TARGET vitrel_qt_lib)
   set(VITREL_PC_QT_REQUIRES_PRIVATE)
   if(VITREL_STATIC)
     # What vitrel_qt links (src/platform/qt), by its pkg-config names.
-    set(VITREL_QT_PKG_MODULES Qt6Widgets Qt6Gui x11 xext)
+    set(VITREL_QT_PKG_MODULES Qt6Widgets Qt6Gui Qt6DBus x11 xext)
     list(JOIN VITREL_QT_PKG_MODULES " " VITREL_PC_QT_REQUIRES_PRIVATE)
   endif()
   configure_file(${VITREL_SOURCE_DIR}/cmake/vitrel-qt.pc.in
