@@ -15,7 +15,7 @@ namespace {
 constexpr size_t kRequestMemory = 32;
 // How long a window's place must stay the same after a compositor's move
 // before it counts as where the move ended.
-constexpr int kSettleMs = 40;
+constexpr int kSettleMs = 100;
 
 }  // namespace
 
