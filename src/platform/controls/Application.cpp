@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/windows/DesktopExit.h"
 #include "platform/windows/MessageQueue.h"
 #include "platform/windows/Window.h"
 
@@ -36,10 +37,9 @@ void TApplication::AtExit() {
 HWND TApplication::Handle() {
   if (!FHandle) {
     FHandle = AllocateHWnd([this](TMessage& m) { WndProc(m); });
-    // Forms still owned when the program ends are freed before the window
-    // manager goes: registered after the window manager exists, this runs
-    // before its clean-up.
-    static const bool registered = (std::atexit(&TApplication::AtExit), true);
+    // Forms still owned when the program ends are freed while the backend
+    // still works, each after its OnDestroy.
+    static const bool registered = (AtDesktopExit(&TApplication::AtExit), true);
     (void)registered;
   }
   return FHandle;

@@ -87,7 +87,12 @@ void TQtWindowPeer::ApplyGeometry() {
 
 void TQtWindowPeer::ApplyVisibility() {
   if (!FWidget) return;
-  const bool shown = FVisible && !FBounds.IsEmpty() && (!FLayered || FWidget->HasPicture());
+  // A top-level window is mapped once it has something to show: an ordinary
+  // one mapped before its first paint flashes white, and is often made
+  // layered (a new native window) before then, so that a close request the
+  // desktop sends to the first one would be lost.
+  const bool painted = FWidget->HasPicture() || (!FLayered && !FWidget->isWindow());
+  const bool shown = FVisible && !FBounds.IsEmpty() && painted;
   if (!shown) {
     FWidget->setVisible(false);
     return;
@@ -235,7 +240,10 @@ void TQtWindowPeer::PresentLayered(const TPixelView& picture, uint8_t constantAl
 void TQtWindowPeer::PresentBuffer(const TPixelView& buffer) {
   if (!FWidget || FWidget->Layered()) return;
   FWidget->TakeBuffer(buffer);
-  if (FWidget->isVisible()) FWidget->repaint();
+  if (FWidget->isVisible())
+    FWidget->repaint();
+  else
+    ApplyVisibility();
 }
 
 void TQtWindowPeer::NativeMouse(TMouseInputKind kind, TMouseButton button, TPoint screen,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/windows/DesktopExit.h"
 #include "platform/windows/WidgetsetBinding.h"
 
 namespace vitrel::wm {
@@ -19,6 +20,7 @@ TWidgetset& TWindowManager::Widgetset() {
 void TWindowManager::Start(TWidgetset& widgetset) {
   FWidgetset = &widgetset;
   widgetset.SetSink(this);
+  ArmDesktopExit();
 }
 
 TMessageQueue& TWindowManager::ThisQueue() {
