@@ -166,6 +166,7 @@ void TQtWindowWidget::ReportMouse(QMouseEvent* event, TMouseInputKind kind) {
 }
 
 void TQtWindowWidget::mousePressEvent(QMouseEvent* event) {
+  FLastPress = {event->button(), event->timestamp()};
   ReportMouse(event, miPress);
 }
 
@@ -174,9 +175,15 @@ void TQtWindowWidget::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void TQtWindowWidget::mouseDoubleClickEvent(QMouseEvent* event) {
-  // Qt has already delivered the second press; the window manager makes the
-  // double click out of press timing itself.
-  event->accept();
+  // Qt delivers the second press of a double click as this event instead of
+  // a press (some versions send both). It is reported as the press it is:
+  // the window manager makes double clicks out of press timing itself.
+  if (FLastPress.Button == event->button() && FLastPress.Timestamp == event->timestamp()) {
+    event->accept();
+    return;
+  }
+  FLastPress = {event->button(), event->timestamp()};
+  ReportMouse(event, miPress);
 }
 
 void TQtWindowWidget::mouseMoveEvent(QMouseEvent* event) {

@@ -76,6 +76,10 @@ class TQtWindowWidget final : public QWidget {
   bool FReshaped = false;           // the size changed
   uint8_t FConstantAlpha = 255;
   TInputMask FMask;
+  struct {
+    Qt::MouseButton Button = Qt::NoButton;
+    uint64_t Timestamp = 0;
+  } FLastPress;  // the last press reported, so that a double-click event is not a second one
 };
 
 }  // namespace vitrel::qt

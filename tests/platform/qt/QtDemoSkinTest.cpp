@@ -276,6 +276,44 @@ TEST_F(QtDemoSkinTest, DraggingThePanelMovesTheWindow) {
   EXPECT_EQ(TakeScreenshot().At(start.Left + 20, start.Top + 20), ForeignWindow::Colour);
 }
 
+// Two clicks of a real pointer, as far apart as users click, on the window
+// minimised to its image: the window manager makes the second press a double
+// click from its timing, as on the headless desktop: the first press and
+// release are clicks, the second press is the double click, which restores
+// the window (so the last release is no click of the image).
+TEST_F(QtDemoSkinTest, ADoubleClickOnTheMinimisedImageIsADoubleClickAndRestoresIt) {
+  const int kDelaysMs[] = {30, 80, 150};
+  int clicks = 0, doubleClicks = 0;
+  host->OnClick = [&](TObject*) { ++clicks; };
+  host->OnDblClick = [&](TObject*) {
+    ++doubleClicks;
+    host->Normalize();
+  };
+  for (const int delay : kDelaysMs) {
+    SCOPED_TRACE("clicks " + std::to_string(delay) + " ms apart");
+    clicks = doubleClicks = 0;
+    host->Minimize();
+    ASSERT_TRUE(PumpUntil([&] {
+      const TRect r = WindowRect();
+      return host->Bitmap()->Width() == r.Width() && host->Bitmap()->Height() == r.Height() &&
+             Find([](uint32_t a) { return a == 255; }, Rect(0, 0, r.Width(), r.Height())).X >= 0;
+    }));
+    const TRect r = WindowRect();
+    const TPoint on = Find([](uint32_t a) { return a == 255; }, Rect(0, 0, r.Width(), r.Height()));
+    MoveTo(TPoint{r.Left + on.X, r.Top + on.Y});
+    Pointer("click --repeat 2 --delay " + std::to_string(delay) + " 1");
+    EXPECT_TRUE(PumpUntil([&] { return doubleClicks == 1 && clicks == 2; }))
+        << clicks << " clicks and " << doubleClicks << " double clicks";
+    EXPECT_EQ(host->LayerState(), lsNormal);
+    // Clear of the double-click time before the next pair.
+    MoveTo(TPoint{5, 5});
+    const auto until = Clock::now() + std::chrono::milliseconds(GetDoubleClickTime() + 50);
+    PumpUntil([&] { return Clock::now() > until; });
+  }
+  host->OnClick = nullptr;
+  host->OnDblClick = nullptr;
+}
+
 TEST_F(QtDemoSkinTest, MinimisedToTheTrayTheIconAppearsInTheTrayHost) {
   // The tray host's panel, which widens for the icons it embeds.
   const auto panel = [] {
