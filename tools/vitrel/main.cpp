@@ -8,6 +8,7 @@
 #include "Commands.h"
 #include "FormClasses.h"
 #include "platform/framework/Exceptions.h"
+#include "platform/windows/WidgetsetBinding.h"
 
 using namespace vitrel::tool;
 
@@ -29,6 +30,15 @@ const Command* FindCommand(const std::string& name) {
   for (const Command& c : Commands())
     if (name == c.Name) return &c;
   return nullptr;
+}
+
+// The commands that work on files only. They run on the headless desktop
+// whatever display there is: starting Qt would print its warnings, need a
+// display, and could fail where none can be reached.
+bool Offline(const Command& command) {
+  for (const Command* c : {&RenderCommand, &CheckCommand, &ConvertCommand, &ImagesCommand})
+    if (std::string(c->Name) == command.Name) return true;
+  return false;
 }
 
 }  // namespace
@@ -63,6 +73,7 @@ int main(int argc, char** argv) {
   args.erase(args.begin());
   try {
     RegisterFormClasses();
+    if (Offline(*command)) vitrel::SelectWidgetset("headless");
     return command->Run(args);
   } catch (const UsageError& e) {
     std::fprintf(stderr, "vitrel %s: %s\nTry \"vitrel %s --help\".\n", command->Name, e.what(),
