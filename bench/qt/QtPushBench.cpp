@@ -2,7 +2,7 @@
 // call until the X server has the pixels), against Qt's own path: a translucent
 // widget drawing the same premultiplied image. Each path runs alone on the
 // screen, at the same place, in repetitions that take turns. Pictures alternate between two of the
-// same shape and other colours, as an animation pushes them.
+// same shape and other colours, as an animation pushes them, one a frame.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -78,6 +78,7 @@ struct TFixture {
   HWND Layered = nullptr;
   HDC DCs[2] = {};
   std::unique_ptr<TWindowPeer> Peer;
+  int FrameMs = 17;  // one refresh of the screen, rounded up
 
   TFixture() {
     Anchor.setGeometry(0, 0, kWidth, kHeight);
@@ -103,9 +104,12 @@ struct TFixture {
     params.Layered = true;
     Peer = ActiveWidgetset().CreatePeer(params);
     Peer->SetVisible(true);
+    FrameMs = static_cast<int>(
+        (qt::TQtWidgetset::FrameInterval(Anchor) + std::chrono::microseconds(999)).count() / 1000);
     for (int i = 0; i < 3; ++i) {
       PushBackend(i & 1);
       PushAnchor(i & 1);
+      ActiveWidgetset().WaitForEvents(FrameMs);
     }
     ActiveWidgetset().WaitForEvents(50);
   }
@@ -178,7 +182,10 @@ void Push(benchmark::State& state, TPath path) {
         break;
     }
     state.PauseTiming();
-    ActiveWidgetset().WaitForEvents(0);  // what the desktop answered meanwhile
+    // A push waits for the next frame of the screen when the last one was
+    // presented less than a frame ago: every path idles for a frame between
+    // pushes, as an animation's pushes do, so that only the push is timed.
+    ActiveWidgetset().WaitForEvents(f.FrameMs);
     state.ResumeTiming();
   }
 }
@@ -214,10 +221,11 @@ int main(int argc, char** argv) {
   } paths[] = {{"push800x600/qt", pQt},
                {"push800x600/backend", pBackend},
                {"push800x600/UpdateLayeredWindow", pWindowManager}};
+  // A frame of idling between pushes: a fixed count keeps each repetition near two seconds.
   for (const auto& p : paths)
     benchmark::RegisterBenchmark(p.Name, [path = p.Path](benchmark::State& s) { Push(s, path); })
         ->Unit(benchmark::kMicrosecond)
-        ->MinTime(1.0)
+        ->Iterations(100)
         ->Repetitions(7)
         ->ReportAggregatesOnly(true);
   benchmark::RegisterBenchmark("push800x600/backend-own-work", OwnWork)

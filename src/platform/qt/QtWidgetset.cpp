@@ -259,6 +259,32 @@ void TQtWidgetset::Retire(TQtWindowWidget* widget) {
   if (FDispatchDepth == 0) DeleteRetired();
 }
 
+std::chrono::microseconds TQtWidgetset::FrameInterval(const QWidget& widget) {
+  const QScreen* screen = widget.screen();
+  double hz = screen ? screen->refreshRate() : 0;
+  // A desktop that reports no rate, or an unlikely one, is taken for 60 Hz.
+  if (!(hz >= 20 && hz <= 500)) hz = 60;
+  return std::chrono::microseconds(static_cast<int64_t>(1e6 / hz));
+}
+
+void TQtWidgetset::WaitForFrame(const QWidget& widget, std::chrono::steady_clock::time_point last) {
+  using namespace std::chrono;
+  if (FDispatchDepth > 0 || QThread::currentThread() != qApp->thread()) return;
+  const steady_clock::time_point due = last + FrameInterval(widget);
+  if (steady_clock::now() >= due) return;
+  ++FDispatchDepth;
+  QTimer timer;
+  timer.setSingleShot(true);
+  timer.setTimerType(Qt::PreciseTimer);
+  for (steady_clock::time_point now = steady_clock::now(); now < due; now = steady_clock::now()) {
+    // Whole milliseconds, rounded up: the timer ends the wait at the frame, not before.
+    timer.start(
+        static_cast<int>(duration_cast<milliseconds>(due - now + microseconds(999)).count()));
+    FDispatcher->processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+  }
+  --FDispatchDepth;
+}
+
 void TQtWidgetset::DeleteRetired() {
   std::vector<QPointer<QWidget>> retired;
   retired.swap(FRetired);

@@ -12,6 +12,7 @@
 #include <QPointer>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <map>
 #include <memory>
@@ -115,6 +116,14 @@ class TQtWidgetset final : public TWidgetset {
   void ApplyShape(TQtWindowWidget& widget);
   // A widget whose peer is gone, deleted once no Qt event is being handled.
   void Retire(TQtWindowWidget* widget);
+  // How long one refresh of the screen a widget is on lasts.
+  static std::chrono::microseconds FrameInterval(const QWidget& widget);
+  // Waits, handling native events, until a refresh of the widget's screen
+  // has passed since `last`: a window's pictures are presented at most once
+  // a frame, so that an animation that pushes as fast as its message loop
+  // turns runs at the pace of the display. Inside the handling of a Qt event,
+  // or off Qt's thread, it does not wait.
+  void WaitForFrame(const QWidget& widget, std::chrono::steady_clock::time_point last);
 
  private:
   void DeleteRetired();

@@ -220,6 +220,9 @@ void TQtWindowPeer::SetTopmost(bool topmost) {
 
 void TQtWindowPeer::PresentLayered(const TPixelView& picture, uint8_t constantAlpha) {
   if (!FWidget || !FWidget->Layered()) return;
+  if (FWidget->isVisible()) FWidgetset.WaitForFrame(*FWidget, FPresented);
+  // Native events handled while waiting may have replaced the widget.
+  if (!FWidget || !FWidget->Layered()) return;
   FWidget->Start(picture, constantAlpha);
   FBounds.Right = FBounds.Left + std::max(0, picture.Width);
   FBounds.Bottom = FBounds.Top + std::max(0, picture.Height);
@@ -234,6 +237,7 @@ void TQtWindowPeer::PresentLayered(const TPixelView& picture, uint8_t constantAl
   // the copy for later repaints is made while the X server takes the pixels.
   if (!shapeFirst) FWidget->Borrow(picture);
   FWidget->repaint();
+  FPresented = std::chrono::steady_clock::now();
   if (!shapeFirst && FWidget->Keep(picture)) FWidgetset.ApplyShape(*FWidget);
 }
 

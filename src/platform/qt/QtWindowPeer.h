@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <chrono>
 #include <deque>
 #include <memory>
 #include <string>
@@ -81,6 +82,8 @@ class TQtWindowPeer final : public TWindowPeer, private TQtWindowListener {
   bool FAwaitingDrag = false;    // the program's drag has yet to catch up with the move
   uint32_t FReleaseModifiers = 0;
   std::unique_ptr<QTimer> FSettle;  // runs from the release until the place stops changing
+  // When the last picture was presented, for pacing pushes at one a frame.
+  std::chrono::steady_clock::time_point FPresented;
 };
 
 }  // namespace vitrel::qt

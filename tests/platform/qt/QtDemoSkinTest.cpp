@@ -30,6 +30,7 @@
 #include "XDesktopSupport.h"
 #include "controls/EffectButtonLayerControl.h"
 #include "controls/LayerClasses.h"
+#include "effects/EffectList.h"
 #include "host/Vitrel.h"
 #include "imaging/Bitmap32.h"
 #include "platform/controls/Form.h"
@@ -244,6 +245,34 @@ TEST_F(QtDemoSkinTest, ClicksOnTheButtonReachTheHostAndOnClearPixelsTheWindowBel
       << "a click on a transparent pixel did not reach the window below";
   EXPECT_EQ(below->Presses, std::vector<QPoint>{at});
   EXPECT_EQ(play->ButtonLayerState(), blsNormal);
+}
+
+// The hover cross-fade of the play button pushes a picture a step as fast as
+// the message loop turns; on the desktop each push waits for the next frame
+// of the screen, so that the ten steps last about ten frames and can be seen.
+TEST_F(QtDemoSkinTest, TheHoverFadeRunsAtThePaceOfTheDisplay) {
+  auto* play = dynamic_cast<TEffectButtonLayerControl*>(form->FindComponent("PlayButton"));
+  ASSERT_NE(play, nullptr);
+  const int steps = play->Effect()->EffectStep();
+  ASSERT_GE(steps, 5);
+  const TRect r = WindowRect();
+  Clock::time_point started{};
+  host->OnChangeCurrentControl = [&](TObject*) {
+    if (host->CurrentControl() == play) started = Clock::now();
+  };
+  MoveTo(TPoint{r.Left + play->Left() + 13, r.Top + play->Top() + 13});
+  ASSERT_TRUE(PumpUntil([&] {
+    return started != Clock::time_point{} && host->EffectList()->Count() == 0;
+  })) << "the fade never ran to its end";
+  const auto lasted = Clock::now() - started;
+  host->OnChangeCurrentControl = nullptr;
+  const auto frame = qt::TQtWidgetset::FrameInterval(*widgetset->WidgetOf(HandleValue(wnd)));
+  EXPECT_GE(lasted, (steps - 2) * frame)
+      << "a fade of " << steps << " steps lasted "
+      << std::chrono::duration_cast<std::chrono::microseconds>(lasted).count() << " us";
+  EXPECT_LE(lasted, 4 * steps * frame)
+      << "a fade of " << steps << " steps lasted "
+      << std::chrono::duration_cast<std::chrono::microseconds>(lasted).count() << " us";
 }
 
 TEST_F(QtDemoSkinTest, DraggingThePanelMovesTheWindow) {
