@@ -15,10 +15,11 @@ void TInputMask::Reset(int32_t width, int32_t height) {
   FRows.assign(static_cast<size_t>(FHeight), {});
 }
 
-uint32_t TInputMask::VisibleAlpha(uint8_t constantAlpha) {
+uint32_t TInputMask::VisibleAlpha(uint8_t constantAlpha, uint8_t threshold) {
   if (constantAlpha == 0) return 256;
-  // (a * c + 127) / 255 >= 1  <=>  a * c >= 128
-  return std::min<uint32_t>(256, (128 + constantAlpha - 1) / constantAlpha);
+  // (a * c + 127) / 255 >= t  <=>  a * c >= 255 t - 127
+  const uint32_t product = 255u * std::max<uint32_t>(1, threshold) - 127;
+  return std::min<uint32_t>(256, (product + constantAlpha - 1) / constantAlpha);
 }
 
 namespace {
@@ -52,7 +53,7 @@ int32_t RunEnd(const uint8_t* pixels, int32_t x, int32_t width, uint32_t least, 
 
 bool TInputMask::SetRow(int32_t y, const uint8_t* pixels, uint8_t constantAlpha) {
   if (y < 0 || y >= FHeight) return false;
-  const uint32_t least = VisibleAlpha(constantAlpha);
+  const uint32_t least = VisibleAlpha(constantAlpha, FThreshold);
   TRuns& runs = FScratch;
   runs.clear();
   int32_t x = least > 255 ? FWidth : 0;

@@ -30,12 +30,19 @@ class TInputMask {
 
   // The smallest pixel alpha that is still visible under a constant alpha
   // (the desktop rounds alpha x constant / 255 to nearest); 256: none.
-  static uint32_t VisibleAlpha(uint8_t constantAlpha);
+  // With a threshold, the smallest whose shown alpha reaches it.
+  static uint32_t VisibleAlpha(uint8_t constantAlpha, uint8_t threshold = 1);
+
+  // The shown alpha a pixel needs to be covered: 1 (every visible pixel)
+  // unless set. Rows set afterwards use it; the caller sets them all again.
+  uint8_t Threshold() const { return FThreshold; }
+  void SetThreshold(uint8_t threshold) { FThreshold = threshold ? threshold : 1; }
 
  private:
   using TRuns = std::vector<std::pair<int32_t, int32_t>>;  // [start, end) per run
   int32_t FWidth = 0;
   int32_t FHeight = 0;
+  uint8_t FThreshold = 1;
   std::vector<TRuns> FRows;
   TRuns FScratch;  // reused so that a rescan allocates nothing
 };

@@ -233,8 +233,9 @@ void TQtWidgetset::ApplyShape(TQtWindowWidget& widget) {
     if (!composed && !FCompositingReported) {
       FCompositingReported = true;
       ReportDiagnostic(
-          "no compositing manager runs on this X11 display: layered windows show their opaque "
-          "pixels only");
+          "no compositing manager runs on this X11 display: layered windows cannot be "
+          "translucent; they show their pixels of at least 50% opacity, opaque, and leave out the "
+          "fainter ones (soft edges, shadows)");
     }
     // Without composition the transparent pixels would show black: cut them away.
     if (FX11.SetShape(static_cast<uintptr_t>(widget.winId()), bands, !composed)) return;

@@ -223,6 +223,7 @@ void TQtWindowPeer::PresentLayered(const TPixelView& picture, uint8_t constantAl
   if (FWidget->isVisible()) FWidgetset.WaitForFrame(*FWidget, FPresented);
   // Native events handled while waiting may have replaced the widget.
   if (!FWidget || !FWidget->Layered()) return;
+  FWidget->SetComposed(FWidgetset.Composited());
   FWidget->Start(picture, constantAlpha);
   FBounds.Right = FBounds.Left + std::max(0, picture.Width);
   FBounds.Bottom = FBounds.Top + std::max(0, picture.Height);

@@ -8,6 +8,7 @@
 #include <QWheelEvent>
 
 #include <cstring>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -70,7 +71,7 @@ void TQtWindowWidget::Start(const TPixelView& picture, uint8_t constantAlpha) {
   const bool hasPixels = picture.Bits && picture.Width > 0 && picture.Height > 0;
   const int w = hasPixels ? picture.Width : 0;
   const int h = hasPixels ? picture.Height : 0;
-  FRemeasure = false;
+  FRemeasure = std::exchange(FThresholdChanged, false);
   FReshaped = false;
   if (FKept.width() != w || FKept.height() != h || (FKept.isNull() && hasPixels)) {
     FKept = hasPixels ? QImage(w, h, QImage::Format_ARGB32_Premultiplied) : QImage();
@@ -81,8 +82,8 @@ void TQtWindowWidget::Start(const TPixelView& picture, uint8_t constantAlpha) {
   }
   if (constantAlpha != FConstantAlpha) {
     // The visible share of each pixel moved: every row is measured again.
-    FRemeasure = FRemeasure || TInputMask::VisibleAlpha(constantAlpha) !=
-                                   TInputMask::VisibleAlpha(FConstantAlpha);
+    FRemeasure = FRemeasure || TInputMask::VisibleAlpha(constantAlpha, FMask.Threshold()) !=
+                                   TInputMask::VisibleAlpha(FConstantAlpha, FMask.Threshold());
     FConstantAlpha = constantAlpha;
   }
   const size_t rowBytes = static_cast<size_t>(w) * 4;
@@ -118,6 +119,13 @@ bool TQtWindowWidget::Keep(const TPixelView& picture) {
   return reshaped;
 }
 
+void TQtWindowWidget::SetComposed(bool composed) {
+  if (composed == FComposed) return;
+  FComposed = composed;
+  FMask.SetThreshold(composed ? 1 : kUncomposedThreshold);
+  FThresholdChanged = true;
+}
+
 void TQtWindowWidget::TakeBuffer(const TPixelView& buffer) {
   if (!buffer.Bits || buffer.Width <= 0 || buffer.Height <= 0) {
     FImage = QImage();
@@ -147,6 +155,13 @@ void TQtWindowWidget::paintEvent(QPaintEvent*) {
   if (FLayered) {
     // The backing store arrives cleared to transparent.
     if (FImage.isNull()) return;
+    if (!FComposed) {
+      // Straight colours made opaque; the desktop cuts the window to its shape.
+      painter.drawImage(
+          QPoint(0, 0),
+          FImage.convertToFormat(QImage::Format_ARGB32).convertToFormat(QImage::Format_RGB32));
+      return;
+    }
     if (FConstantAlpha != 255) painter.setOpacity(FConstantAlpha / 255.0);
     painter.drawImage(QPoint(0, 0), FImage);
     return;

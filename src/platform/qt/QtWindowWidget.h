@@ -45,6 +45,14 @@ class TQtWindowWidget final : public QWidget {
   void Start(const TPixelView& picture, uint8_t constantAlpha);
   void Borrow(const TPixelView& picture);
   bool Keep(const TPixelView& picture);
+  // Without a compositing manager the desktop shows no alpha: a layered
+  // window then covers only its pixels of at least half opacity (the shape
+  // the desktop cuts it to) and shows their straight colours, opaque, so that
+  // soft edges and shadows are left out instead of drawn dark. Takes effect
+  // from the next push.
+  void SetComposed(bool composed);
+  bool Composed() const { return FComposed; }
+  static constexpr uint8_t kUncomposedThreshold = 128;
   // Copies the back buffer, shown opaque.
   void TakeBuffer(const TPixelView& buffer);
   const TInputMask& Mask() const { return FMask; }
@@ -75,6 +83,8 @@ class TQtWindowWidget final : public QWidget {
   bool FRemeasure = false;          // every row's runs are measured again
   bool FReshaped = false;           // the size changed
   uint8_t FConstantAlpha = 255;
+  bool FComposed = true;
+  bool FThresholdChanged = false;  // every row is measured again at the next push
   TInputMask FMask;
   struct {
     Qt::MouseButton Button = Qt::NoButton;

@@ -38,6 +38,26 @@ TEST(InputMaskTest, VisibleAlphaIsWhereTheDesktopsRoundingStopsGivingZero) {
   }
 }
 
+TEST(InputMaskTest, AThresholdCoversOnlyPixelsWhoseShownAlphaReachesIt) {
+  for (const uint32_t t : {1u, 2u, 128u, 254u, 255u})
+    for (uint32_t c = 0; c < 256; ++c)
+      for (uint32_t a = 0; a < 256; ++a) {
+        const bool covered = (a * c + 127) / 255 >= t;
+        ASSERT_EQ(covered,
+                  a >= TInputMask::VisibleAlpha(static_cast<uint8_t>(c), static_cast<uint8_t>(t)))
+            << "alpha " << a << ", constant alpha " << c << ", threshold " << t;
+      }
+  TInputMask mask;
+  mask.Reset(4, 1);
+  mask.SetThreshold(128);
+  std::vector<uint8_t> row(16, 0);
+  row[3] = 127;   // just under half
+  row[7] = 128;   // half
+  row[11] = 255;  // opaque
+  EXPECT_TRUE(mask.SetRow(0, row.data(), 255));
+  EXPECT_EQ(mask.Bands(), (std::vector<TRect>{Rect(1, 0, 3, 1)}));
+}
+
 TEST(InputMaskTest, BandsMergeEqualRowsAndKeepRunsApart) {
   struct Case {
     const char* Name;

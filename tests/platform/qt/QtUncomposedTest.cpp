@@ -50,7 +50,8 @@ class QtUncomposedTest : public ::testing::Test {
     if (!widgetset) GTEST_SKIP() << "Uncomposed desktop suite skipped: Xvfb cannot start here";
   }
 
-  // A 100 x 60 layered window: the left half opaque red, the rest transparent.
+  // A 100 x 60 layered window of red bands, premultiplied: opaque, 200 and
+  // 100 of alpha, then transparent.
   HWND Layered(int x, int y) {
     HWND wnd = CreateWindowExW(WS_EX_LAYERED, u"Uncomposed", u"", WS_POPUP, x, y, 100, 60, nullptr,
                                nullptr, nullptr, nullptr);
@@ -63,7 +64,11 @@ class QtUncomposedTest : public ::testing::Test {
     HGDIOBJ old = SelectObject(dc, bitmap);
     auto* bits = static_cast<uint32_t*>(memory);
     for (int py = 0; py < 60; ++py)
-      for (int px = 0; px < 100; ++px) bits[py * 100 + px] = px < 50 ? 0xFFFF0000 : 0;
+      for (int px = 0; px < 100; ++px)
+        bits[py * 100 + px] = px < 50   ? 0xFFFF0000
+                              : px < 70 ? 0xC8C80000
+                              : px < 90 ? 0x64640000
+                                        : 0;
     SIZE size{100, 60};
     POINT origin{0, 0};
     BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
@@ -77,7 +82,9 @@ class QtUncomposedTest : public ::testing::Test {
   }
 };
 
-TEST_F(QtUncomposedTest, SaysOnceThatAlphaCannotShowAndShowsTheOpaquePixelsOnly) {
+// Without composition the pixels of at least half opacity show in their
+// straight colours and the fainter ones are cut away, never drawn dark.
+TEST_F(QtUncomposedTest, SaysOnceWhatShowsAndShowsTheHalfOpaquePixelsInTheirOwnColours) {
   EXPECT_FALSE(widgetset->CompositingManagerRunning());
   const Screenshot before = TakeScreenshot();
   ASSERT_GT(before.Width, 0) << "no screenshot of the root window (ImageMagick import)";
@@ -86,8 +93,9 @@ TEST_F(QtUncomposedTest, SaysOnceThatAlphaCannotShowAndShowsTheOpaquePixelsOnly)
   HWND second = Layered(300, 200);
   ASSERT_EQ(diagnostics.size(), 1u);
   EXPECT_EQ(diagnostics[0],
-            "no compositing manager runs on this X11 display: layered windows show their opaque "
-            "pixels only");
+            "no compositing manager runs on this X11 display: layered windows cannot be "
+            "translucent; they show their pixels of at least 50% opacity, opaque, and leave out "
+            "the fainter ones (soft edges, shadows)");
 
   // Nothing composes, so what the server shows is there once it has the requests.
   Screenshot shot;
@@ -97,10 +105,13 @@ TEST_F(QtUncomposedTest, SaysOnceThatAlphaCannotShowAndShowsTheOpaquePixelsOnly)
     if (shot.Width > 0 && shot.At(320, 230) == kRed) break;
   }
   ASSERT_GT(shot.Width, 0);
-  for (const TPoint p : {TPoint{100, 100}, TPoint{149, 159}, TPoint{320, 230}})
+  // Opaque and alpha 200 alike: red, not the dark red of the premultiplied colour.
+  for (const TPoint p : {TPoint{100, 100}, TPoint{149, 159}, TPoint{150, 100}, TPoint{169, 159},
+                         TPoint{320, 230}, TPoint{360, 230}})
     EXPECT_EQ(shot.At(p.X, p.Y), kRed) << "at " << p.X << ", " << p.Y;
-  // The transparent halves are cut away, not shown black.
-  for (const TPoint p : {TPoint{150, 100}, TPoint{199, 159}, TPoint{360, 230}})
+  // Alpha 100 and transparent: cut away, not shown dark.
+  for (const TPoint p :
+       {TPoint{170, 100}, TPoint{189, 159}, TPoint{199, 130}, TPoint{380, 230}, TPoint{399, 259}})
     EXPECT_EQ(shot.At(p.X, p.Y), before.At(p.X, p.Y)) << "at " << p.X << ", " << p.Y;
   DestroyWindow(first);
   DestroyWindow(second);
