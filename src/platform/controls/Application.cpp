@@ -5,13 +5,20 @@
 
 #include "platform/windows/DesktopExit.h"
 #include "platform/windows/MessageQueue.h"
+#include "platform/windows/ShellIcon.h"
 #include "platform/windows/Window.h"
 
 namespace vitrel {
 
 TApplication* Application = new TApplication(nullptr);
 
-TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {}
+TApplication::TApplication(TComponent* AOwner)
+    : TComponent(AOwner), FIcon(std::make_unique<TIcon>()) {}
+
+void TApplication::SetIcon(TIcon* Value) {
+  FIcon->Assign(Value);
+  SetApplicationIcon(FIcon->Handle());
+}
 
 TApplication::~TApplication() {
   DestroyForms();

@@ -2,10 +2,12 @@
 // and the hidden application window that owns every form's window.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "platform/controls/CustomForm.h"
 #include "platform/framework/Component.h"
+#include "platform/graphics/canvas/Icon.h"
 #include "platform/windows/Messages.h"
 
 namespace vitrel {
@@ -45,6 +47,10 @@ class TApplication : public TComponent {
   void SetShowMainForm(bool Value) { FShowMainForm = Value; }
   const std::string& Title() const { return FTitle; }
   void SetTitle(const std::string& Value) { FTitle = Value; }
+  // The application's icon, empty at first. Notification-area icons that
+  // have none of their own show it (else the desktop's default program icon).
+  TIcon* Icon() const { return FIcon.get(); }
+  void SetIcon(TIcon* Value);
 
   // The hidden application window, made on first use.
   HWND Handle();
@@ -75,6 +81,7 @@ class TApplication : public TComponent {
   bool FShowMainForm = true;
   bool FRunning = false;
   std::string FTitle;
+  std::unique_ptr<TIcon> FIcon;
   HWND FHandle = nullptr;
 };
 

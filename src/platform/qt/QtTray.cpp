@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
 #include <QPixmap>
 #include <QStyleHints>
 
@@ -15,14 +16,27 @@ namespace {
 // What a desktop without its own balloon default keeps one on screen for.
 constexpr int kDefaultBalloonMs = 10000;
 
+// What a program without an icon of its own shows: the application's icon
+// as the desktop knows it, else a plain window.
+QIcon ProgramIcon() {
+  if (!QGuiApplication::windowIcon().isNull()) return QGuiApplication::windowIcon();
+  QPixmap picture(32, 32);
+  picture.fill(Qt::transparent);
+  QPainter painter(&picture);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(QColor(40, 60, 90), 2));
+  painter.setBrush(QColor(235, 240, 248));
+  painter.drawRoundedRect(QRectF(3, 5, 26, 22), 3, 3);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor(60, 110, 190));
+  painter.drawRect(QRectF(4, 6, 24, 6));
+  return QIcon(picture);
+}
+
 QIcon IconOf(const TTrayIconData& icon) {
   const size_t bytes = static_cast<size_t>(icon.IconWidth) * icon.IconHeight * 4;
-  if (icon.IconWidth <= 0 || icon.IconHeight <= 0 || icon.IconPixels.size() < bytes) {
-    // An icon record without a picture keeps its place, empty.
-    QPixmap blank(16, 16);
-    blank.fill(Qt::transparent);
-    return QIcon(blank);
-  }
+  if (icon.IconWidth <= 0 || icon.IconHeight <= 0 || icon.IconPixels.size() < bytes)
+    return ProgramIcon();
   // Straight B, G, R, A is Qt's ARGB32 in memory.
   const QImage image(icon.IconPixels.data(), icon.IconWidth, icon.IconHeight, icon.IconWidth * 4,
                      QImage::Format_ARGB32);

@@ -62,7 +62,28 @@ bool Apply(TTrayRecord& record, const NOTIFYICONDATAW& data) {
   return true;
 }
 
+// What the desktop shows for a record: its own icon, else the application's.
+TTrayIconData Presented(const TTrayRecord& record) {
+  TTrayIconData shown = record.Shown;
+  const TIconPixels& fallback = WM().ApplicationIcon;
+  if (shown.IconPixels.empty() && !fallback.Pixels.empty()) {
+    shown.IconWidth = fallback.Width;
+    shown.IconHeight = fallback.Height;
+    shown.IconPixels = fallback.Pixels;
+  }
+  return shown;
+}
+
 }  // namespace
+
+void SetApplicationIcon(HICON icon) {
+  TWindowManager& manager = WM();
+  TIconPixels pixels;
+  if (icon && !GetIconPixels(icon, pixels)) pixels = {};
+  manager.ApplicationIcon = std::move(pixels);
+  for (auto& [key, record] : manager.Tray)
+    if (record.Shown.IconPixels.empty()) manager.Widgetset().ModifyTrayIcon(Presented(record));
+}
 
 BOOL Shell_NotifyIconW(DWORD message, NOTIFYICONDATAW* data) {
   if (!data || data->cbSize != sizeof(NOTIFYICONDATAW)) {
@@ -84,14 +105,14 @@ BOOL Shell_NotifyIconW(DWORD message, NOTIFYICONDATAW* data) {
       record.Data.hWnd = data->hWnd;
       record.Data.uID = data->uID;
       record.Shown.Key = {key.first, key.second};
-      if (!Apply(record, *data) || !widgetset.AddTrayIcon(record.Shown)) return FALSE;
+      if (!Apply(record, *data) || !widgetset.AddTrayIcon(Presented(record))) return FALSE;
       manager.Tray.emplace(key, std::move(record));
       return TRUE;
     }
     case NIM_MODIFY: {
       if (it == manager.Tray.end()) return FALSE;
       TTrayRecord updated = it->second;
-      if (!Apply(updated, *data) || !widgetset.ModifyTrayIcon(updated.Shown)) return FALSE;
+      if (!Apply(updated, *data) || !widgetset.ModifyTrayIcon(Presented(updated))) return FALSE;
       it->second = std::move(updated);
       return TRUE;
     }

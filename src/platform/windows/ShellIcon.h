@@ -57,4 +57,10 @@ struct NOTIFYICONDATAW {
 // their field. Non-zero on success.
 BOOL Shell_NotifyIconW(DWORD message, NOTIFYICONDATAW* data);
 
+// The application's icon (TApplication::Icon), which a notification-area icon
+// without one of its own shows, as the classic platform shows a program's
+// icon there; a copy is kept. Null: none, the desktop backend shows the
+// program's default icon. Icons shown already follow at once.
+void SetApplicationIcon(HICON icon);
+
 }  // namespace vitrel

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/graphics/IconHandle.h"
 #include "platform/widgetset/Widgetset.h"
 #include "platform/windows/MessageQueue.h"
 #include "platform/windows/Messages.h"
@@ -132,6 +133,7 @@ class TWindowManager final : public TWidgetsetSink {
   void PushStacking();
 
   std::map<std::pair<uintptr_t, UINT>, TTrayRecord> Tray;
+  TIconPixels ApplicationIcon;  // for tray records without an icon; empty: none
   HWND Capture = nullptr;
   HWND Active = nullptr;        // the active top-level window
   HWND Focus = nullptr;         // the window that has the focus

@@ -33,6 +33,7 @@
 #include "effects/EffectList.h"
 #include "host/Vitrel.h"
 #include "imaging/Bitmap32.h"
+#include "platform/controls/Application.h"
 #include "platform/controls/Form.h"
 #include "platform/framework/ClassRegistry.h"
 #include "platform/framework/FormConvert.h"
@@ -343,17 +344,19 @@ TEST_F(QtDemoSkinTest, ADoubleClickOnTheMinimisedImageIsADoubleClickAndRestoresI
   host->OnDblClick = nullptr;
 }
 
-TEST_F(QtDemoSkinTest, MinimisedToTheTrayTheIconAppearsInTheTrayHost) {
-  // The tray host's panel, which widens for the icons it embeds.
-  const auto panel = [] {
-    const std::string info = Output("xwininfo -name panel");
-    const auto field = [&](const std::string& name) {
-      const auto at = info.find(name);
-      return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + name.size());
-    };
-    return Bounds(field("Absolute upper-left X:"), field("Absolute upper-left Y:"), field("Width:"),
-                  field("Height:"));
+// The tray host's panel, which widens for the icons it embeds; Left < 0 when there is none.
+TRect TrayPanel() {
+  const std::string info = Output("xwininfo -name panel");
+  const auto field = [&](const std::string& name) {
+    const auto at = info.find(name);
+    return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + name.size());
   };
+  return Bounds(field("Absolute upper-left X:"), field("Absolute upper-left Y:"), field("Width:"),
+                field("Height:"));
+}
+
+TEST_F(QtDemoSkinTest, MinimisedToTheTrayTheIconAppearsInTheTrayHost) {
+  const auto panel = TrayPanel;
   if (panel().Left < 0) GTEST_SKIP() << "no tray host (trayer) runs in this session";
   std::vector<uint8_t> orange(16 * 16 * 4);
   for (size_t i = 0; i < orange.size(); i += 4) {
@@ -390,6 +393,56 @@ TEST_F(QtDemoSkinTest, MinimisedToTheTrayTheIconAppearsInTheTrayHost) {
   host->SetIconVisible(false);
   EXPECT_TRUE(PumpUntil([&] { return widgetset->TrayIconGeometry(key).IsEmpty(); }));
   EXPECT_TRUE(ShotWhen([&](const Screenshot& s) { return Mismatch(s).empty(); }).Width > 0);
+}
+
+// A host whose Icon is empty still shows an icon in the tray host: the
+// application's (Application->Icon), else the program's default one, never
+// a blank square.
+TEST_F(QtDemoSkinTest, ATrayIconWithoutAPictureShowsTheApplicationsIconOrTheProgramsDefault) {
+  if (TrayPanel().Left < 0) GTEST_SKIP() << "no tray host (trayer) runs in this session";
+  ASSERT_TRUE(host->Icon()->GetEmpty());
+  std::vector<uint8_t> green(16 * 16 * 4);
+  for (size_t i = 0; i < green.size(); i += 4) {
+    green[i] = 40;
+    green[i + 1] = 200;
+    green[i + 2] = 20;
+    green[i + 3] = 255;
+  }
+  TIcon applicationIcon;
+  applicationIcon.SetHandle(CreateIconFromPixels(16, 16, green.data()));
+  const struct {
+    const char* Name;
+    TIcon* ApplicationIcon;
+    Rgb Shows;  // a colour inside the icon
+  } cases[] = {
+      {"the program's default icon", nullptr, Rgb{60, 110, 190}},
+      {"the application's icon", &applicationIcon, Rgb{20, 200, 40}},
+  };
+  const TTrayKey key{HandleValue(host->IconHandle()), TrayIconId};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TIcon none;
+    Application->SetIcon(c.ApplicationIcon ? c.ApplicationIcon : &none);
+    host->MinimizeToTray();
+    TRect place;
+    ASSERT_TRUE(PumpUntil([&] {
+      place = widgetset->TrayIconGeometry(key);
+      return !place.IsEmpty() &&
+             TrayPanel().Contains({(place.Left + place.Right) / 2, (place.Top + place.Bottom) / 2});
+    })) << "the icon never reached the tray host";
+    const auto showsColour = [&](const Screenshot& shot) {
+      for (int y = place.Top; y < place.Bottom; ++y)
+        for (int x = place.Left; x < place.Right; ++x)
+          if (Near(shot.At(x, y), c.Shows, 6)) return true;
+      return false;
+    };
+    EXPECT_TRUE(showsColour(ShotWhen(showsColour)))
+        << "no pixel of " << c.Shows << " in the icon at " << place.Left << ", " << place.Top;
+    host->SetIconVisible(false);
+    EXPECT_TRUE(PumpUntil([&] { return widgetset->TrayIconGeometry(key).IsEmpty(); }));
+  }
+  TIcon none;
+  Application->SetIcon(&none);
 }
 
 }  // namespace

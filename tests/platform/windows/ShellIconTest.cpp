@@ -107,6 +107,34 @@ TEST_F(ShellIconTest, TipBalloonAndIconReachTheNotificationArea) {
   EXPECT_EQ(shown->Data.IconWidth, 0);  // NIF_ICON with no icon
 }
 
+// A record without an icon shows the application's; its own icon wins, and
+// a new application icon reaches the icons that show it at once.
+TEST_F(ShellIconTest, AnIconlessRecordShowsTheApplicationsIcon) {
+  const uint8_t blue[4] = {200, 0, 0, 255}, red[4] = {0, 0, 200, 255}, own[4] = {0, 200, 0, 255};
+  HICON first = CreateIconFromPixels(1, 1, blue), second = CreateIconFromPixels(1, 1, red);
+  HICON mine = CreateIconFromPixels(1, 1, own);
+  const auto pixels = [](const uint8_t(&p)[4]) { return std::vector<uint8_t>(p, p + 4); };
+  NOTIFYICONDATAW data = Record();
+  ASSERT_TRUE(Shell_NotifyIconW(NIM_ADD, &data));
+  EXPECT_EQ(Shown()->Data.IconWidth, 0) << "no application icon: nothing to show";
+  SetApplicationIcon(first);
+  DestroyIcon(first);  // a copy is kept
+  EXPECT_EQ(std::vector<uint8_t>(Shown()->Data.IconPixels), pixels(blue));
+  data.hIcon = mine;
+  ASSERT_TRUE(Shell_NotifyIconW(NIM_MODIFY, &data));
+  EXPECT_EQ(std::vector<uint8_t>(Shown()->Data.IconPixels), pixels(own));
+  SetApplicationIcon(second);
+  EXPECT_EQ(std::vector<uint8_t>(Shown()->Data.IconPixels), pixels(own));
+  data.hIcon = nullptr;
+  ASSERT_TRUE(Shell_NotifyIconW(NIM_MODIFY, &data));
+  EXPECT_EQ(std::vector<uint8_t>(Shown()->Data.IconPixels), pixels(red));
+  SetApplicationIcon(nullptr);
+  EXPECT_EQ(Shown()->Data.IconWidth, 0);
+  EXPECT_TRUE(Shell_NotifyIconW(NIM_DELETE, &data));
+  DestroyIcon(second);
+  DestroyIcon(mine);
+}
+
 TEST_F(ShellIconTest, ModifyChangesOnlyWhatItsFlagsName) {
   NOTIFYICONDATAW data = Record();
   Fill(data.szTip, u"first");
