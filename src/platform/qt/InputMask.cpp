@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -24,46 +25,82 @@ uint32_t TInputMask::VisibleAlpha(uint8_t constantAlpha, uint8_t threshold) {
 
 namespace {
 
-// Where the run that starts at x (visible or not, as `visible` says) ends.
-int32_t RunEnd(const uint8_t* pixels, int32_t x, int32_t width, uint32_t least, bool visible) {
-#if defined(__SSE2__)
-  // Sixteen, then four pixels at a time while all are on the same side of the threshold.
-  const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-  const __m128i threshold = _mm_set1_epi32(static_cast<int>((least - 1) << 24) ^ INT32_MIN);
-  const __m128i flip = _mm_set1_epi32(INT32_MIN);
-  const auto above = [&](int32_t at) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + at * 4));
-    return _mm_cmpgt_epi32(_mm_xor_si128(_mm_and_si128(v, alphaMask), flip), threshold);
-  };
-  const int same = visible ? 0xFFFF : 0;
-  while (x + 16 <= width) {
-    const __m128i a = above(x), b = above(x + 4), c = above(x + 8), d = above(x + 12);
-    const __m128i all = visible ? _mm_and_si128(_mm_and_si128(a, b), _mm_and_si128(c, d))
-                                : _mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d));
-    if (_mm_movemask_epi8(all) != same) break;
-    x += 16;
+// Collects the runs of a row from the visibility of its pixels, in order.
+class TRunBuilder {
+ public:
+  explicit TRunBuilder(std::vector<std::pair<int32_t, int32_t>>& runs) : FRuns(runs) {}
+  void Pixel(int32_t x, bool visible) {
+    if (visible == FInRun) return;
+    if (visible)
+      FStart = x;
+    else
+      FRuns.emplace_back(FStart, x);
+    FInRun = visible;
   }
-  while (x + 4 <= width && _mm_movemask_epi8(above(x)) == same) x += 4;
-#endif
-  while (x < width && (pixels[x * 4 + 3] >= least) == visible) ++x;
-  return x;
-}
+  // Sixteen pixels from x on, bit i for pixel x + i.
+  void Block(int32_t x, uint32_t bits) {
+    if (bits == (FInRun ? 0xFFFFu : 0u)) return;  // the run, or the gap, goes on
+    for (int i = 0; i < 16; ++i) Pixel(x + i, (bits >> i) & 1);
+  }
+  void End(int32_t width) {
+    if (FInRun) FRuns.emplace_back(FStart, width);
+  }
+
+ private:
+  std::vector<std::pair<int32_t, int32_t>>& FRuns;
+  bool FInRun = false;
+  int32_t FStart = 0;
+};
 
 }  // namespace
 
-bool TInputMask::SetRow(int32_t y, const uint8_t* pixels, uint8_t constantAlpha) {
+bool TInputMask::SetRow(int32_t y, const uint8_t* pixels, uint8_t constantAlpha, uint8_t* copy) {
   if (y < 0 || y >= FHeight) return false;
   const uint32_t least = VisibleAlpha(constantAlpha, FThreshold);
   TRuns& runs = FScratch;
   runs.clear();
-  int32_t x = least > 255 ? FWidth : 0;
-  while (x < FWidth) {
-    x = RunEnd(pixels, x, FWidth, least, false);
-    if (x == FWidth) break;
-    const int32_t start = x;
-    x = RunEnd(pixels, x, FWidth, least, true);
-    runs.emplace_back(start, x);
+  TRunBuilder builder(runs);
+  int32_t x = 0;
+#if defined(__SSE2__)
+  // Pixels one at a time until the copy's target is 16-byte aligned, then
+  // sixteen a time: each pixel is read once, for its visibility and the copy,
+  // which is written past the caches (the kept copy is read again only when
+  // Qt repaints on its own, and the caches keep serving the picture shown).
+  if (copy)
+    for (; x < FWidth && (reinterpret_cast<uintptr_t>(copy + x * 4) & 15); ++x) {
+      std::memcpy(copy + x * 4, pixels + x * 4, 4);
+      builder.Pixel(x, pixels[x * 4 + 3] >= least);
+    }
+  if (!copy || (reinterpret_cast<uintptr_t>(copy + x * 4) & 15) == 0) {
+    const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m128i flip = _mm_set1_epi32(INT32_MIN);
+    // Alpha above least - 1, compared as signed numbers after the flip.
+    const __m128i threshold = _mm_set1_epi32(static_cast<int>((least - 1) << 24) ^ INT32_MIN);
+    const auto visible = [&](__m128i v) {
+      const __m128i above =
+          _mm_cmpgt_epi32(_mm_xor_si128(_mm_and_si128(v, alphaMask), flip), threshold);
+      return static_cast<uint32_t>(_mm_movemask_ps(_mm_castsi128_ps(above)));
+    };
+    for (; x + 16 <= FWidth; x += 16) {
+      const auto* from = reinterpret_cast<const __m128i*>(pixels + x * 4);
+      const __m128i a = _mm_loadu_si128(from), b = _mm_loadu_si128(from + 1),
+                    c = _mm_loadu_si128(from + 2), d = _mm_loadu_si128(from + 3);
+      if (copy) {
+        auto* to = reinterpret_cast<__m128i*>(copy + x * 4);
+        _mm_stream_si128(to, a);
+        _mm_stream_si128(to + 1, b);
+        _mm_stream_si128(to + 2, c);
+        _mm_stream_si128(to + 3, d);
+      }
+      if (least > 255) continue;
+      builder.Block(x, visible(a) | visible(b) << 4 | visible(c) << 8 | visible(d) << 12);
+    }
   }
+#endif
+  if (copy && x < FWidth)
+    std::memcpy(copy + x * 4, pixels + x * 4, static_cast<size_t>(FWidth - x) * 4);
+  for (; x < FWidth; ++x) builder.Pixel(x, pixels[x * 4 + 3] >= least);
+  builder.End(FWidth);
   TRuns& row = FRows[static_cast<size_t>(y)];
   if (row == runs) return false;
   row.swap(runs);

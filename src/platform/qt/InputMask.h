@@ -19,9 +19,11 @@ class TInputMask {
   int32_t Width() const { return FWidth; }
   int32_t Height() const { return FHeight; }
 
-  // Recomputes row y from premultiplied B, G, R, A pixels (Width() of them).
+  // Recomputes row y from premultiplied B, G, R, A pixels (Width() of them),
+  // copying them to `copy` on the way when it is not null (callers of the
+  // copying form end with a store fence, _mm_sfence, before the copy is read).
   // Returns whether the row's coverage changed.
-  bool SetRow(int32_t y, const uint8_t* pixels, uint8_t constantAlpha);
+  bool SetRow(int32_t y, const uint8_t* pixels, uint8_t constantAlpha, uint8_t* copy = nullptr);
 
   // The covered region as rectangles sorted by top, then left; rows with the
   // same runs are merged into one band, and bands do not overlap.

@@ -17,21 +17,6 @@
 namespace vitrel::qt {
 namespace {
 
-// The kept copy is read again only when Qt repaints on its own, so it is
-// written past the caches: they keep serving the picture being shown.
-void CopyRowStreaming(uint8_t* target, const uint8_t* source, size_t bytes) {
-#if defined(__SSE2__)
-  while (bytes && (reinterpret_cast<uintptr_t>(target) & 15)) {
-    *target++ = *source++;
-    --bytes;
-  }
-  for (; bytes >= 16; bytes -= 16, target += 16, source += 16)
-    _mm_stream_si128(reinterpret_cast<__m128i*>(target),
-                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(source)));
-#endif
-  std::memcpy(target, source, bytes);
-}
-
 TMouseButton ButtonOf(Qt::MouseButton button) {
   switch (button) {
     case Qt::LeftButton:
@@ -104,13 +89,13 @@ void TQtWindowWidget::Borrow(const TPixelView& picture) {
 bool TQtWindowWidget::Keep(const TPixelView& picture) {
   FImage = QImage();  // so that writing the kept picture copies nothing else
   bool reshaped = FReshaped;
-  const size_t rowBytes = static_cast<size_t>(FKept.width()) * 4;
   for (int y = 0; y < FKept.height(); ++y) {
     const bool dirty = FDirtyRows[static_cast<size_t>(y)];
     if (!dirty && !FRemeasure) continue;
     const uint8_t* source = picture.Bits + static_cast<intptr_t>(y) * picture.Stride;
-    reshaped = FMask.SetRow(y, source, FConstantAlpha) || reshaped;
-    if (dirty) CopyRowStreaming(FKept.scanLine(y), source, rowBytes);
+    // A changed row is copied while its runs are measured: its pixels are read once.
+    reshaped =
+        FMask.SetRow(y, source, FConstantAlpha, dirty ? FKept.scanLine(y) : nullptr) || reshaped;
   }
 #if defined(__SSE2__)
   _mm_sfence();

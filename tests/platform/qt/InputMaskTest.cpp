@@ -104,6 +104,43 @@ TEST(InputMaskTest, BandsMergeEqualRowsAndKeepRunsApart) {
   }
 }
 
+// Measuring while copying gives the runs of measuring alone and an exact
+// copy, whatever the row's width and however its target is aligned.
+TEST(InputMaskTest, ARowCopiedWhileMeasuredIsCopiedExactlyAndMeasuredTheSame) {
+  uint32_t seed = 12345;
+  const auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+  for (const int32_t width : {1, 3, 15, 16, 17, 31, 33, 64, 100, 257})
+    for (const size_t offset : {0u, 4u, 8u, 12u})
+      for (const uint8_t constantAlpha : {uint8_t{255}, uint8_t{3}, uint8_t{0}}) {
+        SCOPED_TRACE("width " + std::to_string(width) + ", target offset " +
+                     std::to_string(offset) + ", constant alpha " + std::to_string(constantAlpha));
+        std::vector<uint8_t> row(static_cast<size_t>(width) * 4);
+        // Long runs and single pixels of every kind of alpha.
+        uint8_t alpha = 0;
+        for (int32_t x = 0; x < width; ++x) {
+          if (next() % 7 == 0) alpha = static_cast<uint8_t>(next() >> 24);
+          for (int i = 0; i < 3; ++i) row[static_cast<size_t>(x) * 4 + i] = next() >> 24;
+          row[static_cast<size_t>(x) * 4 + 3] = alpha;
+        }
+        TInputMask measured, copied;
+        measured.Reset(width, 1);
+        copied.Reset(width, 1);
+        std::vector<uint8_t> target(row.size() + 32, 0xAB);
+        uint8_t* at =
+            target.data() + (16 - reinterpret_cast<uintptr_t>(target.data()) % 16) + offset;
+        measured.SetRow(0, row.data(), constantAlpha);
+        copied.SetRow(0, row.data(), constantAlpha, at);
+        EXPECT_EQ(copied.Bands(), measured.Bands());
+        EXPECT_EQ(std::vector<uint8_t>(at, at + row.size()), row);
+        EXPECT_EQ(at[row.size()], 0xAB) << "written past the row";
+        for (int32_t x = 0; x < width; ++x) {
+          const bool visible =
+              (row[static_cast<size_t>(x) * 4 + 3] * uint32_t{constantAlpha} + 127) / 255 >= 1;
+          EXPECT_EQ(measured.Covers({x, 0}), visible) << "at " << x;
+        }
+      }
+}
+
 TEST(InputMaskTest, ARowReportsAChangeOnlyWhenItsCoverageChanges) {
   TInputMask mask;
   mask.Reset(4, 1);
