@@ -59,6 +59,7 @@ void TQtWindowWidget::Start(const TPixelView& picture, uint8_t constantAlpha) {
   FRemeasure = std::exchange(FThresholdChanged, false);
   FReshaped = false;
   if (FKept.width() != w || FKept.height() != h || (FKept.isNull() && hasPixels)) {
+    FKeptShared.reset();
     FKept = hasPixels ? QImage(w, h, QImage::Format_ARGB32_Premultiplied) : QImage();
     FImage = FKept;
     FMask.Reset(w, h);
@@ -89,17 +90,34 @@ void TQtWindowWidget::Borrow(const TPixelView& picture) {
 bool TQtWindowWidget::Keep(const TPixelView& picture) {
   FImage = QImage();  // so that writing the kept picture copies nothing else
   bool reshaped = FReshaped;
-  for (int y = 0; y < FKept.height(); ++y) {
+  const int w = FKept.width(), h = FKept.height();
+  // A picture the window manager shares is kept as it is: it writes that
+  // storage again only once this widget lets go of it.
+  const bool share = picture.Shared && picture.Bits == picture.Shared->data() &&
+                     picture.Stride == w * 4 &&
+                     picture.Shared->size() >= static_cast<size_t>(w) * h * 4;
+  // Own storage after a shared picture: it holds nothing yet, every row is copied.
+  const bool copyAll = !share && FKeptShared;
+  if (copyAll) {
+    FKeptShared.reset();
+    FKept = QImage(w, h, QImage::Format_ARGB32_Premultiplied);
+  }
+  for (int y = 0; y < h; ++y) {
     const bool dirty = FDirtyRows[static_cast<size_t>(y)];
-    if (!dirty && !FRemeasure) continue;
+    const bool copy = !share && (dirty || copyAll);
+    if (!dirty && !FRemeasure && !copy) continue;
     const uint8_t* source = picture.Bits + static_cast<intptr_t>(y) * picture.Stride;
     // A changed row is copied while its runs are measured: its pixels are read once.
     reshaped =
-        FMask.SetRow(y, source, FConstantAlpha, dirty ? FKept.scanLine(y) : nullptr) || reshaped;
+        FMask.SetRow(y, source, FConstantAlpha, copy ? FKept.scanLine(y) : nullptr) || reshaped;
   }
 #if defined(__SSE2__)
   _mm_sfence();
 #endif
+  if (share && w > 0 && h > 0) {
+    FKeptShared = picture.Shared;
+    FKept = QImage(FKeptShared->data(), w, h, w * 4, QImage::Format_ARGB32_Premultiplied);
+  }
   FImage = FKept;
   return reshaped;
 }

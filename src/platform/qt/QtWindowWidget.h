@@ -41,7 +41,8 @@ class TQtWindowWidget final : public QWidget {
   // rows that differ from the kept picture; Borrow shows the caller's pixels
   // until Keep has copied those rows, measuring their visible runs on the
   // way, and returns whether the visible region changed (the input shape must
-  // be replaced). The picture must stay the same from Start to Keep.
+  // be replaced). The picture must stay the same from Start to Keep. A
+  // picture the window manager shares is kept instead of copied.
   void Start(const TPixelView& picture, uint8_t constantAlpha);
   void Borrow(const TPixelView& picture);
   bool Keep(const TPixelView& picture);
@@ -78,7 +79,8 @@ class TQtWindowWidget final : public QWidget {
   TQtWindowListener* FListener;
   const bool FLayered;
   QImage FImage;  // what is painted: layered, premultiplied as pushed; else the buffer made opaque
-  QImage FKept;   // layered: the last picture, owned
+  QImage FKept;   // layered: the last picture, owned or on FKeptShared's storage
+  TSharedPixels FKeptShared;        // the window manager's picture FKept shows, when it shares one
   std::vector<uint8_t> FDirtyRows;  // rows of the picture being pushed that differ from FKept
   bool FRemeasure = false;          // every row's runs are measured again
   bool FReshaped = false;           // the size changed
