@@ -216,6 +216,43 @@ TEST_F(QtDesktopTest, TransparentPixelsShowTheBackgroundAndOpaqueOnesThePushedCo
   }
 }
 
+// Pushes one after the other show each picture, not one kept from before,
+// and a window shown again after hiding repaints the last one: the backend
+// keeps the window manager's pictures without copying them, and the caller's
+// bitmap may change right after each push.
+TEST_F(QtDesktopTest, EachPushShowsItsPictureAndAWindowShownAgainTheLastOne) {
+  HWND wnd = MakeWindow(Bounds(100, 100, 120, 80), WS_EX_LAYERED, u"vitrel-pushes");
+  Picture picture(120, 80);
+  const struct {
+    uint32_t Argb;
+    Rgb Shows;
+  } colours[] = {{0xFFFF0000, {255, 0, 0}},
+                 {0xFF00FF00, {0, 255, 0}},
+                 {0xFF0000FF, {0, 0, 255}},
+                 {0xFFFFFF00, {255, 255, 0}}};
+  bool shown = false;
+  for (const auto& c : colours) {
+    picture.Fill(Rect(0, 0, 120, 80), c.Argb);
+    ASSERT_TRUE(picture.PushTo(wnd));
+    picture.Fill(Rect(0, 0, 120, 80), 0xFF808080);  // the caller's bitmap moves on
+    if (!shown) ShowWindow(wnd, SW_SHOWNOACTIVATE);
+    shown = true;
+    EXPECT_TRUE(Near(
+        ShotWhen([&](const Screenshot& s) { return Near(s.At(150, 140), c.Shows); }).At(150, 140),
+        c.Shows))
+        << "push of " << c.Shows;
+  }
+  ShowWindow(wnd, SW_HIDE);
+  EXPECT_TRUE(ShotWhen([&](const Screenshot& s) {
+                return s.At(150, 140) == background.At(150, 140);
+              }).Width > 0);
+  ShowWindow(wnd, SW_SHOWNOACTIVATE);
+  const Rgb last = colours[3].Shows;
+  EXPECT_TRUE(Near(
+      ShotWhen([&](const Screenshot& s) { return Near(s.At(150, 140), last); }).At(150, 140), last))
+      << "shown again without the last picture";
+}
+
 TEST_F(QtDesktopTest, OrdinaryWindowsShowTheirPaintedBufferOpaque) {
   HWND wnd = MakeWindow(Bounds(300, 100, 120, 80), 0, u"vitrel-ordinary");
   onMessage = [&](HWND w, TMessage& m) {
