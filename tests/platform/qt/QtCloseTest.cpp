@@ -1,7 +1,7 @@
 // Programs on the Qt desktop closed as a user closes them: a close request
 // from the desktop, and Alt+F4 under a window manager (openbox), composited
 // or not. Each run is a program of its own (a child process showing the demo
-// skin as its main form through Application->Run), which must end with exit
+// application's form through Application->Run), which must end with exit
 // status 0 after one close request: the exit handlers free the forms, and that
 // must not touch a backend that is gone.
 //
@@ -18,15 +18,14 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "DemoForm.h"
 #include "PrivateXServer.h"
 #include "XDesktopSupport.h"
 #include "controls/LayerClasses.h"
@@ -45,15 +44,6 @@
 #include <X11/Xutil.h>
 
 namespace vitrel {
-
-// An application's own main form class, read from the demo skin.
-class TCloseTestForm : public TForm {
-  VITREL_CLASS(TCloseTestForm, TForm)
-
- public:
-  explicit TCloseTestForm(TComponent* AOwner) : TForm(AOwner) {}
-};
-
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -70,23 +60,18 @@ bool WaitFor(const std::function<bool()>& done) {
 
 std::string DemoSkin() {
   const char* root = std::getenv("VITREL_SOURCE_DIR");
-  const auto path = std::filesystem::path(root ? root : ".") / "examples/demo/demo.dfm";
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), {});
+  return (std::filesystem::path(root ? root : ".") / "examples/demo/demo.dfm").string();
 }
 
-// The child: an application as its developer writes it, ending as main ends.
+// The child: the demo application as its developer writes it, ending as main ends.
 [[noreturn]] void RunApplication(const std::string& skin, const std::string& title) {
   try {
     RegisterQtWidgetset();
     SelectWidgetset("qt");
-    RegisterClasses<TCloseTestForm, TPopupMenu, TMenuItem>();
+    RegisterClasses<TDemoForm, TPopupMenu, TMenuItem>();
     RegisterLayerClasses();
-    std::string text = skin;
-    const std::string root = "object DemoForm: TForm";
-    text.replace(text.find(root), root.size(), "object DemoForm: TCloseTestForm");
-    RegisterFormResource("TCloseTestForm", std::vector<uint8_t>(text.begin(), text.end()));
-    TCloseTestForm* form = nullptr;
+    RegisterFormResourceFile("TDemoForm", skin);
+    TDemoForm* form = nullptr;
     Application->CreateForm(form);
     form->SetCaption(title);
     Application->Run();
@@ -185,7 +170,7 @@ class QtCloseTest : public ::testing::TestWithParam<CloseCase> {
 
   void SetUp() override {
     skin = DemoSkin();
-    ASSERT_FALSE(skin.empty()) << "cannot read the demo skin";
+    ASSERT_TRUE(std::filesystem::exists(skin)) << "no demo skin at " << skin;
     unsetenv("WAYLAND_DISPLAY");
     unsetenv("QT_QPA_PLATFORM");
     if (GetParam().WindowManager) {

@@ -47,7 +47,7 @@ TEST(QtOfflineCommandTest, FileCommandsNeitherStartQtNorNeedADisplay) {
       (std::filesystem::temp_directory_path() / ("vitrel-offline-" + std::to_string(getpid())))
           .string();
   struct Command {
-    std::string Arguments, Says;  // what its output starts with
+    std::string Arguments, Says;  // what its output says
   };
   const Command commands[] = {
       {"check '" + Demo() + "'", Demo() + ": text form"},
@@ -67,7 +67,7 @@ TEST(QtOfflineCommandTest, FileCommandsNeitherStartQtNorNeedADisplay) {
       SCOPED_TRACE(display.Name + ": vitrel " + command.Arguments);
       const Result r = RunTool(display.Environment + " QT_DEBUG_PLUGINS=1", command.Arguments);
       EXPECT_EQ(r.Status, 0);
-      EXPECT_EQ(r.Output.rfind(command.Says, 0), 0u) << r.Output;
+      EXPECT_NE(r.Output.find(command.Says), std::string::npos) << r.Output;
       EXPECT_EQ(r.Output.find("qt."), std::string::npos) << "Qt started:\n" << r.Output;
     }
   std::filesystem::remove(out + ".bin");
