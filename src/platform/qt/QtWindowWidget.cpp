@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -73,12 +74,19 @@ void TQtWindowWidget::Start(const TPixelView& picture, uint8_t constantAlpha) {
     FConstantAlpha = constantAlpha;
   }
   const size_t rowBytes = static_cast<size_t>(w) * 4;
+  // Rows outside the part the window manager says changed are the kept ones.
+  int top = 0, bottom = h;
+  if (picture.Changed && !FReshaped) {
+    top = std::clamp(picture.Changed->Top, 0, h);
+    bottom = std::clamp(picture.Changed->Bottom, top, h);
+  }
   FDirtyRows.resize(static_cast<size_t>(h));
   for (int y = 0; y < h; ++y)
     FDirtyRows[static_cast<size_t>(y)] =
         FReshaped ||
-        std::memcmp(FKept.constScanLine(y),
-                    picture.Bits + static_cast<intptr_t>(y) * picture.Stride, rowBytes) != 0;
+        (y >= top && y < bottom &&
+         std::memcmp(FKept.constScanLine(y),
+                     picture.Bits + static_cast<intptr_t>(y) * picture.Stride, rowBytes) != 0);
 }
 
 void TQtWindowWidget::Borrow(const TPixelView& picture) {
