@@ -23,6 +23,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "DemoForm.h"
@@ -64,7 +65,8 @@ std::string DemoSkin() {
 }
 
 // The child: the demo application as its developer writes it, ending as main ends.
-[[noreturn]] void RunApplication(const std::string& skin, const std::string& title) {
+[[noreturn]] void RunApplication(const std::string& skin, const std::string& title,
+                                 bool minimised) {
   try {
     RegisterQtWidgetset();
     SelectWidgetset("qt");
@@ -74,6 +76,12 @@ std::string DemoSkin() {
     TDemoForm* form = nullptr;
     Application->CreateForm(form);
     form->SetCaption(title);
+    // Minimised to its picture once shown, when the case asks for it.
+    bool once = minimised;
+    Application->OnIdle = [&](TObject*, bool& done) {
+      if (std::exchange(once, false)) form->Vitrel->Minimize();
+      done = true;
+    };
     Application->Run();
   } catch (const Exception& e) {
     std::fprintf(stderr, "%s\n", e.Message().c_str());
@@ -157,6 +165,7 @@ struct CloseCase {
   const char* Name;
   bool WindowManager;  // a private Xvfb with openbox, no compositing manager
   TCloseBy By;
+  bool Minimised = false;  // closed while minimised to its picture
 };
 
 std::ostream& operator<<(std::ostream& os, const CloseCase& c) {
@@ -201,12 +210,18 @@ class QtCloseTest : public ::testing::TestWithParam<CloseCase> {
     const std::string title =
         "vitrel-close-" + std::to_string(getpid()) + "-" + std::to_string(run);
     const pid_t child = fork();
-    if (child == 0) RunApplication(skin, title);
+    if (child == 0) RunApplication(skin, title, GetParam().Minimised);
     Window window = 0;
-    if (!WaitFor(
-            [&] { return (window = FindViewable(display, DefaultRootWindow(display), title)); })) {
+    // The demo's panel is far wider than its minimised picture.
+    const auto shown = [&] {
+      window = FindViewable(display, DefaultRootWindow(display), title);
+      XWindowAttributes attributes;
+      return window && XGetWindowAttributes(display, window, &attributes) &&
+             (attributes.width < 100) == GetParam().Minimised;
+    };
+    if (!WaitFor(shown)) {
       Stop(child);
-      return "the window never showed";
+      return GetParam().Minimised ? "the window never showed minimised" : "the window never showed";
     }
     if (GetParam().By == cbCloseRequest) {
       SendCloseRequest(display, window);
@@ -243,6 +258,8 @@ const CloseCase kCloseCases[] = {
     {"ComposedCloseRequest", false, cbCloseRequest},
     {"WindowManagerCloseRequest", true, cbCloseRequest},
     {"WindowManagerAltF4", true, cbAltF4},
+    {"ComposedCloseRequestWhileMinimised", false, cbCloseRequest, true},
+    {"WindowManagerAltF4WhileMinimised", true, cbAltF4, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Closes, QtCloseTest, ::testing::ValuesIn(kCloseCases),
