@@ -72,14 +72,13 @@ bool TInputMask::SetRow(int32_t y, const uint8_t* pixels, uint8_t constantAlpha,
       builder.Pixel(x, pixels[x * 4 + 3] >= least);
     }
   if (!copy || (reinterpret_cast<uintptr_t>(copy + x * 4) & 15) == 0) {
-    const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-    const __m128i flip = _mm_set1_epi32(INT32_MIN);
-    // Alpha above least - 1, compared as signed numbers after the flip.
-    const __m128i threshold = _mm_set1_epi32(static_cast<int>((least - 1) << 24) ^ INT32_MIN);
-    const auto visible = [&](__m128i v) {
-      const __m128i above =
-          _mm_cmpgt_epi32(_mm_xor_si128(_mm_and_si128(v, alphaMask), flip), threshold);
-      return static_cast<uint32_t>(_mm_movemask_ps(_mm_castsi128_ps(above)));
+    // Saturating, pixel - (least - 1) in the alpha byte and pixel - 255 in
+    // the colour bytes leaves a pixel non-zero exactly when it is visible.
+    const __m128i below = _mm_set1_epi32(static_cast<int>(((least - 1) << 24) | 0x00FFFFFFu));
+    const __m128i zero = _mm_setzero_si128();
+    const auto hidden = [&](__m128i v) {
+      const __m128i none = _mm_cmpeq_epi32(_mm_subs_epu8(v, below), zero);
+      return static_cast<uint32_t>(_mm_movemask_ps(_mm_castsi128_ps(none)));
     };
     for (; x + 16 <= FWidth; x += 16) {
       const auto* from = reinterpret_cast<const __m128i*>(pixels + x * 4);
@@ -93,7 +92,7 @@ bool TInputMask::SetRow(int32_t y, const uint8_t* pixels, uint8_t constantAlpha,
         _mm_stream_si128(to + 3, d);
       }
       if (least > 255) continue;
-      builder.Block(x, visible(a) | visible(b) << 4 | visible(c) << 8 | visible(d) << 12);
+      builder.Block(x, ~(hidden(a) | hidden(b) << 4 | hidden(c) << 8 | hidden(d) << 12) & 0xFFFFu);
     }
   }
 #endif

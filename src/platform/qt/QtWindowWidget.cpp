@@ -18,6 +18,9 @@
 namespace vitrel::qt {
 namespace {
 
+// How far ahead the row compare fetches.
+constexpr int kPrefetchRows = 8;
+
 TMouseButton ButtonOf(Qt::MouseButton button) {
   switch (button) {
     case Qt::LeftButton:
@@ -81,12 +84,25 @@ void TQtWindowWidget::Start(const TPixelView& picture, uint8_t constantAlpha) {
     bottom = std::clamp(picture.Changed->Bottom, top, h);
   }
   FDirtyRows.resize(static_cast<size_t>(h));
-  for (int y = 0; y < h; ++y)
+  for (int y = 0; y < h; ++y) {
+#if defined(__SSE2__)
+    // A changed row differs early, so each compare reads little more than
+    // the row's first line; fetched ahead, those lines arrive together
+    // instead of one memory latency a row.
+    if (!FReshaped && y + kPrefetchRows < bottom) {
+      _mm_prefetch(reinterpret_cast<const char*>(FKept.constScanLine(y + kPrefetchRows)),
+                   _MM_HINT_T0);
+      _mm_prefetch(reinterpret_cast<const char*>(
+                       picture.Bits + static_cast<intptr_t>(y + kPrefetchRows) * picture.Stride),
+                   _MM_HINT_T0);
+    }
+#endif
     FDirtyRows[static_cast<size_t>(y)] =
         FReshaped ||
         (y >= top && y < bottom &&
          std::memcmp(FKept.constScanLine(y),
                      picture.Bits + static_cast<intptr_t>(y) * picture.Stride, rowBytes) != 0);
+  }
 }
 
 void TQtWindowWidget::Borrow(const TPixelView& picture) {
