@@ -126,12 +126,18 @@ struct TFixture {
         255);
     SyncWithServer();
   }
-  void PushWindowManager(int which) {
+  void PushWindowManager(int which, const RECT* changed = nullptr) {
     SIZE size{kWidth, kHeight};
     POINT origin{0, 0};
     BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    user32::UpdateLayeredWindow(Layered, nullptr, nullptr, &size, DCs[which], &origin, 0, &blend,
-                                ULW_ALPHA);
+    UPDATELAYEREDWINDOWINFO info;
+    info.psize = &size;
+    info.hdcSrc = DCs[which];
+    info.pptSrc = &origin;
+    info.pblend = &blend;
+    info.dwFlags = ULW_ALPHA;
+    info.prcDirty = changed;
+    user32::UpdateLayeredWindowIndirect(Layered, &info);
     SyncWithServer();
   }
 };
@@ -141,7 +147,10 @@ TFixture& Fixture() {
   return *fixture;
 }
 
-enum TPath { pQt, pBackend, pWindowManager };
+enum TPath { pQt, pBackend, pWindowManager, pWindowManagerDamaged };
+
+// A 64 x 64 part in the middle of the window, as a fading button changes.
+constexpr RECT kDamage{kWidth / 2 - 32, kHeight / 2 - 32, kWidth / 2 + 32, kHeight / 2 + 32};
 
 // What the backend adds to Qt's path, alone: noting the rows that changed,
 // keeping the copy and measuring the visible runs (on a widget never shown).
@@ -165,7 +174,8 @@ void Push(benchmark::State& state, TPath path) {
   TFixture& f = Fixture();
   f.Anchor.setVisible(path == pQt);
   f.Peer->SetVisible(path == pBackend);
-  ShowWindow(f.Layered, path == pWindowManager ? SW_SHOWNOACTIVATE : SW_HIDE);
+  const bool windowManager = path == pWindowManager || path == pWindowManagerDamaged;
+  ShowWindow(f.Layered, windowManager ? SW_SHOWNOACTIVATE : SW_HIDE);
   ActiveWidgetset().WaitForEvents(20);
   int which = 0;
   for (auto _ : state) {
@@ -179,6 +189,9 @@ void Push(benchmark::State& state, TPath path) {
         break;
       case pWindowManager:
         f.PushWindowManager(which);
+        break;
+      case pWindowManagerDamaged:
+        f.PushWindowManager(which, &kDamage);
         break;
     }
     state.PauseTiming();
@@ -220,7 +233,8 @@ int main(int argc, char** argv) {
     TPath Path;
   } paths[] = {{"push800x600/qt", pQt},
                {"push800x600/backend", pBackend},
-               {"push800x600/UpdateLayeredWindow", pWindowManager}};
+               {"push800x600/UpdateLayeredWindow", pWindowManager},
+               {"push800x600/UpdateLayeredWindow-64x64-changed", pWindowManagerDamaged}};
   // A frame of idling between pushes: a fixed count keeps each repetition near two seconds.
   for (const auto& p : paths)
     benchmark::RegisterBenchmark(p.Name, [path = p.Path](benchmark::State& s) { Push(s, path); })
@@ -260,6 +274,11 @@ int main(int argc, char** argv) {
     std::printf("%-46s %7.1f %%   goal < 20 %%: %s\n", "backend's own work", own / qtPath * 100,
                 own / qtPath < 0.2 ? "met" : "NOT MET");
   ratio("push800x600/UpdateLayeredWindow", "UpdateLayeredWindow, window manager included", 0);
+  const double whole = recorder.Median["push800x600/UpdateLayeredWindow"];
+  const double part = recorder.Median["push800x600/UpdateLayeredWindow-64x64-changed"];
+  if (whole > 0 && part > 0)
+    std::printf("%-46s %7.1f %%   goal < 10 %%: %s\n", "a 64 x 64 changed part of a whole push",
+                part / whole * 100, part / whole < 0.1 ? "met" : "NOT MET");
   benchmark::Shutdown();
   return 0;
 }

@@ -237,7 +237,9 @@ void TQtWindowPeer::PresentLayered(const TPixelView& picture, uint8_t constantAl
   // Shown before the call returns, as a push is on the desktop it stands for;
   // the copy for later repaints is made while the X server takes the pixels.
   if (!shapeFirst) FWidget->Borrow(picture);
-  FWidget->repaint();
+  // Only what changed: the rest of the window keeps what it shows.
+  const QRect changed = FWidget->ChangedArea();
+  if (!changed.isEmpty()) FWidget->repaint(changed);
   FPresented = std::chrono::steady_clock::now();
   if (!shapeFirst && FWidget->Keep(picture)) FWidgetset.ApplyShape(*FWidget);
 }

@@ -70,7 +70,8 @@ void TQtWindowWidget::Start(const TPixelView& picture, uint8_t constantAlpha) {
     FRemeasure = true;
     FReshaped = true;
   }
-  if (constantAlpha != FConstantAlpha) {
+  const bool alphaChanged = constantAlpha != FConstantAlpha;
+  if (alphaChanged) {
     // The visible share of each pixel moved: every row is measured again.
     FRemeasure = FRemeasure || TInputMask::VisibleAlpha(constantAlpha, FMask.Threshold()) !=
                                    TInputMask::VisibleAlpha(FConstantAlpha, FMask.Threshold());
@@ -79,10 +80,18 @@ void TQtWindowWidget::Start(const TPixelView& picture, uint8_t constantAlpha) {
   const size_t rowBytes = static_cast<size_t>(w) * 4;
   // Rows outside the part the window manager says changed are the kept ones.
   int top = 0, bottom = h;
+  size_t first = 0, compared = rowBytes;
   if (picture.Changed && !FReshaped) {
     top = std::clamp(picture.Changed->Top, 0, h);
     bottom = std::clamp(picture.Changed->Bottom, top, h);
+    const int left = std::clamp(picture.Changed->Left, 0, w);
+    first = static_cast<size_t>(left) * 4;
+    compared = static_cast<size_t>(std::clamp(picture.Changed->Right, left, w) - left) * 4;
   }
+  FChangedArea = QRect(0, 0, w, h);
+  if (picture.Changed && !FReshaped && !alphaChanged)
+    FChangedArea &= QRect(picture.Changed->Left, picture.Changed->Top, picture.Changed->Width(),
+                          picture.Changed->Height());
   FDirtyRows.resize(static_cast<size_t>(h));
   for (int y = 0; y < h; ++y) {
 #if defined(__SSE2__)
@@ -98,10 +107,10 @@ void TQtWindowWidget::Start(const TPixelView& picture, uint8_t constantAlpha) {
     }
 #endif
     FDirtyRows[static_cast<size_t>(y)] =
-        FReshaped ||
-        (y >= top && y < bottom &&
-         std::memcmp(FKept.constScanLine(y),
-                     picture.Bits + static_cast<intptr_t>(y) * picture.Stride, rowBytes) != 0);
+        FReshaped || (y >= top && y < bottom &&
+                      std::memcmp(FKept.constScanLine(y) + first,
+                                  picture.Bits + static_cast<intptr_t>(y) * picture.Stride + first,
+                                  compared) != 0);
   }
 }
 

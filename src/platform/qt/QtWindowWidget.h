@@ -46,6 +46,9 @@ class TQtWindowWidget final : public QWidget {
   void Start(const TPixelView& picture, uint8_t constantAlpha);
   void Borrow(const TPixelView& picture);
   bool Keep(const TPixelView& picture);
+  // What the push started last must repaint: only the part the window
+  // manager says changed while size and constant alpha stayed, else all.
+  QRect ChangedArea() const { return FChangedArea; }
   // Without a compositing manager the desktop shows no alpha: a layered
   // window then covers only its pixels of at least half opacity (the shape
   // the desktop cuts it to) and shows their straight colours, opaque, so that
@@ -84,6 +87,7 @@ class TQtWindowWidget final : public QWidget {
   std::vector<uint8_t> FDirtyRows;  // rows of the picture being pushed that differ from FKept
   bool FRemeasure = false;          // every row's runs are measured again
   bool FReshaped = false;           // the size changed
+  QRect FChangedArea;
   uint8_t FConstantAlpha = 255;
   bool FComposed = true;
   bool FThresholdChanged = false;  // every row is measured again at the next push
