@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/framework/Exceptions.h"
+#include "platform/framework/Unicode.h"
 #include "platform/windows/Messages.h"
 
 namespace vitrel::headless {
@@ -156,6 +157,8 @@ void Desktop::Reset() {
   FNotificationArea = true;
   FPopupScript = nullptr;
   FLastPopup = {};
+  FFileDialogScript = nullptr;
+  FLastFileDialog = {};
   FIdleAdvance = false;
   FIdleHandler = nullptr;
   FStallLimitMs = 30000;
@@ -360,6 +363,29 @@ void Desktop::Wheel(int32_t x, int32_t y, int32_t delta, uint32_t modifiers) {
   Inject(miWheel, mbNone, {x, y}, modifiers, delta);
 }
 
+void Desktop::InjectKey(const TKeyInput& input) {
+  TKeyInput stamped = input;
+  stamped.Time = Now();
+  if (FSink) FSink->KeyInput(stamped);
+}
+
+void Desktop::KeyDown(uint16_t virtualKey, uint32_t modifiers, bool repeat) {
+  InjectKey({kiDown, virtualKey, 0, modifiers, repeat, 0});
+}
+
+void Desktop::KeyUp(uint16_t virtualKey, uint32_t modifiers) {
+  InjectKey({kiUp, virtualKey, 0, modifiers, false, 0});
+}
+
+void Desktop::Key(uint16_t virtualKey, uint32_t modifiers) {
+  KeyDown(virtualKey, modifiers);
+  KeyUp(virtualKey, modifiers);
+}
+
+void Desktop::Type(const std::string& text, uint32_t modifiers) {
+  for (char16_t unit : Utf8ToUtf16(text)) InjectKey({kiChar, 0, unit, modifiers, false, 0});
+}
+
 void Desktop::MoveWindowTo(HWND wnd, const TRect& bounds) {
   if (FSink && Find(HandleValue(wnd))) FSink->PeerMoved(HandleValue(wnd), bounds);
 }
@@ -430,6 +456,17 @@ uint32_t Desktop::TrackPopupMenu(const std::vector<TPopupMenuItem>& items, TPoin
   FLastPopup.Owner = owner;
   ++FLastPopup.Count;
   return FPopupScript ? FPopupScript(items, screen) : 0;
+}
+
+void Desktop::SetFileDialogScript(FileDialogScript script) {
+  FFileDialogScript = std::move(script);
+}
+
+TFileDialogAnswer Desktop::RunFileDialog(const TFileDialogRequest& request) {
+  FLastFileDialog.Request = request;
+  ++FLastFileDialog.Count;
+  if (!FFileDialogScript) return {};
+  return FFileDialogScript(request);
 }
 
 void Desktop::Compose(const PeerRecord& record, TPoint origin, const TRect& clip, const TRect& area,

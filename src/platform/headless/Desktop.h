@@ -1,11 +1,13 @@
 // The headless desktop: a simulated window manager in memory and the default
 // backend. Tests configure its screens, place the cursor, inject mouse input
 // at screen points, advance its virtual clock, read back every window's pushed
-// picture and a composite of the whole screen, and read and click tray icons.
+// picture and a composite of the whole screen, read and click tray icons,
+// type keys, and answer popup menus and file dialogs from scripts.
 //
 //   headless::Desktop& desktop = headless::Desktop::Current();
 //   desktop.SetScreens({{Rect(0, 0, 1920, 1080), Rect(0, 0, 1920, 1040), true}});
 //   desktop.Click(100, 100);   // queued as input messages of the window there
+//   desktop.Key(VK_TAB);       // to the window that has the focus
 //   desktop.Advance(100);      // timers due by then fire at the next Peek/Get
 //   headless::Picture shot = desktop.Screenshot(0xFF000000);
 //
@@ -106,6 +108,15 @@ class Desktop final : public TWidgetset {
   void DoubleClick(int32_t x, int32_t y, TMouseButton button = mbLeft);
   void Wheel(int32_t x, int32_t y, int32_t delta, uint32_t modifiers = 0);
 
+  // Keyboard input; the window manager delivers it to the window that has the
+  // focus. Key codes are the VK_ codes of platform/windows/Keyboard.h.
+  void KeyDown(uint16_t virtualKey, uint32_t modifiers = 0, bool repeat = false);
+  void KeyUp(uint16_t virtualKey, uint32_t modifiers = 0);
+  void Key(uint16_t virtualKey, uint32_t modifiers = 0);  // down, then up
+  // One character input per UTF-16 unit of the UTF-8 text, as typing it would
+  // give after the key downs (which are not sent).
+  void Type(const std::string& text, uint32_t modifiers = 0);
+
   // What the user does to windows through the desktop.
   void MoveWindowTo(HWND wnd, const TRect& bounds);  // as dragging its frame would
   void RequestClose(HWND wnd);                       // as its close button would
@@ -137,6 +148,17 @@ class Desktop final : public TWidgetset {
   };
   const ShownPopup& LastPopupMenu() const { return FLastPopup; }
 
+  // File dialogs are answered by a script: it receives each request and
+  // returns what the user chose. Without one every dialog is cancelled. The
+  // last request stays readable.
+  using FileDialogScript = std::function<TFileDialogAnswer(const TFileDialogRequest&)>;
+  void SetFileDialogScript(FileDialogScript script);
+  struct ShownFileDialog {
+    TFileDialogRequest Request;
+    int32_t Count = 0;  // dialogs run since the last Reset
+  };
+  const ShownFileDialog& LastFileDialog() const { return FLastFileDialog; }
+
   // The notification area.
   std::vector<TrayIcon> TrayIcons() const;
   std::optional<TrayIcon> TrayIconOf(HWND wnd, uint32_t id) const;
@@ -163,6 +185,7 @@ class Desktop final : public TWidgetset {
   uint32_t TrackPopupMenu(const std::vector<TPopupMenuItem>& items, TPoint screen,
                           TPeerKey owner) override;
   bool HasNotificationArea() const override;
+  TFileDialogAnswer RunFileDialog(const TFileDialogRequest& request) override;
   bool AddTrayIcon(const TTrayIconData& icon) override;
   bool ModifyTrayIcon(const TTrayIconData& icon) override;
   bool DeleteTrayIcon(const TTrayKey& key) override;
@@ -181,6 +204,7 @@ class Desktop final : public TWidgetset {
   void Inject(TMouseInputKind kind, TMouseButton button, TPoint at, uint32_t modifiers,
               int32_t delta);
   void TrayMouse(HWND wnd, uint32_t id, std::initializer_list<uint32_t> messages);
+  void InjectKey(const TKeyInput& input);
 
   mutable std::mutex FLock;  // guards the clock and the wake flag
   std::condition_variable FWoken;
@@ -203,6 +227,8 @@ class Desktop final : public TWidgetset {
   bool FNotificationArea = true;
   PopupScript FPopupScript;
   ShownPopup FLastPopup;
+  FileDialogScript FFileDialogScript;
+  ShownFileDialog FLastFileDialog;
 };
 
 }  // namespace vitrel::headless

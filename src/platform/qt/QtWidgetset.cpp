@@ -15,6 +15,7 @@
 #include <cstdlib>
 
 #include "platform/framework/Exceptions.h"
+#include "platform/qt/QtFileDialog.h"
 #include "platform/qt/QtPopupMenu.h"
 #include "platform/qt/QtWindowPeer.h"
 #include "platform/widgetset/Diagnostics.h"
@@ -364,6 +365,13 @@ uint32_t TQtWidgetset::TrackPopupMenu(const std::vector<TPopupMenuItem>& items, 
   const uint32_t chosen = RunPopupMenu(items, screen);
   --FDispatchDepth;
   return chosen;
+}
+
+TFileDialogAnswer TQtWidgetset::RunFileDialog(const TFileDialogRequest& request) {
+  ++FDispatchDepth;
+  TFileDialogAnswer answer = qt::RunFileDialog(request, WidgetOf(request.Owner));
+  --FDispatchDepth;
+  return answer;
 }
 
 bool TQtWidgetset::AddTrayIcon(const TTrayIconData& icon) {

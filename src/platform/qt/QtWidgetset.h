@@ -72,6 +72,7 @@ class TQtWidgetset final : public TWidgetset {
   TSize DoubleClickSize() const override;
   uint32_t TrackPopupMenu(const std::vector<TPopupMenuItem>& items, TPoint screen,
                           TPeerKey owner) override;
+  TFileDialogAnswer RunFileDialog(const TFileDialogRequest& request) override;
   bool AddTrayIcon(const TTrayIconData& icon) override;
   bool ModifyTrayIcon(const TTrayIconData& icon) override;
   bool DeleteTrayIcon(const TTrayKey& key) override;

@@ -300,6 +300,12 @@ void TQtWindowPeer::NativeLeave() {
   if (FWidgetset.NativeWayland()) FWidgetset.NotePointer({at.x(), at.y()}, true);
 }
 
+void TQtWindowPeer::NativeKey(const TKeyInput& input) {
+  TKeyInput stamped = input;
+  stamped.Time = FWidgetset.Clock();
+  if (TWidgetsetSink* sink = FWidgetset.Sink()) sink->KeyInput(stamped);
+}
+
 void TQtWindowPeer::NativeGeometry(const TRect& bounds) {
   const QRect native(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
   // The program's drag learns the place from the movement at the end.

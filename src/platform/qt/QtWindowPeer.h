@@ -59,6 +59,7 @@ class TQtWindowPeer final : public TWindowPeer, private TQtWindowListener {
   void NativeMouse(TMouseInputKind kind, TMouseButton button, TPoint screen, uint32_t modifiers,
                    int32_t wheelDelta) override;
   void NativeLeave() override;
+  void NativeKey(const TKeyInput& input) override;
   void NativeGeometry(const TRect& bounds) override;
   void NativeClose() override;
 

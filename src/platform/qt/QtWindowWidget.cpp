@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
@@ -10,6 +11,8 @@
 #include <algorithm>
 #include <cstring>
 #include <utility>
+
+#include "platform/qt/QtKeys.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -54,6 +57,9 @@ TQtWindowWidget::TQtWindowWidget(TQtWindowListener* listener, bool layered, QWid
   setAttribute(Qt::WA_OpaquePaintEvent, !layered);
   setAttribute(Qt::WA_NoSystemBackground, true);
   if (layered) setAttribute(Qt::WA_TranslucentBackground, true);
+  // Top-level windows take the keyboard; the window manager decides which of
+  // its windows a key goes to.
+  if (!parent) setFocusPolicy(Qt::StrongFocus);
 }
 
 void TQtWindowWidget::Start(const TPixelView& picture, uint8_t constantAlpha) {
@@ -248,6 +254,30 @@ void TQtWindowWidget::wheelEvent(QWheelEvent* event) {
   if (delta == 0) return;
   FListener->NativeMouse(miWheel, mbNone, ToPoint(event->globalPosition()),
                          ModifiersOf(event->modifiers()), delta);
+}
+
+void TQtWindowWidget::keyPressEvent(QKeyEvent* event) {
+  event->accept();
+  if (!FListener) return;
+  const uint32_t modifiers = KeyModifiersOf(event->modifiers());
+  if (const uint16_t vk = VirtualKeyOf(event->key()))
+    FListener->NativeKey({kiDown, vk, 0, modifiers, event->isAutoRepeat(), 0});
+  // Control characters come from the keys themselves (Enter, Escape, Tab, ...),
+  // as the window manager's key downs; only text is typed.
+  for (QChar c : event->text())
+    if (c.unicode() >= 0x20 && c.unicode() != 0x7F)
+      FListener->NativeKey({kiChar, 0, static_cast<char16_t>(c.unicode()), modifiers, false, 0});
+}
+
+void TQtWindowWidget::keyReleaseEvent(QKeyEvent* event) {
+  event->accept();
+  if (!FListener || event->isAutoRepeat()) return;
+  if (const uint16_t vk = VirtualKeyOf(event->key()))
+    FListener->NativeKey({kiUp, vk, 0, KeyModifiersOf(event->modifiers()), false, 0});
+}
+
+bool TQtWindowWidget::focusNextPrevChild(bool) {
+  return false;
 }
 
 void TQtWindowWidget::leaveEvent(QEvent*) {

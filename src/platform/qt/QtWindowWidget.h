@@ -22,6 +22,8 @@ class TQtWindowListener {
                            uint32_t modifiers, int32_t wheelDelta) = 0;
   // The pointer left the widget.
   virtual void NativeLeave() = 0;
+  // Key downs, ups and characters; the time is the listener's to stamp.
+  virtual void NativeKey(const TKeyInput& input) = 0;
   virtual void NativeGeometry(const TRect& bounds) = 0;
   virtual void NativeClose() = 0;
 };
@@ -71,6 +73,10 @@ class TQtWindowWidget final : public QWidget {
   void mouseMoveEvent(QMouseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   void leaveEvent(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  // Tab and Shift+Tab are keys of the window manager, not Qt's focus chain.
+  bool focusNextPrevChild(bool next) override;
   void moveEvent(QMoveEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;

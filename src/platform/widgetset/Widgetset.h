@@ -87,6 +87,7 @@ enum TMouseButton : uint8_t { mbNone, mbLeft, mbRight, mbMiddle };
 // Modifier keys held during mouse input.
 constexpr uint32_t imShift = 1;
 constexpr uint32_t imControl = 2;
+constexpr uint32_t imAlt = 4;
 
 struct TMouseInput {
   TMouseInputKind Kind = miMove;
@@ -96,6 +97,55 @@ struct TMouseInput {
   uint32_t Modifiers = 0;
   int32_t WheelDelta = 0;  // miWheel: multiples of 120 per notch, positive away from the user
   uint64_t Time = 0;       // the backend clock's milliseconds
+};
+
+enum TKeyInputKind : uint8_t {
+  kiDown,  // a key went down (or repeats while held)
+  kiUp,    // a key was released
+  kiChar,  // a character was typed, one UTF-16 unit per input
+};
+
+// Keyboard input. The window manager sends it to the window that has the
+// focus (the active window when none has); a backend need not know which.
+struct TKeyInput {
+  TKeyInputKind Kind = kiDown;
+  uint16_t VirtualKey = 0;  // kiDown, kiUp: the VK_ code (platform/windows/Keyboard.h)
+  char16_t Char = 0;        // kiChar
+  uint32_t Modifiers = 0;   // imShift | imControl | imAlt held at the time
+  bool Repeat = false;      // kiDown: auto-repeat of a key already down
+  uint64_t Time = 0;        // the backend clock's milliseconds
+};
+
+// A file dialog as the neutral layer asks for it. Filters are pairs of a
+// description and patterns separated by ';' ("*.png;*.bmp").
+struct TFileDialogFilter {
+  std::string Description;
+  std::string Patterns;
+};
+
+enum TFileDialogKind : uint8_t { fdOpen, fdSave };
+
+struct TFileDialogRequest {
+  TFileDialogKind Kind = fdOpen;
+  TPeerKey Owner = 0;  // the window the dialog is modal to; 0: none
+  std::string Title;   // UTF-8; empty: the backend's own
+  std::string InitialDir;
+  std::string FileName;  // proposed name (may hold a directory)
+  std::vector<TFileDialogFilter> Filters;
+  int32_t FilterIndex = 0;        // 0-based, into Filters
+  std::string DefaultExt;         // without the dot; the neutral layer appends it, not the backend
+  bool AllowMultiSelect = false;  // fdOpen
+  bool FileMustExist = false;     // fdOpen: only existing files may be chosen
+  bool OverwritePrompt = false;   // fdSave: ask before choosing an existing file
+  bool HideReadOnly = false;
+  bool EnableSizing = true;
+  bool PreviewPictures = false;  // show the chosen picture beside the list
+};
+
+struct TFileDialogAnswer {
+  bool Accepted = false;           // false: cancelled
+  std::vector<std::string> Files;  // absolute paths, in the order the dialog lists them
+  int32_t FilterIndex = 0;         // the filter in use when it closed, 0-based
 };
 
 // Identifies one notification-area icon: its window and its identifier.
@@ -144,6 +194,7 @@ class TWidgetsetSink {
   // The user asked to close a window (its close button, the desktop).
   virtual void PeerCloseRequested(TPeerKey key) = 0;
   virtual void MouseInput(const TMouseInput& input) = 0;
+  virtual void KeyInput(const TKeyInput& input) = 0;
   // Mouse traffic over a notification-area icon, as a mouse message number
   // (WM_MOUSEMOVE, WM_LBUTTONDOWN, ..., WM_LBUTTONDBLCLK).
   virtual void TrayMouse(const TTrayKey& key, uint32_t mouseMessage) = 0;
@@ -184,6 +235,12 @@ class TWidgetset {
   // Whether the desktop has a notification area at all; adding an icon where
   // it has none fails.
   virtual bool HasNotificationArea() const { return true; }
+
+  // Runs a file dialog modally and returns what the user chose. The window
+  // manager's queue is not pumped meanwhile; the backend keeps its windows
+  // painted.
+  virtual TFileDialogAnswer RunFileDialog(const TFileDialogRequest& request) = 0;
+
   virtual bool AddTrayIcon(const TTrayIconData& icon) = 0;
   virtual bool ModifyTrayIcon(const TTrayIconData& icon) = 0;
   virtual bool DeleteTrayIcon(const TTrayKey& key) = 0;

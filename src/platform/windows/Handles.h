@@ -21,6 +21,7 @@ using HMODULE = HMODULE__*;
 using UINT = uint32_t;
 using DWORD = uint32_t;
 using WORD = uint16_t;
+using SHORT = int16_t;
 using BYTE = uint8_t;
 using LONG = int32_t;
 using UINT_PTR = uintptr_t;

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "platform/windows/Keyboard.h"
 #include "platform/windows/Window.h"
 #include "platform/windows/WindowManager.h"
 
@@ -43,6 +44,9 @@ void TWindowManager::MouseInput(const TMouseInput& input) {
   const TButtonMessages button = MessagesOf(input.Button);
   if (input.Kind == miPress && input.Button != mbNone) Buttons |= button.Flag;
   if (input.Kind == miRelease && input.Button != mbNone) Buttons &= ~button.Flag;
+  KeysDown[VK_SHIFT] = (input.Modifiers & imShift) != 0;
+  KeysDown[VK_CONTROL] = (input.Modifiers & imControl) != 0;
+  KeysDown[VK_MENU] = (input.Modifiers & imAlt) != 0;
 
   HWND target = Capture;
   if (!target || !IsWindow(target)) {

@@ -52,9 +52,15 @@ constexpr UINT WM_DISPLAYCHANGE = 0x007E;
 constexpr UINT WM_NCCREATE = 0x0081;
 constexpr UINT WM_NCDESTROY = 0x0082;
 constexpr UINT WM_NCPAINT = 0x0085;
+constexpr UINT WM_GETDLGCODE = 0x0087;
+constexpr UINT WM_KEYFIRST = 0x0100;
 constexpr UINT WM_KEYDOWN = 0x0100;
 constexpr UINT WM_KEYUP = 0x0101;
 constexpr UINT WM_CHAR = 0x0102;
+constexpr UINT WM_SYSKEYDOWN = 0x0104;
+constexpr UINT WM_SYSKEYUP = 0x0105;
+constexpr UINT WM_SYSCHAR = 0x0106;
+constexpr UINT WM_KEYLAST = 0x0109;
 constexpr UINT WM_COMMAND = 0x0111;
 constexpr UINT WM_SYSCOMMAND = 0x0112;
 constexpr UINT WM_TIMER = 0x0113;
@@ -99,6 +105,29 @@ constexpr UINT CM_PARENTCTL3DCHANGED = CM_BASE + 17;
 constexpr UINT CM_TEXTCHANGED = CM_BASE + 18;
 constexpr UINT CM_MOUSEENTER = CM_BASE + 19;
 constexpr UINT CM_MOUSELEAVE = CM_BASE + 20;
+constexpr UINT CM_ENTER = CM_BASE + 21;  // a control became the form's active control
+constexpr UINT CM_EXIT = CM_BASE + 22;   // it stopped being it
+constexpr UINT CM_WANTSPECIALKEY = CM_BASE + 23;
+constexpr UINT CM_CHILDKEY = CM_BASE + 24;
+constexpr UINT CM_TABSTOPCHANGED = CM_BASE + 25;
+constexpr UINT CM_ACTIONUPDATE = CM_BASE + 26;
+constexpr UINT CM_ACTIONEXECUTE = CM_BASE + 27;
+constexpr UINT CM_FOCUSDEFAULTCHANGED = CM_BASE + 28;  // WParam: the button that is default now
+
+// Key messages as a control sees them before its own handling (the form has
+// had its preview); the classic names of the notification copies.
+constexpr UINT CN_BASE = 0xBC00;
+constexpr UINT CN_KEYDOWN = CN_BASE + WM_KEYDOWN;
+constexpr UINT CN_KEYUP = CN_BASE + WM_KEYUP;
+constexpr UINT CN_CHAR = CN_BASE + WM_CHAR;
+constexpr UINT CN_SYSKEYDOWN = CN_BASE + WM_SYSKEYDOWN;
+constexpr UINT CN_SYSCHAR = CN_BASE + WM_SYSCHAR;
+
+// WM_GETDLGCODE answers: the keys a control handles itself instead of the dialog.
+constexpr LRESULT DLGC_WANTARROWS = 0x0001;
+constexpr LRESULT DLGC_WANTTAB = 0x0002;
+constexpr LRESULT DLGC_WANTALLKEYS = 0x0004;
+constexpr LRESULT DLGC_WANTCHARS = 0x0080;
 
 // WM_SIZE kinds.
 constexpr WPARAM SIZE_RESTORED = 0;

@@ -3,6 +3,7 @@
 // Not part of the public API.
 #pragma once
 
+#include <bitset>
 #include <deque>
 #include <map>
 #include <memory>
@@ -139,7 +140,8 @@ class TWindowManager final : public TWidgetsetSink {
   HWND Focus = nullptr;         // the window that has the focus
   HWND LeaveTracked = nullptr;  // the window waiting for WM_MOUSELEAVE
   TClickState LastClick;
-  uint32_t Buttons = 0;  // MK_ button flags held now
+  uint32_t Buttons = 0;       // MK_ button flags held now
+  std::bitset<256> KeysDown;  // virtual keys held now, as the key input reported
 
   std::recursive_mutex Lock;  // the window table and the queues' contents
 
@@ -147,6 +149,7 @@ class TWindowManager final : public TWidgetsetSink {
   void PeerMoved(TPeerKey key, const TRect& bounds) override;
   void PeerCloseRequested(TPeerKey key) override;
   void MouseInput(const TMouseInput& input) override;
+  void KeyInput(const TKeyInput& input) override;
   void TrayMouse(const TTrayKey& key, uint32_t mouseMessage) override;
   void TrayRestarted() override;
   void ScreensChanged() override;

@@ -4,6 +4,7 @@
 #include "platform/graphics/IconHandle.h"
 #include "platform/windows/Handles.h"
 #include "platform/windows/Input.h"
+#include "platform/windows/Keyboard.h"
 #include "platform/windows/LayeredWindow.h"
 #include "platform/windows/Menu.h"
 #include "platform/windows/MessageQueue.h"
