@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/framework/Alignment.h"
 #include "platform/framework/PropInfo.h"
 #include "platform/framework/Types.h"
 #include "platform/graphics/Gdi.h"
@@ -17,9 +18,8 @@ namespace vitrel {
 class TBitmap32;
 class TFont;
 
-// The framework's horizontal alignment; its order differs from the
+// TAlignment (platform/framework/Alignment.h): its order differs from the
 // platform's string alignment, so it is translated by meaning.
-enum TAlignment : uint8_t { taLeftJustify, taRightJustify, taCenter };
 
 // The ordinal is the platform's line alignment.
 enum TTextLayout : uint8_t { tlTop, tlCenter, tlBottom };
@@ -35,7 +35,6 @@ enum TTextRendering : uint8_t {
 };
 
 // Value names in ordinal order, for published properties of these types.
-extern const TEnumType AlignmentType;
 extern const TEnumType TextLayoutType;
 extern const TEnumType TextRenderingType;
 

@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
+#include "platform/controls/Screen.h"
 #include "platform/windows/DesktopExit.h"
 #include "platform/windows/MessageQueue.h"
 #include "platform/windows/ShellIcon.h"
@@ -101,7 +103,25 @@ void TApplication::Idle() {
   } catch (const Exception& e) {
     HandleException(this, e);
   }
+  if (done) {
+    try {
+      DoActionIdle();
+    } catch (const Exception& e) {
+      HandleException(this, e);
+    }
+  }
   if (done && !FTerminated) WaitMessage();
+}
+
+void TApplication::DoActionIdle() {
+  // A handler may close or free forms: each is looked up again before it runs.
+  std::vector<TCustomForm*> forms;
+  for (int i = 0; i < Screen->FormCount(); ++i) forms.push_back(Screen->Forms(i));
+  for (TCustomForm* form : forms) {
+    bool present = false;
+    for (int i = 0; i < Screen->FormCount() && !present; ++i) present = Screen->Forms(i) == form;
+    if (present && form->Visible()) form->UpdateActions();
+  }
 }
 
 void TApplication::Terminate() {

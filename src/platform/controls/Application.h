@@ -36,8 +36,11 @@ class TApplication : public TComponent {
   void Run();
   // Handles every message queued now, then returns.
   void ProcessMessages();
-  // Handles one message, or idles (OnIdle, then waits) when there is none.
+  // Handles one message, or idles when there is none: OnIdle, then (when it
+  // leaves Done set) the action update pass of every shown form, then waits.
   void HandleMessage();
+  // The action update pass: UpdateActions of every shown form, in the order of Screen->Forms.
+  void DoActionIdle();
   // Ends Run and every modal loop once the current message is handled.
   void Terminate();
   bool Terminated() const { return FTerminated; }

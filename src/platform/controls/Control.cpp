@@ -1,14 +1,23 @@
 #include "platform/controls/Control.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "platform/controls/Action.h"
+#include "platform/controls/ActionLink.h"
 #include "platform/controls/PopupMenu.h"
+#include "platform/controls/SizeConstraints.h"
 #include "platform/controls/WinControl.h"
 #include "platform/framework/PropInfo.h"
 #include "platform/graphics/canvas/Font.h"
 #include "platform/windows/Input.h"
+#include "platform/windows/Keyboard.h"
 
 namespace vitrel {
+
+const TEnumType AlignType{
+    "TAlign", {"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient", "alCustom"}};
+const TEnumType AnchorKindType{"TAnchorKind", {"akLeft", "akTop", "akRight", "akBottom"}};
 
 namespace {
 
@@ -27,6 +36,14 @@ TShiftState KeysToShiftState(WPARAM Keys) {
   if (Keys & MK_LBUTTON) s += ssLeft;
   if (Keys & MK_RBUTTON) s += ssRight;
   if (Keys & MK_MBUTTON) s += ssMiddle;
+  return s;
+}
+
+TShiftState KeyDataToShiftState(LPARAM KeyData) {
+  TShiftState s;
+  if (GetKeyState(VK_SHIFT) < 0) s += ssShift;
+  if (GetKeyState(VK_CONTROL) < 0) s += ssCtrl;
+  if (KeyData & KF_ALTDOWN_BIT) s += ssAlt;
   return s;
 }
 
@@ -53,13 +70,18 @@ void SetCaptureControl(TControl* Control) {
 }
 
 TControl::TControl(TComponent* AOwner)
-    : TComponent(AOwner), FFont(std::make_unique<TFont>()), FColor(clWindow) {
+    : TComponent(AOwner),
+      FFont(std::make_unique<TFont>()),
+      FColor(clWindow),
+      FConstraints(std::make_unique<TSizeConstraints>(this)) {
   FWindowProc = [this](TMessage& m) { WndProc(m); };
+  FConstraints->OnChange = [this](TObject*) { SetBounds(FLeft, FTop, FWidth, FHeight); };
   FFont->OnChange = [this](TObject* Sender) { FontChangeHandler(Sender); };
   FControlStyle = {csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
 }
 
 TControl::~TControl() {
+  FActionLink.reset();
   if (CaptureControl == this) SetCaptureControl(nullptr);
   if (FParent) FParent->RemoveControl(this);
 }
@@ -69,10 +91,12 @@ void TControl::Publish(TPublisher<TControl>& p) {
       .Int("Top", &TControl::Top, &TControl::SetTop)
       .Int("Width", &TControl::Width, &TControl::SetWidth)
       .Int("Height", &TControl::Height, &TControl::SetHeight)
-      .String("Hint", &TControl::Hint, &TControl::SetHint);
+      .String("Hint", &TControl::Hint, &TControl::SetHint)
+      .Stored(&TControl::IsHintStored);
 }
 
 void TControl::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) {
+  Constrain(AWidth, AHeight);
   if (ALeft == FLeft && ATop == FTop && AWidth == FWidth && AHeight == FHeight) return;
   InvalidateControl(FVisible, false);
   FLeft = ALeft;
@@ -87,6 +111,105 @@ void TControl::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AH
   pos.cy = FHeight;
   pos.flags = SWP_NOZORDER | SWP_NOACTIVATE;
   Perform(WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
+  if (!FAnchoring) {
+    UpdateAnchorRules();
+    RequestAlign();
+  }
+}
+
+void TControl::Constrain(int32_t& AWidth, int32_t& AHeight) const {
+  FConstraints->Apply(AWidth, AHeight);
+}
+
+void TControl::SetConstraints(TSizeConstraints* Value) {
+  FConstraints->Assign(Value);
+}
+
+void TControl::SetAlign(TAlign Value) {
+  if (FAlign == Value) return;
+  FAlign = Value;
+  UpdateAnchorRules();
+  RequestAlign();
+}
+
+void TControl::SetAnchors(TAnchors Value) {
+  if (FAnchors == Value) return;
+  FAnchors = Value;
+  UpdateAnchorRules();
+}
+
+void TControl::SetAutoSize(bool Value) {
+  if (FAutoSize == Value) return;
+  FAutoSize = Value;
+  if (Value) AdjustSize();
+}
+
+bool TControl::CanAutoSize(int32_t&, int32_t&) {
+  return false;
+}
+
+void TControl::AdjustSize() {
+  if (!FAutoSize || ComponentState().Contains(csLoading)) return;
+  int32_t w = FWidth;
+  int32_t h = FHeight;
+  if (CanAutoSize(w, h)) SetBounds(FLeft, FTop, w, h);
+}
+
+void TControl::UpdateAnchorRules() {
+  FAnchorsMeasured = false;
+  if (!FParent || ComponentState().Contains(csLoading)) return;
+  const TRect client = FParent->ClientRect();
+  const int32_t pw = client.Width();
+  const int32_t ph = client.Height();
+  FAnchorRight = pw - (FLeft + FWidth);
+  FAnchorBottom = ph - (FTop + FHeight);
+  FAnchorCenterX = pw > 0 ? (FLeft + FWidth / 2.0) / pw : 0;
+  FAnchorCenterY = ph > 0 ? (FTop + FHeight / 2.0) / ph : 0;
+  FAnchorsMeasured = true;
+}
+
+TRect TControl::AnchoredBounds(int32_t ParentWidth, int32_t ParentHeight) const {
+  int32_t left = FLeft, top = FTop, width = FWidth, height = FHeight;
+  if (!FAnchorsMeasured) return Bounds(left, top, width, height);
+  const bool l = FAnchors.Contains(akLeft), r = FAnchors.Contains(akRight);
+  const bool t = FAnchors.Contains(akTop), b = FAnchors.Contains(akBottom);
+  if (l && r)
+    width = std::max(0, ParentWidth - FAnchorRight - left);
+  else if (r)
+    left = ParentWidth - FAnchorRight - width;
+  else if (!l)
+    left = static_cast<int32_t>(std::lround(FAnchorCenterX * ParentWidth - width / 2.0));
+  if (t && b)
+    height = std::max(0, ParentHeight - FAnchorBottom - top);
+  else if (b)
+    top = ParentHeight - FAnchorBottom - height;
+  else if (!t)
+    top = static_cast<int32_t>(std::lround(FAnchorCenterY * ParentHeight - height / 2.0));
+  return Bounds(left, top, width, height);
+}
+
+void TControl::RequestAlign() {
+  if (FParent) FParent->AlignControls(this);
+}
+
+void TControl::SetAlignedBounds(const TRect& R) {
+  const bool was = FAnchoring;
+  FAnchoring = true;
+  try {
+    SetBounds(R.Left, R.Top, R.Width(), R.Height());
+  } catch (...) {
+    FAnchoring = was;
+    throw;
+  }
+  FAnchoring = was;
+}
+
+void TControl::Loaded() {
+  TComponent::Loaded();
+  UpdateAnchorRules();
+  AdjustSize();
+  // The action's state, which the form file may have overridden in part.
+  if (FActionLink && FActionLink->Action()) ActionChange(FActionLink->Action(), true);
 }
 
 void TControl::SetClientSize(int32_t AWidth, int32_t AHeight) {
@@ -151,9 +274,80 @@ void TControl::SetParentFont(bool Value) {
 }
 
 void TControl::SetColor(TColor Value) {
+  if (!FUpdatingColorFromParent) FParentColor = false;
   if (FColor == Value) return;
   FColor = Value;
   Perform(CM_COLORCHANGED, 0, 0);
+}
+
+void TControl::SetParentColor(bool Value) {
+  if (FParentColor == Value) return;
+  FParentColor = Value;
+  if (FParent && Value && !ComponentState().Contains(csReading))
+    Perform(CM_PARENTCOLORCHANGED, 0, 0);
+}
+
+void TControl::CMParentColorChanged(TMessage&) {
+  if (!FParentColor || !FParent) return;
+  FUpdatingColorFromParent = true;
+  try {
+    SetColor(FParent->Color());
+  } catch (...) {
+    FUpdatingColorFromParent = false;
+    throw;
+  }
+  FUpdatingColorFromParent = false;
+}
+
+TBasicAction* TControl::Action() const {
+  return FActionLink ? FActionLink->Action() : nullptr;
+}
+
+std::unique_ptr<TControlActionLink> TControl::CreateActionLink() {
+  return std::make_unique<TControlActionLink>(this);
+}
+
+void TControl::SetAction(TBasicAction* Value) {
+  if (!Value) {
+    FActionLink.reset();
+    return;
+  }
+  if (!FActionLink) FActionLink = CreateActionLink();
+  if (FActionLink->Action() == Value) return;
+  FActionLink->SetAction(Value);
+  // Values come through the link's setters, which spare what the control set
+  // itself; a change only needs showing.
+  FActionLink->OnChange = [this](TObject*) { Invalidate(); };
+  if (!ComponentState().Contains(csLoading)) ActionChange(Value, true);
+  Value->FreeNotification(this);
+}
+
+void TControl::ActionChange(TBasicAction* Sender, bool CheckDefaults) {
+  auto* action = dynamic_cast<TCustomAction*>(Sender);
+  if (!action) return;
+  // Linking fills in what the control leaves empty; later changes come
+  // through the link's setters.
+  if (!CheckDefaults || FText.empty() || FText == Name()) SetText(action->Caption());
+  if (!CheckDefaults || FEnabled) SetEnabled(action->Enabled());
+  if (!CheckDefaults || FHint.empty()) SetHint(action->Hint());
+  if (!CheckDefaults || FVisible) SetVisible(action->Visible());
+}
+
+void TControl::InitiateAction() {
+  if (FActionLink) FActionLink->Update();
+}
+
+bool TControl::IsCaptionStored() const {
+  return !FActionLink || !FActionLink->IsCaptionLinked();
+}
+bool TControl::IsEnabledStored() const {
+  return !FActionLink || !FActionLink->IsEnabledLinked();
+}
+bool TControl::IsHintStored() const {
+  return !FActionLink || !FActionLink->IsHintLinked();
+}
+bool TControl::IsVisibleStored() const {
+  return !FActionLink || !FActionLink->IsVisibleLinked();
 }
 
 void TControl::SetParent(TWinControl* AParent) {
@@ -252,6 +446,9 @@ void TControl::Dispatch(TMessage& Message) {
     case CM_PARENTFONTCHANGED:
       CMParentFontChanged(Message);
       break;
+    case CM_PARENTCOLORCHANGED:
+      CMParentColorChanged(Message);
+      break;
     default:
       DefaultHandler(Message);
       break;
@@ -315,6 +512,17 @@ void TControl::MouseMove(TShiftState Shift, int32_t X, int32_t Y) {
 }
 
 void TControl::Click() {
+  // A handler of its own wins over the action, unless it is the action's.
+  TBasicAction* action = Action();
+  if (OnClick.Assigned() && (!action || OnClick.HandlerName().empty() ||
+                             OnClick.HandlerName() != action->OnExecute.HandlerName())) {
+    OnClick(this);
+    return;
+  }
+  if (action && !ComponentState().Contains(csDesigning)) {
+    FActionLink->Execute(this);
+    return;
+  }
   OnClick(this);
 }
 
@@ -347,6 +555,8 @@ void TControl::SetPopupMenu(TPopupMenu* Value) {
 void TControl::Notification(TComponent* AComponent, TOperation Operation) {
   TComponent::Notification(AComponent, Operation);
   if (Operation == opRemove && AComponent == FPopupMenu) FPopupMenu = nullptr;
+  if (Operation == opRemove && FActionLink && AComponent == FActionLink->Action())
+    SetAction(nullptr);
 }
 
 void TControl::InvalidateControl(bool IsVisible, bool IsOpaque) {

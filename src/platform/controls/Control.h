@@ -23,6 +23,10 @@ namespace vitrel {
 class TFont;
 class TWinControl;
 class TPopupMenu;
+class TSizeConstraints;
+class TBasicAction;
+class TControlActionLink;
+struct TEnumType;
 
 // TMouseButton (mbLeft, mbRight, mbMiddle) is the window manager's, from the
 // widgetset interface.
@@ -66,12 +70,30 @@ enum TControlStateItem : uint8_t {
 };
 using TControlState = TSet<TControlStateItem>;
 
+// Where a control sits in its parent: the classic alignments, laid out in the
+// order top, bottom, left, right, client, custom (see TWinControl::AlignControls).
+enum TAlign : uint8_t { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
+extern const TEnumType AlignType;
+
+// The sides of its parent a control keeps its distance to when the parent's
+// client area changes size. Left and right together stretch it; neither keeps
+// its centre where it was, in proportion.
+enum TAnchorKind : uint8_t { akLeft, akTop, akRight, akBottom };
+using TAnchors = TSet<TAnchorKind>;
+extern const TEnumType AnchorKindType;
+inline const TAnchors kDefaultAnchors{akLeft, akTop};
+
 using TMouseEvent =
     TEvent<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y)>;
 using TMouseMoveEvent = TEvent<void(TObject* Sender, TShiftState Shift, int32_t X, int32_t Y)>;
+using TKeyEvent = TEvent<void(TObject* Sender, WORD& Key, TShiftState Shift)>;
+using TKeyPressEvent = TEvent<void(TObject* Sender, char16_t& Key)>;
 
 // The shift state the key and button flags of a mouse message describe.
 TShiftState KeysToShiftState(WPARAM Keys);
+// The shift state of a key message: Alt from its key data, Shift and Control
+// from the key state.
+TShiftState KeyDataToShiftState(LPARAM KeyData);
 
 class EInvalidOperation : public Exception {
  public:
@@ -109,6 +131,20 @@ class TControl : public TComponent {
   // is, and receives WM_WINDOWPOSCHANGED (through Perform).
   virtual void SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight);
 
+  // Layout. Setting Align or Anchors, or the bounds of an aligned control,
+  // makes the parent lay its children out again. Anchors are measured against
+  // the parent's client area as it is when the bounds are set from outside.
+  TAlign Align() const { return FAlign; }
+  void SetAlign(TAlign Value);
+  TAnchors Anchors() const { return FAnchors; }
+  void SetAnchors(TAnchors Value);
+  // Minimum and maximum sizes (0: none), applied by SetBounds.
+  TSizeConstraints* Constraints() const { return FConstraints.get(); }
+  void SetConstraints(TSizeConstraints* Value);
+  // With AutoSize, the control takes the size CanAutoSize gives.
+  bool AutoSize() const { return FAutoSize; }
+  void SetAutoSize(bool Value);
+
   // The client area in the control's own coordinates.
   virtual TRect ClientRect() const { return Rect(0, 0, FWidth, FHeight); }
   int32_t ClientWidth() const { return ClientRect().Width(); }
@@ -139,7 +175,11 @@ class TControl : public TComponent {
   bool ParentFont() const { return FParentFont; }
   void SetParentFont(bool Value);
   TColor Color() const { return FColor; }
+  // An explicit colour ends ParentColor.
   void SetColor(TColor Value);
+  // The control takes its parent's colour, now and whenever it changes.
+  bool ParentColor() const { return FParentColor; }
+  void SetParentColor(bool Value);
 
   const std::string& Hint() const { return FHint; }
   void SetHint(const std::string& Value) { FHint = Value; }
@@ -194,6 +234,19 @@ class TControl : public TComponent {
   TNotifyEvent OnClick;
   TNotifyEvent OnDblClick;
 
+  // The action the control follows: a click executes it, and the control
+  // takes the action's caption, enabled and visible state and hint (and,
+  // where the kind shows them, image and checked state) when it is linked and
+  // whenever they change. A property that differs from the action's (a
+  // caption the form file gives the control itself) is the control's own and
+  // no longer follows; linking fills in only what the control leaves empty.
+  // Properties equal to the action's are not stored. Null: none.
+  TBasicAction* Action() const;
+  void SetAction(TBasicAction* Value);
+  TControlActionLink* ActionLink() const { return FActionLink.get(); }
+  // Asks the linked action to update itself (the idle pass calls this).
+  virtual void InitiateAction();
+
   void SetName(const std::string& NewName) override;
   TComponent* GetParentComponent() const override;
   void SetParentComponent(TComponent* Value) override;
@@ -201,8 +254,29 @@ class TControl : public TComponent {
 
   virtual void Click();
   virtual void DblClick();
+  void Loaded() override;
+
+  // What an action link hands the control; kinds with more to show (images,
+  // checked state) override and call these.
+  virtual void ActionChange(TBasicAction* Sender, bool CheckDefaults);
 
  protected:
+  // The link a kind uses for its action (TControlActionLink by default).
+  virtual std::unique_ptr<TControlActionLink> CreateActionLink();
+  // The size AutoSize gives; false keeps the current one.
+  virtual bool CanAutoSize(int32_t& NewWidth, int32_t& NewHeight);
+  // Applies AutoSize now.
+  void AdjustSize();
+  // Records the distances Anchors keep, against the parent's client area now.
+  void UpdateAnchorRules();
+  // Bounds from the anchors for a parent client area of the given size.
+  TRect AnchoredBounds(int32_t ParentWidth, int32_t ParentHeight) const;
+  // Makes the parent lay out its children again (aligned or anchored ones).
+  void RequestAlign();
+  // Sets bounds as layout does: anchors are not measured again.
+  void SetAlignedBounds(const TRect& Bounds);
+  // Width and height within Constraints.
+  void Constrain(int32_t& AWidth, int32_t& AHeight) const;
   virtual void MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y);
   virtual void MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y);
   virtual void MouseMove(TShiftState Shift, int32_t X, int32_t Y);
@@ -233,6 +307,15 @@ class TControl : public TComponent {
   static void PublishClickEvents(TPublisher<T>& p);
   template <class T>
   static void PublishMouseEvents(TPublisher<T>& p);
+  // Align, Anchors and Constraints.
+  template <class T>
+  static void PublishLayout(TPublisher<T>& p);
+  template <class T>
+  static void PublishAutoSize(TPublisher<T>& p);
+  template <class T>
+  static void PublishParentColor(TPublisher<T>& p);
+  template <class T>
+  static void PublishAction(TPublisher<T>& p);
 
   int32_t FLeft = 0;
   int32_t FTop = 0;
@@ -246,7 +329,14 @@ class TControl : public TComponent {
   void WMMouseDown(TMessage& Message, TMouseButton Button, TShiftState Shift);
   void WMMouseUp(TMessage& Message, TMouseButton Button);
   void CMParentFontChanged(TMessage& Message);
+  void CMParentColorChanged(TMessage& Message);
   bool IsFontStored() const { return !FParentFont; }
+  bool IsColorStored() const { return !FParentColor; }
+  bool IsCaptionStored() const;
+  bool IsEnabledStored() const;
+  bool IsHintStored() const;
+  bool IsVisibleStored() const;
+  bool IsAnchorsStored() const { return FAlign == alNone && FAnchors != kDefaultAnchors; }
   void FontChangeHandler(TObject* Sender);
 
   TWinControl* FParent = nullptr;
@@ -257,6 +347,21 @@ class TControl : public TComponent {
   bool FParentFont = true;
   bool FUpdatingFromParent = false;  // a font change made by the parent
   TColor FColor;
+  bool FParentColor = false;
+  bool FUpdatingColorFromParent = false;
+  TAlign FAlign = alNone;
+  TAnchors FAnchors = kDefaultAnchors;
+  bool FAnchoring = false;  // bounds set by layout: anchors are not measured again
+  // The anchor distances: to the parent's right and bottom edges, and the
+  // centre as a fraction of the parent's size, when last measured.
+  int32_t FAnchorRight = 0;
+  int32_t FAnchorBottom = 0;
+  double FAnchorCenterX = 0;
+  double FAnchorCenterY = 0;
+  bool FAnchorsMeasured = false;
+  std::unique_ptr<TSizeConstraints> FConstraints;
+  bool FAutoSize = false;
+  std::unique_ptr<TControlActionLink> FActionLink;
   TControlStyle FControlStyle;
   TControlState FControlState;
   TWndMethod FWindowProc;

@@ -1,7 +1,9 @@
 #include "platform/controls/CustomForm.h"
 
+#include <set>
 #include <vector>
 
+#include "platform/controls/ActionList.h"
 #include "platform/controls/Application.h"
 #include "platform/controls/Form.h"
 #include "platform/controls/FormResources.h"
@@ -12,6 +14,7 @@
 #include "platform/framework/Unicode.h"
 #include "platform/graphics/canvas/Canvas.h"
 #include "platform/windows/Input.h"
+#include "platform/windows/Keyboard.h"
 #include "platform/windows/MessageQueue.h"
 
 namespace vitrel {
@@ -31,7 +34,41 @@ namespace {
 constexpr DWORD kBorderMask = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX |
                               WS_MAXIMIZEBOX | WS_DLGFRAME | WS_BORDER;
 
+// Whether Control is Ancestor or lies inside it.
+bool IsWithin(const TControl* Control, const TControl* Ancestor) {
+  for (const TControl* c = Control; c; c = c->Parent())
+    if (c == Ancestor) return true;
+  return false;
+}
+
+// Sends Msg to every control inside Parent, depth first, until one answers
+// with a result other than 0; returns that result.
+LRESULT Broadcast(TWinControl* Parent, UINT Msg, WPARAM WParam, LPARAM LParam) {
+  const std::vector<TControl*> controls = Parent->ControlList();
+  for (TControl* c : controls) {
+    if (const LRESULT r = c->Perform(Msg, WParam, LParam)) return r;
+    if (auto* win = dynamic_cast<TWinControl*>(c))
+      if (const LRESULT r = Broadcast(win, Msg, WParam, LParam)) return r;
+  }
+  return 0;
+}
+
+// The actions of the controls inside Parent not updated yet.
+void InitiateActions(TWinControl* Parent, std::set<TBasicAction*>& Done) {
+  for (TControl* c : std::vector<TControl*>(Parent->ControlList())) {
+    if (TBasicAction* action = c->Action(); action && Done.insert(action).second)
+      c->InitiateAction();
+    if (auto* win = dynamic_cast<TWinControl*>(c)) InitiateActions(win, Done);
+  }
+}
+
 }  // namespace
+
+TCustomForm* GetParentForm(const TControl* Control) {
+  const TControl* top = Control;
+  while (top && top->Parent()) top = top->Parent();
+  return top ? dynamic_cast<TCustomForm*>(const_cast<TControl*>(top)) : nullptr;
+}
 
 TCustomForm::TCustomForm(TComponent* AOwner)
     : TWinControl(AOwner), FCanvas(std::make_unique<TCanvas>()) {
@@ -294,6 +331,94 @@ TModalResult TCustomForm::ShowModal() {
   return FModalResult;
 }
 
+void TCustomForm::SetActiveControl(TWinControl* Control) {
+  if (Control == FActiveControl) return;
+  if (Control && (!IsWithin(Control, this) || Control == this))
+    throw EInvalidOperation("Invalid parent for the active control");
+  if (ComponentState().Contains(csLoading) || FCreating) {
+    FActiveControl = Control;
+    return;
+  }
+  if (Control && FVisible && !Control->CanFocus())
+    throw EInvalidOperation("Cannot focus a disabled or invisible window");
+  FActiveControl = Control;
+  if (FHandle && GetActiveWindow() == FHandle) {
+    if (Control)
+      vitrel::SetFocus(Control->Handle());
+    else
+      vitrel::SetFocus(FHandle);
+  }
+}
+
+void TCustomForm::FocusControl(TWinControl* Control) {
+  if (!Control->CanFocus()) throw EInvalidOperation("Cannot focus a disabled or invisible window");
+  FActiveControl = Control;
+  vitrel::SetFocus(Control->Handle());
+}
+
+void TCustomForm::DefocusControl(TWinControl* Control, bool Removing) {
+  if (FFocusedControl && IsWithin(FFocusedControl, Control)) {
+    FFocusedControl = nullptr;
+    if (Removing && FHandle && GetFocus() && IsWithin(FindFocusedControl(), Control))
+      vitrel::SetFocus(FHandle);
+  }
+  if (FActiveControl && IsWithin(FActiveControl, Control)) FActiveControl = nullptr;
+}
+
+TWinControl* TCustomForm::FindFocusedControl() const {
+  return FFocusedControl && FFocusedControl->HandleAllocated() && FFocusedControl->Focused()
+             ? FFocusedControl
+             : nullptr;
+}
+
+void TCustomForm::SetFocusedControl(TWinControl* Control) {
+  if (Control == FFocusedControl) return;
+  TWinControl* old = FFocusedControl;
+  FFocusedControl = Control;
+  FActiveControl = Control;
+  if (old) old->Perform(CM_EXIT, 0, 0);
+  // The exit handler may have moved the focus on already.
+  if (FFocusedControl == Control && Control) Control->Perform(CM_ENTER, 0, 0);
+  Broadcast(this, CM_FOCUSCHANGED, 0, reinterpret_cast<LPARAM>(FFocusedControl));
+}
+
+void TCustomForm::WMActivate(TMessage& Message) {
+  if (LOWORD(Message.WParam) == WA_INACTIVE || IsIconic(FHandle)) {
+    DefaultHandler(Message);
+    return;
+  }
+  // The control that had the focus gets it back; else the first tab stop.
+  if (FActiveControl && FActiveControl->CanFocus()) {
+    vitrel::SetFocus(FActiveControl->Handle());
+    return;
+  }
+  FActiveControl = nullptr;
+  SelectFirst();
+  if (!FActiveControl) DefaultHandler(Message);
+}
+
+void TCustomForm::CMDialogKey(TMessage& Message) {
+  const WORD key = static_cast<WORD>(Message.WParam);
+  if (key == VK_TAB && GetKeyState(VK_CONTROL) >= 0) {
+    SelectNext(FActiveControl, GetKeyState(VK_SHIFT) >= 0, true);
+    Message.Result = 1;
+    return;
+  }
+  if (key == VK_RETURN || key == VK_ESCAPE)
+    Message.Result = Broadcast(this, CM_DIALOGKEY, Message.WParam, Message.LParam);
+}
+
+void TCustomForm::UpdateActions() {
+  if (ComponentState().Contains(csDesigning) || !FShowing) return;
+  std::set<TBasicAction*> done;
+  for (TComponent* c : std::vector<TComponent*>(ComponentList()))
+    if (auto* list = dynamic_cast<TCustomActionList*>(c)) {
+      list->UpdateActions();
+      done.insert(list->ActionsList().begin(), list->ActionsList().end());
+    }
+  InitiateActions(this, done);
+}
+
 void TCustomForm::Release() {
   PostMessageW(Handle(), CM_RELEASE, 0, 0);
 }
@@ -324,6 +449,12 @@ void TCustomForm::Dispatch(TMessage& Message) {
     case CM_RELEASE:
       Free();
       return;  // gone
+    case WM_ACTIVATE:
+      WMActivate(Message);
+      break;
+    case CM_DIALOGKEY:
+      CMDialogKey(Message);
+      break;
     case WM_SIZE:
       if (FShowing) {
         if (Message.WParam == SIZE_MINIMIZED)

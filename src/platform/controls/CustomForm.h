@@ -58,6 +58,11 @@ constexpr UINT CM_RELEASE = CM_BASE + 33;
 using TCloseEvent = TEvent<void(TObject* Sender, TCloseAction& Action)>;
 using TCloseQueryEvent = TEvent<void(TObject* Sender, bool& CanClose)>;
 
+class TCustomForm;
+
+// The form a control sits on (the control itself for a form), or null.
+TCustomForm* GetParentForm(const TControl* Control);
+
 class TCustomForm : public TWinControl {
   VITREL_CLASS(TCustomForm, TWinControl)
 
@@ -100,6 +105,31 @@ class TCustomForm : public TWinControl {
   // Frees the form once the messages queued before have been handled.
   void Release();
 
+  // The control that has (or, while the form is not active, will get) the
+  // focus. Setting it focuses it when the form is active; null focuses the
+  // form itself then. Raises EInvalidOperation "Cannot focus a disabled or
+  // invisible window" for a control that cannot take the focus on a shown form.
+  TWinControl* ActiveControl() const { return FActiveControl; }
+  void SetActiveControl(TWinControl* Control);
+  // Gives Control the focus, activating the form.
+  void FocusControl(TWinControl* Control);
+  // Control loses the focus (Removing: it is leaving the form).
+  void DefocusControl(TWinControl* Control, bool Removing);
+  // The control that received the focus: CM_EXIT to the one before, CM_ENTER
+  // to it, CM_FOCUSCHANGED to every control of the form.
+  void SetFocusedControl(TWinControl* Control);
+  // The form sees every key of its controls first (OnKeyDown, OnKeyPress,
+  // OnKeyUp of the form; Key := 0 keeps it from the control).
+  bool KeyPreview() const { return FKeyPreview; }
+  void SetKeyPreview(bool Value) { FKeyPreview = Value; }
+  int32_t HelpContext() const { return FHelpContext; }
+  void SetHelpContext(int32_t Value) { FHelpContext = Value; }
+
+  // Runs the idle update of the actions of this form: its action lists (each
+  // list's OnUpdate first for each action), then the actions of its controls
+  // and menus not yet updated. Only shown forms update.
+  virtual void UpdateActions();
+
   // The canvas WM_PAINT paints with; it has a device context while painting.
   TCanvas* Canvas() const { return FCanvas.get(); }
 
@@ -134,6 +164,10 @@ class TCustomForm : public TWinControl {
 
  private:
   void CloseModal();
+  void WMActivate(TMessage& Message);
+  TWinControl* FindFocusedControl() const;
+  // Tab moves the focus; Enter and Escape go to every control (buttons).
+  void CMDialogKey(TMessage& Message);
   void ApplyPosition();
   void ApplyBorderStyle();
   DWORD BorderStyleBits(DWORD& ExStyle) const;
@@ -151,6 +185,10 @@ class TCustomForm : public TWinControl {
   int32_t FPixelsPerInch = 96;
   int32_t FTextHeight = 13;
   bool FOldCreateOrder = false;
+  TWinControl* FActiveControl = nullptr;
+  TWinControl* FFocusedControl = nullptr;
+  bool FKeyPreview = false;
+  int32_t FHelpContext = 0;
 };
 
 // A form of class T made as the classic constructor makes it: constructed,

@@ -2,17 +2,22 @@
 
 #include <algorithm>
 
+#include "platform/controls/CustomForm.h"
 #include "platform/controls/GraphicControl.h"
 #include "platform/framework/Unicode.h"
 #include "platform/graphics/canvas/Canvas.h"
 #include "platform/graphics/canvas/Font.h"
 #include "platform/windows/Input.h"
+#include "platform/windows/Keyboard.h"
 
 namespace vitrel {
 
 TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {}
 
 TWinControl::~TWinControl() {
+  // The form must not keep focusing a control that is gone.
+  if (TCustomForm* form = GetParentForm(this); form && form != this)
+    form->DefocusControl(this, true);
   // Children go first, while this control is still whole: they may talk to
   // other components of the same owner as they are destroyed.
   Destroying();
@@ -47,12 +52,16 @@ void TWinControl::InsertControl(TControl* AControl) {
   if (AControl->FParent) AControl->FParent->RemoveControl(AControl);
   FControls.push_back(AControl);
   AControl->FParent = this;
+  if (auto* win = dynamic_cast<TWinControl*>(AControl)) FTabList.push_back(win);
   if (auto* win = dynamic_cast<TWinControl*>(AControl)) {
     if (FHandle) win->UpdateShowing();
   } else {
     AControl->Invalidate();
   }
   if (AControl->FParentFont) AControl->Perform(CM_PARENTFONTCHANGED, 0, 0);
+  if (AControl->FParentColor) AControl->Perform(CM_PARENTCOLORCHANGED, 0, 0);
+  AControl->UpdateAnchorRules();
+  if (AControl->Align() != alNone) AlignControls(AControl);
 }
 
 void TWinControl::RemoveControl(TControl* AControl) {
@@ -63,7 +72,12 @@ void TWinControl::RemoveControl(TControl* AControl) {
   AControl->Invalidate();
   if (auto* win = dynamic_cast<TWinControl*>(AControl)) win->DestroyHandle();
   FControls.erase(std::find(FControls.begin(), FControls.end(), AControl));
+  std::erase(FTabList, AControl);
+  // The form forgets a control that leaves it while it is its active one.
+  if (auto* win = dynamic_cast<TWinControl*>(AControl))
+    if (TCustomForm* form = GetParentForm(this)) form->DefocusControl(win, true);
   AControl->FParent = nullptr;
+  if (AControl->Align() != alNone) AlignControls(nullptr);
 }
 
 TControl* TWinControl::ControlAtPos(const TPoint& Pos, bool AllowDisabled, bool AllowWinControls) {
@@ -81,7 +95,9 @@ TControl* TWinControl::ControlAtPos(const TPoint& Pos, bool AllowDisabled, bool 
 }
 
 void TWinControl::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) {
+  Constrain(AWidth, AHeight);
   if (ALeft == FLeft && ATop == FTop && AWidth == FWidth && AHeight == FHeight) return;
+  const TSize oldClient{ClientWidth(), ClientHeight()};
   if (FHandle) {
     // The window manager answers with WM_WINDOWPOSCHANGED, which takes the new
     // bounds; reading them back covers a hook that keeps the message.
@@ -92,6 +108,335 @@ void TWinControl::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t
     FTop = ATop;
     FWidth = AWidth;
     FHeight = AHeight;
+    if (ClientWidth() != oldClient.cx || ClientHeight() != oldClient.cy) AlignControls(nullptr);
+  }
+  if (!FAnchoring) {
+    UpdateAnchorRules();
+    RequestAlign();
+  }
+}
+
+void TWinControl::DisableAlign() {
+  ++FAlignLevel;
+}
+
+void TWinControl::EnableAlign() {
+  if (FAlignLevel > 0 && --FAlignLevel == 0 && FAlignPending) Realign();
+}
+
+void TWinControl::Realign() {
+  AlignControls(nullptr);
+}
+
+void TWinControl::AlignControls(TControl* AControl) {
+  if (FAlignLevel > 0 || ComponentState().Contains(csLoading) || FAligning) {
+    FAlignPending = true;
+    return;
+  }
+  FAlignPending = false;
+  FAligning = true;
+  try {
+    ArrangeControls(AControl);
+  } catch (...) {
+    FAligning = false;
+    throw;
+  }
+  FAligning = false;
+}
+
+void TWinControl::AdjustClientRect(TRect&) {}
+
+void TWinControl::CustomAlignPosition(TControl*, int32_t&, int32_t&, int32_t&, int32_t&, TRect&) {}
+
+void TWinControl::ArrangeControls(TControl* AControl) {
+  TRect area = ClientRect();
+  AdjustClientRect(area);
+  const bool designing = ComponentState().Contains(csDesigning);
+  auto shown = [designing](const TControl* c) {
+    return c->Visible() || (designing && !c->ControlStyle().Contains(csNoDesignVisible));
+  };
+  // Each alignment in turn; among controls of one alignment, the one nearest
+  // the side goes first. On a tie the control that changed (AControl) goes
+  // first, so that a control aligned where another one is takes its place;
+  // list order breaks the other ties.
+  for (TAlign align : {alTop, alBottom, alLeft, alRight, alClient, alCustom}) {
+    std::vector<TControl*> list;
+    for (TControl* c : FControls)
+      if (c->Align() == align && shown(c)) list.push_back(c);
+    auto distance = [align](const TControl* c) {
+      switch (align) {
+        case alTop:
+          return c->Top();
+        case alBottom:
+          return -(c->Top() + c->Height());
+        case alLeft:
+          return c->Left();
+        case alRight:
+          return -(c->Left() + c->Width());
+        default:
+          return 0;
+      }
+    };
+    std::stable_sort(list.begin(), list.end(), [&](const TControl* a, const TControl* b) {
+      const int32_t da = distance(a), db = distance(b);
+      return da < db || (da == db && a == AControl && b != AControl);
+    });
+    for (TControl* c : list) {
+      int32_t w = c->Width(), h = c->Height();
+      TRect r;
+      switch (align) {
+        case alTop:
+          r = Bounds(area.Left, area.Top, area.Width(), h);
+          break;
+        case alBottom:
+          r = Bounds(area.Left, area.Bottom - h, area.Width(), h);
+          break;
+        case alLeft:
+          r = Bounds(area.Left, area.Top, w, area.Height());
+          break;
+        case alRight:
+          r = Bounds(area.Right - w, area.Top, w, area.Height());
+          break;
+        case alClient:
+          r = area;
+          break;
+        default: {
+          int32_t left = c->Left(), top = c->Top();
+          CustomAlignPosition(c, left, top, w, h, area);
+          r = Bounds(left, top, w, h);
+          break;
+        }
+      }
+      r.Right = std::max(r.Left, r.Right);
+      r.Bottom = std::max(r.Top, r.Bottom);
+      c->SetAlignedBounds(r);
+      // What the control really took (constraints) is what it uses up.
+      switch (align) {
+        case alTop:
+          area.Top += c->Height();
+          break;
+        case alBottom:
+          area.Bottom -= c->Height();
+          break;
+        case alLeft:
+          area.Left += c->Width();
+          break;
+        case alRight:
+          area.Right -= c->Width();
+          break;
+        default:
+          break;
+      }
+    }
+  }
+  const TRect client = ClientRect();
+  for (TControl* c : FControls)
+    if (c->Align() == alNone && c->FAnchorsMeasured)
+      c->SetAlignedBounds(c->AnchoredBounds(client.Width(), client.Height()));
+}
+
+void TWinControl::SetTabStop(bool Value) {
+  if (FTabStop == Value) return;
+  FTabStop = Value;
+  Perform(CM_TABSTOPCHANGED, 0, 0);
+}
+
+int TWinControl::TabOrder() const {
+  if (!Parent()) return -1;
+  const auto& list = Parent()->FTabList;
+  auto it = std::find(list.begin(), list.end(), this);
+  return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+}
+
+void TWinControl::SetTabOrder(int Value) {
+  if (ComponentState().Contains(csLoading)) {
+    // Siblings read later are not there yet: the parent sorts in Loaded.
+    FReadTabOrder = Value;
+    return;
+  }
+  if (!Parent()) return;
+  auto& list = Parent()->FTabList;
+  auto it = std::find(list.begin(), list.end(), this);
+  if (it == list.end()) return;
+  list.erase(it);
+  const int at = std::clamp(Value, 0, static_cast<int>(list.size()));
+  list.insert(list.begin() + at, this);
+}
+
+void TWinControl::FixupTabList() {
+  // Controls with a read order take it; the others keep their place after them.
+  std::stable_sort(FTabList.begin(), FTabList.end(),
+                   [](const TWinControl* a, const TWinControl* b) {
+                     const int ka = a->FReadTabOrder < 0 ? INT32_MAX : a->FReadTabOrder;
+                     const int kb = b->FReadTabOrder < 0 ? INT32_MAX : b->FReadTabOrder;
+                     return ka < kb;
+                   });
+}
+
+void TWinControl::Loaded() {
+  TControl::Loaded();
+  FixupTabList();
+  for (TWinControl* c : FTabList) c->FReadTabOrder = -1;
+  Realign();
+}
+
+bool TWinControl::CanFocus() const {
+  const TCustomForm* form = GetParentForm(this);
+  if (!form || !form->Visible() || !form->Enabled()) return false;
+  for (const TControl* c = this; c && c != form; c = c->Parent())
+    if (!c->Visible() || !c->Enabled()) return false;
+  return true;
+}
+
+bool TWinControl::Focused() const {
+  return FHandle && GetFocus() == FHandle;
+}
+
+void TWinControl::SetFocus() {
+  TCustomForm* form = GetParentForm(this);
+  if (form && form != this) {
+    form->FocusControl(this);
+    return;
+  }
+  if (!CanFocus() && form != this)
+    throw EInvalidOperation("Cannot focus a disabled or invisible window");
+  vitrel::SetFocus(Handle());
+}
+
+void TWinControl::GetTabOrderList(std::vector<TWinControl*>& List) const {
+  for (TWinControl* c : FTabList) {
+    List.push_back(c);
+    c->GetTabOrderList(List);
+  }
+}
+
+TWinControl* TWinControl::FindNextControl(TWinControl* CurControl, bool GoForward,
+                                          bool CheckTabStop, bool CheckParent) const {
+  std::vector<TWinControl*> list;
+  GetTabOrderList(list);
+  if (list.empty()) return nullptr;
+  const int n = static_cast<int>(list.size());
+  auto at = std::find(list.begin(), list.end(), CurControl);
+  int start = at == list.end() ? (GoForward ? n - 1 : 0) : static_cast<int>(at - list.begin());
+  for (int step = 1; step <= n; ++step) {
+    const int i = ((start + (GoForward ? step : -step)) % n + n) % n;
+    TWinControl* c = list[static_cast<size_t>(i)];
+    if (c == CurControl) continue;
+    if (CheckTabStop && !c->TabStop()) continue;
+    if (CheckParent && c->Parent() != this) continue;
+    if (c->CanFocus()) return c;
+  }
+  return nullptr;
+}
+
+void TWinControl::SelectNext(TWinControl* CurControl, bool GoForward, bool CheckTabStop) {
+  if (TWinControl* next = FindNextControl(CurControl, GoForward, CheckTabStop, false))
+    next->SetFocus();
+}
+
+void TWinControl::SelectFirst() {
+  TWinControl* first = FindNextControl(nullptr, true, true, false);
+  if (!first) first = FindNextControl(nullptr, true, false, false);
+  if (first) first->SetFocus();
+}
+
+void TWinControl::KeyDown(WORD& Key, TShiftState Shift) {
+  OnKeyDown(this, Key, Shift);
+}
+
+void TWinControl::KeyUp(WORD& Key, TShiftState Shift) {
+  OnKeyUp(this, Key, Shift);
+}
+
+void TWinControl::KeyPress(char16_t& Key) {
+  OnKeyPress(this, Key);
+}
+
+LRESULT TWinControl::WantKeys() {
+  return 0;
+}
+
+void TWinControl::DoEnter() {
+  OnEnter(this);
+}
+
+void TWinControl::DoExit() {
+  OnExit(this);
+}
+
+bool TWinControl::DoKeyDown(TMessage& Message) {
+  WORD key = static_cast<WORD>(Message.WParam);
+  const TShiftState shift = KeyDataToShiftState(Message.LParam);
+  TCustomForm* form = GetParentForm(this);
+  if (form && form != this && form->KeyPreview()) {
+    static_cast<TWinControl*>(form)->KeyDown(key, shift);
+    if (key == 0) return true;
+  }
+  KeyDown(key, shift);
+  Message.WParam = key;
+  return key == 0;
+}
+
+bool TWinControl::DoKeyUp(TMessage& Message) {
+  WORD key = static_cast<WORD>(Message.WParam);
+  const TShiftState shift = KeyDataToShiftState(Message.LParam);
+  TCustomForm* form = GetParentForm(this);
+  if (form && form != this && form->KeyPreview()) {
+    static_cast<TWinControl*>(form)->KeyUp(key, shift);
+    if (key == 0) return true;
+  }
+  KeyUp(key, shift);
+  Message.WParam = key;
+  return key == 0;
+}
+
+bool TWinControl::DoKeyPress(TMessage& Message) {
+  char16_t ch = static_cast<char16_t>(Message.WParam);
+  TCustomForm* form = GetParentForm(this);
+  if (form && form != this && form->KeyPreview()) {
+    static_cast<TWinControl*>(form)->KeyPress(ch);
+    if (ch == 0) return true;
+  }
+  KeyPress(ch);
+  Message.WParam = ch;
+  return ch == 0;
+}
+
+void TWinControl::WMKey(TMessage& Message) {
+  switch (Message.Msg) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN: {
+      if (DoKeyDown(Message)) return;
+      const WORD key = static_cast<WORD>(Message.WParam);
+      LRESULT mask = 0;
+      switch (key) {
+        case VK_TAB:
+          mask = DLGC_WANTTAB;
+          break;
+        case VK_LEFT:
+        case VK_RIGHT:
+        case VK_UP:
+        case VK_DOWN:
+          mask = DLGC_WANTARROWS;
+          break;
+        case VK_RETURN:
+        case VK_ESCAPE:
+          mask = DLGC_WANTALLKEYS;
+          break;
+      }
+      if (mask && !(Perform(WM_GETDLGCODE, 0, 0) & (mask | DLGC_WANTALLKEYS)))
+        if (TCustomForm* form = GetParentForm(this))
+          if (form->Perform(CM_DIALOGKEY, key, Message.LParam) != 0) return;
+      DefaultHandler(Message);
+      return;
+    }
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+      if (!DoKeyUp(Message)) DefaultHandler(Message);
+      return;
+    default:  // WM_CHAR, WM_SYSCHAR
+      if (!DoKeyPress(Message)) DefaultHandler(Message);
+      return;
   }
 }
 
@@ -203,6 +548,10 @@ void TWinControl::WndProc(TMessage& Message) {
   }
   if (Message.Msg >= WM_MOUSEFIRST && Message.Msg <= WM_MBUTTONDBLCLK && IsControlMouseMsg(Message))
     return;
+  // A press on a control that takes the focus gives it the focus first.
+  if ((Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_LBUTTONDBLCLK) && FTabStop &&
+      !ComponentState().Contains(csDesigning) && !Focused() && CanFocus())
+    SetFocus();
   TControl::WndProc(Message);
 }
 
@@ -280,6 +629,37 @@ void TWinControl::Dispatch(TMessage& Message) {
       Invalidate();
       NotifyControls(CM_PARENTFONTCHANGED);
       break;
+    case CM_COLORCHANGED:
+      Invalidate();
+      NotifyControls(CM_PARENTCOLORCHANGED);
+      break;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+    case WM_CHAR:
+    case WM_SYSCHAR:
+      WMKey(Message);
+      break;
+    case WM_GETDLGCODE:
+      Message.Result = WantKeys();
+      break;
+    case WM_SETFOCUS:
+      if (TCustomForm* form = GetParentForm(this); form && form != this)
+        form->SetFocusedControl(this);
+      Invalidate();
+      DefaultHandler(Message);
+      break;
+    case WM_KILLFOCUS:
+      Invalidate();
+      DefaultHandler(Message);
+      break;
+    case CM_ENTER:
+      DoEnter();
+      break;
+    case CM_EXIT:
+      DoExit();
+      break;
     default:
       TControl::Dispatch(Message);
       break;
@@ -292,8 +672,10 @@ void TWinControl::DefaultHandler(TMessage& Message) {
 }
 
 void TWinControl::WMWindowPosChanged(TMessage& Message) {
+  const TSize oldClient{ClientWidth(), ClientHeight()};
   UpdateBounds();
   DefaultHandler(Message);
+  if (ClientWidth() != oldClient.cx || ClientHeight() != oldClient.cy) AlignControls(nullptr);
 }
 
 void TWinControl::NotifyControls(UINT Msg) {

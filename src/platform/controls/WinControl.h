@@ -3,12 +3,33 @@
 // routes mouse input to the graphic child under the point and paints its
 // graphic children on WM_PAINT. The handle is made on demand and can be
 // destroyed and made again from the control's state.
+//
+// The seams a control kind uses:
+//  - Painting: PaintWindow draws the control's own face on its back buffer
+//    (WM_PAINT), before its graphic children; TControlLook has the one plain
+//    look every kind shares. Invalidate when the state shown changes.
+//  - Focus: a kind that takes the focus sets TabStop (and csClickEvents for
+//    clicks); SetFocus, Tab and Shift+Tab (in TabOrder), clicks and the form's
+//    ActiveControl move it. WM_SETFOCUS makes the control the form's
+//    ActiveControl (CM_EXIT to the old one, CM_ENTER to the new, OnExit and
+//    OnEnter); a kind repaints its focus mark in DoEnter / DoExit.
+//  - Keys: WM_KEYDOWN goes to the form first when it has KeyPreview, then to
+//    KeyDown (OnKeyDown); a key left unhandled (Key not 0) that is Tab, an
+//    arrow, Enter or Escape, and that WantKeys (WM_GETDLGCODE) does not ask
+//    for, becomes the form's CM_DIALOGKEY: Tab moves the focus, Enter and
+//    Escape reach the default and cancel buttons. WM_CHAR goes to KeyPress
+//    (OnKeyPress), WM_KEYUP to KeyUp (OnKeyUp), the same way.
+//  - Layout: AlignControls places the aligned children inside
+//    AdjustClientRect's rectangle in the order top, bottom, left, right,
+//    client, custom (CustomAlignPosition), then moves the anchored ones, each
+//    time the client area or a child changes.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "platform/controls/Control.h"
+#include "platform/framework/Alignment.h"
 
 namespace vitrel {
 
@@ -52,6 +73,53 @@ class TWinControl : public TControl {
 
   void SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) override;
   TPoint ClientOrigin() const override;
+
+  // Layout of the children (see above). Between DisableAlign and EnableAlign
+  // nothing is laid out; the last EnableAlign lays out once.
+  void DisableAlign();
+  void EnableAlign();
+  void Realign();
+  bool AlignDisabled() const { return FAlignLevel > 0; }
+  // The child's place changed, or the client area (AControl null).
+  void AlignControls(TControl* AControl);
+
+  // Focus and tab order.
+  bool TabStop() const { return FTabStop; }
+  void SetTabStop(bool Value);
+  // The position among the parent's windowed children for Tab; -1 without a
+  // parent. Setting it moves the control there (clamped to the list).
+  int TabOrder() const;
+  void SetTabOrder(int Value);
+  // Visible and enabled, with every parent up to a visible, enabled form.
+  virtual bool CanFocus() const;
+  bool Focused() const;
+  // Gives the control the focus; raises EInvalidOperation "Cannot focus a
+  // disabled or invisible window" when it cannot take it.
+  virtual void SetFocus();
+  // The windowed children and theirs, in tab order, depth first.
+  void GetTabOrderList(std::vector<TWinControl*>& List) const;
+  // The next (or previous) control after CurControl that can take the focus,
+  // among this control's descendants, wrapping round; with CheckTabStop only
+  // tab stops. Null when there is none.
+  TWinControl* FindNextControl(TWinControl* CurControl, bool GoForward, bool CheckTabStop,
+                               bool CheckParent) const;
+  void SelectNext(TWinControl* CurControl, bool GoForward, bool CheckTabStop);
+  void SelectFirst();
+
+  TNotifyEvent OnEnter;
+  TNotifyEvent OnExit;
+  TKeyEvent OnKeyDown;
+  TKeyEvent OnKeyUp;
+  TKeyPressEvent OnKeyPress;
+
+  void Loaded() override;
+
+  // Publishing helpers of windowed kinds: TabOrder and TabStop (with the
+  // kind's default), and the focus and key events.
+  template <class T>
+  static void PublishTabs(TPublisher<T>& p, bool TabStopDefault);
+  template <class T>
+  static void PublishKeyEvents(TPublisher<T>& p);
   void Invalidate() override;
   void Update() override;
   void Repaint() override;
@@ -62,6 +130,8 @@ class TWinControl : public TControl {
   void DefaultHandler(TMessage& Message) override;
 
  protected:
+  // Tells every child (CM_PARENTFONTCHANGED, CM_PARENTCOLORCHANGED, ...).
+  void NotifyControls(UINT Msg);
   virtual void CreateParams(TCreateParams& Params);
   virtual void CreateWnd();
   virtual void DestroyWnd();
@@ -70,6 +140,25 @@ class TWinControl : public TControl {
   virtual void DestroyHandle();
   // Paints the window's own content before the graphic children.
   virtual void PaintWindow(TCanvas* Canvas);
+  // The area the aligned children share; kinds with borders shrink it.
+  virtual void AdjustClientRect(TRect& Rect);
+  // Where an alCustom child goes; the default leaves it where it is.
+  virtual void CustomAlignPosition(TControl* Control, int32_t& NewLeft, int32_t& NewTop,
+                                   int32_t& NewWidth, int32_t& NewHeight, TRect& AlignRect);
+  // Key handling of the control itself; setting Key (or the character) to 0
+  // ends it. The defaults fire the events.
+  virtual void KeyDown(WORD& Key, TShiftState Shift);
+  virtual void KeyUp(WORD& Key, TShiftState Shift);
+  virtual void KeyPress(char16_t& Key);
+  // The keys the control handles itself instead of the dialog: DLGC_ bits of
+  // WM_GETDLGCODE (the default answers 0).
+  virtual LRESULT WantKeys();
+  virtual void DoEnter();
+  virtual void DoExit();
+  // True when the form's preview or the control used the key message.
+  bool DoKeyDown(TMessage& Message);
+  bool DoKeyUp(TMessage& Message);
+  bool DoKeyPress(TMessage& Message);
   // Paints the visible graphic children that meet Area, bottom to top.
   void PaintControls(TCanvas* Canvas, const TRect& Area);
   // Shows or hides the window as Visible says.
@@ -89,10 +178,37 @@ class TWinControl : public TControl {
   void TrackMouse(const TMessage& Message);
   void WMPaint(TMessage& Message);
   void WMWindowPosChanged(TMessage& Message);
-  void NotifyControls(UINT Msg);
+  void WMKey(TMessage& Message);
+  void ArrangeControls(TControl* AControl);
+  void FixupTabList();
 
   std::vector<TControl*> FControls;
+  std::vector<TWinControl*> FTabList;  // windowed children in tab order
   TControl* FMouseControl = nullptr;
+  int FAlignLevel = 0;
+  bool FAlignPending = false;
+  bool FAligning = false;
+  bool FTabStop = false;
+  int FReadTabOrder = -1;  // TabOrder as read, applied in the parent's Loaded
 };
+
+template <class T>
+void TWinControl::PublishTabs(TPublisher<T>& p, bool TabStopDefault) {
+  p.Int("TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder)
+      .Type("TTabOrder")
+      .Bool("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop, TabStopDefault);
+}
+
+template <class T>
+void TWinControl::PublishKeyEvents(TPublisher<T>& p) {
+  p.Event("OnEnter", &TWinControl::OnEnter)
+      .Event("OnExit", &TWinControl::OnExit)
+      .Event("OnKeyDown", &TWinControl::OnKeyDown)
+      .Type("TKeyEvent")
+      .Event("OnKeyPress", &TWinControl::OnKeyPress)
+      .Type("TKeyPressEvent")
+      .Event("OnKeyUp", &TWinControl::OnKeyUp)
+      .Type("TKeyEvent");
+}
 
 }  // namespace vitrel

@@ -65,7 +65,8 @@ void TWindowManager::MouseInput(const TMouseInput& input) {
                       ((input.Modifiers & imControl) ? MK_CONTROL : 0);
   const TRect bounds = ScreenBounds(*window);
   const LPARAM client = MAKELPARAM(input.Screen.X - bounds.Left, input.Screen.Y - bounds.Top);
-  MSG msg{target, WM_MOUSEMOVE, keys, client, static_cast<DWORD>(input.Time), input.Screen};
+  MSG msg{target,       WM_MOUSEMOVE,   keys, client, static_cast<DWORD>(input.Time),
+          input.Screen, input.Modifiers};
   switch (input.Kind) {
     case miMove:
       break;

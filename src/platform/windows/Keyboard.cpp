@@ -24,6 +24,13 @@ bool IsSystemKey(const TKeyInput& input) {
 
 }  // namespace
 
+void TWindowManager::TakeInputState(const MSG& msg) {
+  FollowModifiers(SyncKeys, msg.lPrivate);
+  const bool down = msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN;
+  const bool up = msg.message == WM_KEYUP || msg.message == WM_SYSKEYUP;
+  if (down || up) SyncKeys[msg.wParam & 0xFF] = down;
+}
+
 void TWindowManager::KeyInput(const TKeyInput& input) {
   FollowModifiers(KeysDown, input.Modifiers);
   const bool wasDown = input.Kind != kiChar && KeysDown[input.VirtualKey & 0xFF];
@@ -38,7 +45,7 @@ void TWindowManager::KeyInput(const TKeyInput& input) {
   const bool system = IsSystemKey(input);
   LPARAM data = 1;
   if (input.Modifiers & imAlt) data |= KF_ALTDOWN_BIT;
-  MSG msg{target, 0, 0, 0, static_cast<DWORD>(input.Time), {}};
+  MSG msg{target, 0, 0, 0, static_cast<DWORD>(input.Time), {}, input.Modifiers};
   GetCursorPos(&msg.pt);
   switch (input.Kind) {
     case kiDown:
@@ -63,7 +70,7 @@ void TWindowManager::KeyInput(const TKeyInput& input) {
 SHORT GetKeyState(int virtualKey) {
   if (virtualKey < 0 || virtualKey > 255) return 0;
   TWindowManager& manager = WM();
-  bool down = manager.KeysDown[static_cast<size_t>(virtualKey)];
+  bool down = manager.SyncKeys[static_cast<size_t>(virtualKey)];
   if (virtualKey == VK_LBUTTON) down = (manager.Buttons & MK_LBUTTON) != 0;
   if (virtualKey == VK_RBUTTON) down = (manager.Buttons & MK_RBUTTON) != 0;
   if (virtualKey == VK_MBUTTON) down = (manager.Buttons & MK_MBUTTON) != 0;

@@ -54,9 +54,10 @@ constexpr LPARAM KF_ALTDOWN_BIT = 1 << 29;
 constexpr LPARAM KF_REPEAT_BIT = 1 << 30;
 constexpr LPARAM KF_UP_BIT = static_cast<LPARAM>(1u << 31);
 
-// The state of a key as the key input reported so far left it (not as the
-// messages taken so far): the high bit while it is down. Shift, Control and
-// Alt follow the modifiers of every key and mouse input.
+// The state of a key as the input messages taken from the queue so far left
+// it (so a handler sees the keys held when its message was queued): the high
+// bit while it is down. Shift, Control and Alt follow the modifiers of every
+// key and mouse message; mouse buttons are as they are now.
 SHORT GetKeyState(int virtualKey);
 
 }  // namespace vitrel

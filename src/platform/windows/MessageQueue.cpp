@@ -85,8 +85,11 @@ int Peek(MSG* out, HWND filter, UINT first, UINT last, bool remove) {
   if (remove) PumpNativeEvents(manager, queue);
   if (filter && filter != kThreadOnly && !manager.FindOnThisThread(filter)) return -1;
   MSG msg;
-  bool found = TakeQueued(queue.Posted, &msg, filter, first, last, remove) ||
-               TakeQueued(queue.Input, &msg, filter, first, last, remove);
+  bool found = TakeQueued(queue.Posted, &msg, filter, first, last, remove);
+  if (!found && TakeQueued(queue.Input, &msg, filter, first, last, remove)) {
+    found = true;
+    if (remove) manager.TakeInputState(msg);
+  }
   if (!found && queue.QuitPosted && PassesWindow(filter, nullptr)) {
     // WM_QUIT ignores the range filter.
     msg = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(queue.QuitCode), 0, 0, {}};

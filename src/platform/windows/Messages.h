@@ -22,8 +22,9 @@ struct MSG {
   UINT message = 0;
   WPARAM wParam = 0;
   LPARAM lParam = 0;
-  DWORD time = 0;  // GetTickCount when it was queued
-  POINT pt;        // the cursor, in screen coordinates, when it was queued
+  DWORD time = 0;      // GetTickCount when it was queued
+  POINT pt;            // the cursor, in screen coordinates, when it was queued
+  DWORD lPrivate = 0;  // input messages: imShift | imControl | imAlt held when queued
 };
 
 constexpr UINT WM_NULL = 0x0000;

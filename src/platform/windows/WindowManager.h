@@ -142,6 +142,9 @@ class TWindowManager final : public TWidgetsetSink {
   TClickState LastClick;
   uint32_t Buttons = 0;       // MK_ button flags held now
   std::bitset<256> KeysDown;  // virtual keys held now, as the key input reported
+  std::bitset<256> SyncKeys;  // the same, as the input messages taken so far left it
+  // An input message leaves the queue: the key state follows it.
+  void TakeInputState(const MSG& msg);
 
   std::recursive_mutex Lock;  // the window table and the queues' contents
 

@@ -101,18 +101,24 @@ TEST_F(KeyboardTest, KeysGoToTheFocusedWindowElseTheActiveOneAndNeverToADisabled
   }
 }
 
-TEST_F(KeyboardTest, KeyStateFollowsKeysAndModifiers) {
-  MakeWindow();
+TEST_F(KeyboardTest, KeyStateFollowsTheInputMessagesTakenFromTheQueue) {
+  HWND wnd = MakeWindow();
+  // What a handler of each message sees: the keys held when it was queued.
+  std::vector<std::pair<bool, bool>> seen;  // B down, Shift down
+  SetWindowMethod(wnd, [&](TMessage& m) {
+    if (m.Msg == WM_KEYDOWN || m.Msg == WM_KEYUP || m.Msg == WM_MOUSEMOVE)
+      seen.push_back({GetKeyState('B') < 0, GetKeyState(VK_SHIFT) < 0});
+    m.Result = DefWindowProcW(wnd, m.Msg, m.WParam, m.LParam);
+  });
   desktop.KeyDown('B');
-  EXPECT_LT(GetKeyState('B'), 0);
-  EXPECT_EQ(GetKeyState(VK_SHIFT), 0);
   desktop.KeyDown(VK_SHIFT, imShift);
-  EXPECT_LT(GetKeyState(VK_SHIFT), 0);
   desktop.KeyUp('B', imShift);
-  EXPECT_EQ(GetKeyState('B'), 0);
-  EXPECT_LT(GetKeyState(VK_SHIFT), 0);
-  desktop.MoveMouse(5, 5);  // no modifiers any more
-  EXPECT_EQ(GetKeyState(VK_SHIFT), 0);
+  desktop.MoveMouse(105, 105);  // no modifiers any more
+  EXPECT_EQ(GetKeyState('B'), 0) << "nothing taken yet";
+  Pump();
+  const std::vector<std::pair<bool, bool>> expected = {
+      {true, false}, {true, true}, {false, true}, {false, false}};
+  EXPECT_EQ(seen, expected);
   EXPECT_EQ(GetKeyState(-1), 0);
   EXPECT_EQ(GetKeyState(300), 0);
 }
