@@ -4,12 +4,14 @@
 #include "controls/LayerClasses.h"
 #include "platform/controls/MenuItem.h"
 #include "platform/controls/PopupMenu.h"
+#include "platform/controls/StandardControls.h"
 #include "platform/framework/ClassRegistry.h"
 
 namespace vitrel::tool {
 
 void RegisterFormClasses() {
-  RegisterClasses<TForm, TStandInForm, TPreviewForm, TPopupMenu, TMenuItem>();
+  RegisterStandardControls();
+  RegisterClasses<TStandInForm, TPreviewForm>();
   RegisterLayerClasses();
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/graphics/IconHandle.h"
+#include "platform/windows/FileDialog.h"
 #include "platform/windows/Handles.h"
 #include "platform/windows/Input.h"
 #include "platform/windows/Keyboard.h"
