@@ -620,6 +620,7 @@ void TWinControl::Dispatch(TMessage& Message) {
       break;
     case CM_ENABLEDCHANGED:
       if (FHandle) EnableWindow(FHandle, Enabled() ? TRUE : FALSE);
+      Invalidate();  // the look of most kinds shows it
       break;
     case CM_TEXTCHANGED:
       if (FHandle) SetWindowTextW(FHandle, Utf8ToUtf16(Text()).c_str());
