@@ -31,14 +31,31 @@ void TWindowManager::TakeInputState(const MSG& msg) {
   if (down || up) SyncKeys[msg.wParam & 0xFF] = down;
 }
 
+HWND TWindowManager::KeyTarget() {
+  if (IsWindow(Focus)) return Focus;
+  if (IsWindow(Active)) return Active;
+  return nullptr;
+}
+
+void TWindowManager::RetargetKeys(TMessageQueue& queue) {
+  // Keys typed ahead go where the focus is when they are taken, as the
+  // handling of the ones before may have moved it (Tab, then a letter).
+  const HWND target = KeyTarget();
+  if (!target) return;
+  TWindowRef window = Find(target);
+  if (!window || window->Queue != &queue) return;
+  std::lock_guard guard(Lock);
+  for (MSG& m : queue.Input)
+    if (m.message >= WM_KEYFIRST && m.message <= WM_KEYLAST) m.hwnd = target;
+}
+
 void TWindowManager::KeyInput(const TKeyInput& input) {
   FollowModifiers(KeysDown, input.Modifiers);
   const bool wasDown = input.Kind != kiChar && KeysDown[input.VirtualKey & 0xFF];
   if (input.Kind == kiDown) KeysDown[input.VirtualKey & 0xFF] = true;
   if (input.Kind == kiUp) KeysDown[input.VirtualKey & 0xFF] = false;
 
-  HWND target = IsWindow(Focus) ? Focus : nullptr;
-  if (!target && IsWindow(Active)) target = Active;
+  const HWND target = KeyTarget();
   TWindowRef window = target ? Find(target) : nullptr;
   if (!window || !IsWindowEnabled(target)) return;
 

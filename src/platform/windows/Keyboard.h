@@ -2,7 +2,9 @@
 //
 // Key input arrives through the widgetset sink and is queued as an input
 // message for the window that has the focus (the active window when none
-// has; nothing when neither is there or the window is disabled):
+// has; nothing when neither is there or the window is disabled). Keys typed
+// ahead go to the window that has the focus when they are taken from the
+// queue, since handling the ones before may have moved it:
 //   key down  WM_KEYDOWN, or WM_SYSKEYDOWN while Alt is held without Control
 //             and for F10;
 //   key up    WM_KEYUP, or WM_SYSKEYUP in the same cases;

@@ -86,6 +86,7 @@ int Peek(MSG* out, HWND filter, UINT first, UINT last, bool remove) {
   if (filter && filter != kThreadOnly && !manager.FindOnThisThread(filter)) return -1;
   MSG msg;
   bool found = TakeQueued(queue.Posted, &msg, filter, first, last, remove);
+  if (!found) manager.RetargetKeys(queue);
   if (!found && TakeQueued(queue.Input, &msg, filter, first, last, remove)) {
     found = true;
     if (remove) manager.TakeInputState(msg);

@@ -145,6 +145,10 @@ class TWindowManager final : public TWidgetsetSink {
   std::bitset<256> SyncKeys;  // the same, as the input messages taken so far left it
   // An input message leaves the queue: the key state follows it.
   void TakeInputState(const MSG& msg);
+  // Where keys go now: the focus, else the active window; null for neither.
+  HWND KeyTarget();
+  // Points the queued key messages at the window that has the focus now.
+  void RetargetKeys(TMessageQueue& queue);
 
   std::recursive_mutex Lock;  // the window table and the queues' contents
 

@@ -187,6 +187,17 @@ TEST_F(FocusTest, KeysReachTheFocusedControlAfterTheFormsPreview) {
                                            "press B x"}));
 }
 
+TEST_F(FocusTest, KeysTypedAheadGoWhereTheKeysBeforeThemMovedTheFocus) {
+  log.clear();
+  // All typed before the loop handles any of them.
+  desktop.Key(VK_TAB);
+  desktop.Key(VK_TAB);
+  desktop.KeyDown('Q');
+  Pump();
+  EXPECT_EQ(FocusedName(), "B");
+  EXPECT_EQ(log.back(), "down B 81");
+}
+
 TEST_F(FocusTest, FocusMovesWithClicksSetFocusAndActiveControlWithEnterAndExit) {
   log.clear();
   desktop.Click(100 + 20, 100 + 75);  // on B
