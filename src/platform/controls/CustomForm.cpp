@@ -7,6 +7,8 @@
 #include "platform/controls/Application.h"
 #include "platform/controls/Form.h"
 #include "platform/controls/FormResources.h"
+#include "platform/controls/Menu.h"
+#include "platform/controls/MenuItem.h"
 #include "platform/controls/Screen.h"
 #include "platform/framework/FormConvert.h"
 #include "platform/framework/PropInfo.h"
@@ -60,6 +62,12 @@ void InitiateActions(TWinControl* Parent, std::set<TBasicAction*>& Done) {
       c->InitiateAction();
     if (auto* win = dynamic_cast<TWinControl*>(c)) InitiateActions(win, Done);
   }
+}
+
+// The actions of menu entries not updated yet.
+void InitiateMenuActions(TMenuItem* Item, std::set<TBasicAction*>& Done) {
+  if (TBasicAction* action = Item->Action(); action && Done.insert(action).second) action->Update();
+  for (int i = 0; i < Item->Count(); ++i) InitiateMenuActions(Item->Items(i), Done);
 }
 
 }  // namespace
@@ -417,6 +425,8 @@ void TCustomForm::UpdateActions() {
       done.insert(list->ActionsList().begin(), list->ActionsList().end());
     }
   InitiateActions(this, done);
+  for (TComponent* c : std::vector<TComponent*>(ComponentList()))
+    if (auto* menu = dynamic_cast<TMenu*>(c)) InitiateMenuActions(menu->Items(), done);
 }
 
 void TCustomForm::Release() {

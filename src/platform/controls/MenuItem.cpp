@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/controls/Action.h"
 #include "platform/controls/Menu.h"
 #include "platform/framework/PropInfo.h"
 
@@ -9,19 +10,122 @@ namespace vitrel {
 
 TMenuItem::TMenuItem(TComponent* AOwner) : TComponent(AOwner) {}
 
+TMenuActionLink::TMenuActionLink(TMenuItem* AClient) : TActionLink(AClient), FClient(AClient) {}
+
+namespace {
+
+TCustomAction* Custom(TBasicAction* action) {
+  return dynamic_cast<TCustomAction*>(action);
+}
+
+}  // namespace
+
+bool TMenuActionLink::IsCaptionLinked() const {
+  TCustomAction* a = Custom(Action());
+  return a && FClient->Caption() == a->Caption();
+}
+bool TMenuActionLink::IsCheckedLinked() const {
+  TCustomAction* a = Custom(Action());
+  return a && FClient->Checked() == a->Checked();
+}
+bool TMenuActionLink::IsEnabledLinked() const {
+  TCustomAction* a = Custom(Action());
+  return a && FClient->Enabled() == a->Enabled();
+}
+bool TMenuActionLink::IsHintLinked() const {
+  TCustomAction* a = Custom(Action());
+  return a && FClient->Hint() == a->Hint();
+}
+bool TMenuActionLink::IsImageIndexLinked() const {
+  TCustomAction* a = Custom(Action());
+  return a && FClient->ImageIndex() == a->ImageIndex();
+}
+bool TMenuActionLink::IsVisibleLinked() const {
+  TCustomAction* a = Custom(Action());
+  return a && FClient->Visible() == a->Visible();
+}
+void TMenuActionLink::SetCaption(const std::string& Value) {
+  if (IsCaptionLinked()) FClient->SetCaption(Value);
+}
+void TMenuActionLink::SetChecked(bool Value) {
+  if (IsCheckedLinked()) FClient->SetChecked(Value);
+}
+void TMenuActionLink::SetEnabled(bool Value) {
+  if (IsEnabledLinked()) FClient->SetEnabled(Value);
+}
+void TMenuActionLink::SetHint(const std::string& Value) {
+  if (IsHintLinked()) FClient->SetHint(Value);
+}
+void TMenuActionLink::SetImageIndex(int32_t Value) {
+  if (IsImageIndexLinked()) FClient->SetImageIndex(Value);
+}
+void TMenuActionLink::SetVisible(bool Value) {
+  if (IsVisibleLinked()) FClient->SetVisible(Value);
+}
+
 TMenuItem::~TMenuItem() {
+  FActionLink.reset();
   Clear();
   if (FParent) FParent->Remove(this);
 }
 
 void TMenuItem::Publish(TPublisher<TMenuItem>& p) {
-  p.String("Caption", &TMenuItem::Caption, &TMenuItem::SetCaption)
+  p.Component("Action", &TMenuItem::Action, &TMenuItem::SetAction)
+      .String("Caption", &TMenuItem::Caption, &TMenuItem::SetCaption)
       .Type("TCaption")
+      .Stored(&TMenuItem::IsCaptionStored)
       .Bool("Checked", &TMenuItem::Checked, &TMenuItem::SetChecked, false)
+      .Stored(&TMenuItem::IsCheckedStored)
       .Bool("Enabled", &TMenuItem::Enabled, &TMenuItem::SetEnabled, true)
+      .Stored(&TMenuItem::IsEnabledStored)
       .String("Hint", &TMenuItem::Hint, &TMenuItem::SetHint)
+      .Stored(&TMenuItem::IsHintStored)
+      .Int("ImageIndex", &TMenuItem::ImageIndex, &TMenuItem::SetImageIndex, -1)
+      .Type("TImageIndex")
+      .Stored(&TMenuItem::IsImageIndexStored)
       .Bool("Visible", &TMenuItem::Visible, &TMenuItem::SetVisible, true)
+      .Stored(&TMenuItem::IsVisibleStored)
       .Event("OnClick", &TMenuItem::OnClick);
+}
+
+void TMenuItem::SetAction(TBasicAction* Value) {
+  if (!Value) {
+    FActionLink.reset();
+    return;
+  }
+  if (!FActionLink) FActionLink = std::make_unique<TMenuActionLink>(this);
+  if (FActionLink->Action() == Value) return;
+  FActionLink->SetAction(Value);
+  if (!ComponentState().Contains(csLoading)) ActionChange(Value, true);
+  Value->FreeNotification(this);
+}
+
+void TMenuItem::ActionChange(TBasicAction* Sender, bool CheckDefaults) {
+  auto* action = dynamic_cast<TCustomAction*>(Sender);
+  if (!action) return;
+  // Linking fills in what the entry leaves at its defaults.
+  if (!CheckDefaults || FCaption.empty()) SetCaption(action->Caption());
+  if (!CheckDefaults || !FChecked) SetChecked(action->Checked());
+  if (!CheckDefaults || FEnabled) SetEnabled(action->Enabled());
+  if (!CheckDefaults || FHint.empty()) SetHint(action->Hint());
+  if (!CheckDefaults || FImageIndex < 0) SetImageIndex(action->ImageIndex());
+  if (!CheckDefaults || FVisible) SetVisible(action->Visible());
+}
+
+void TMenuItem::Loaded() {
+  TComponent::Loaded();
+  if (FActionLink && FActionLink->Action()) ActionChange(FActionLink->Action(), true);
+}
+
+void TMenuItem::Notification(TComponent* AComponent, TOperation Operation) {
+  TComponent::Notification(AComponent, Operation);
+  if (Operation == opRemove && FActionLink && AComponent == FActionLink->Action())
+    SetAction(nullptr);
+}
+
+void TMenuItem::InitiateActions() {
+  if (FActionLink) FActionLink->Update();
+  for (TMenuItem* item : std::vector<TMenuItem*>(FItems)) item->InitiateActions();
 }
 
 TMenuItem* TMenuItem::Items(int Index) const {
@@ -71,7 +175,16 @@ TMenu* TMenuItem::GetParentMenu() const {
 }
 
 void TMenuItem::Click() {
-  if (FEnabled) OnClick(this);
+  if (!FEnabled) return;
+  TBasicAction* action = Action();
+  // A handler of its own wins over the action, unless it is the action's.
+  if (action &&
+      (!OnClick.Assigned() || (!OnClick.HandlerName().empty() &&
+                               OnClick.HandlerName() == action->OnExecute.HandlerName()))) {
+    FActionLink->Execute(this);
+    return;
+  }
+  OnClick(this);
 }
 
 TComponent* TMenuItem::GetParentComponent() const {

@@ -3,9 +3,11 @@
 // their menu, and a separator is an item whose caption is "-".
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/controls/ActionLink.h"
 #include "platform/framework/Component.h"
 #include "platform/framework/Events.h"
 
@@ -14,6 +16,31 @@ namespace vitrel {
 template <class T>
 class TPublisher;
 class TMenu;
+class TMenuItem;
+
+// A menu entry's link to its action: caption, checked, enabled and visible
+// state, hint and image index, each while the entry still has the action's.
+class TMenuActionLink : public TActionLink {
+  VITREL_CLASS(TMenuActionLink, TActionLink)
+
+  explicit TMenuActionLink(TMenuItem* AClient);
+
+  bool IsCaptionLinked() const override;
+  bool IsCheckedLinked() const override;
+  bool IsEnabledLinked() const override;
+  bool IsHintLinked() const override;
+  bool IsImageIndexLinked() const override;
+  bool IsVisibleLinked() const override;
+  void SetCaption(const std::string& Value) override;
+  void SetChecked(bool Value) override;
+  void SetEnabled(bool Value) override;
+  void SetHint(const std::string& Value) override;
+  void SetImageIndex(int32_t Value) override;
+  void SetVisible(bool Value) override;
+
+ private:
+  TMenuItem* FClient;
+};
 
 class TMenuItem : public TComponent {
   VITREL_CLASS(TMenuItem, TComponent)
@@ -35,6 +62,17 @@ class TMenuItem : public TComponent {
   const std::string& Hint() const { return FHint; }
   void SetHint(const std::string& Value) { FHint = Value; }
   bool IsLine() const { return FCaption == "-"; }
+  // Into the image list of the menu (or of the action's list); -1: none.
+  int32_t ImageIndex() const { return FImageIndex; }
+  void SetImageIndex(int32_t Value) { FImageIndex = Value; }
+
+  // The entry follows the action as a control does (see TControl::Action):
+  // choosing the entry executes it.
+  TBasicAction* Action() const { return FActionLink ? FActionLink->Action() : nullptr; }
+  void SetAction(TBasicAction* Value);
+  // Updates the actions of this entry and of every entry below it (before a
+  // menu is shown, and in the idle pass).
+  void InitiateActions();
 
   int Count() const { return static_cast<int>(FItems.size()); }
   // Raises EMenuError "Menu index out of range" outside 0..Count-1.
@@ -52,8 +90,10 @@ class TMenuItem : public TComponent {
   // The menu this entry belongs to, or null.
   TMenu* GetParentMenu() const;
 
-  // Fires OnClick when the entry is enabled.
+  // Fires OnClick (or executes the action) when the entry is enabled.
   virtual void Click();
+  void Loaded() override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
   TNotifyEvent OnClick;
 
   TComponent* GetParentComponent() const override;
@@ -62,11 +102,20 @@ class TMenuItem : public TComponent {
 
  private:
   friend class TMenu;
+  void ActionChange(TBasicAction* Sender, bool CheckDefaults);
+  bool IsCaptionStored() const { return !FActionLink || !FActionLink->IsCaptionLinked(); }
+  bool IsCheckedStored() const { return !FActionLink || !FActionLink->IsCheckedLinked(); }
+  bool IsEnabledStored() const { return !FActionLink || !FActionLink->IsEnabledLinked(); }
+  bool IsHintStored() const { return !FActionLink || !FActionLink->IsHintLinked(); }
+  bool IsImageIndexStored() const { return !FActionLink || !FActionLink->IsImageIndexLinked(); }
+  bool IsVisibleStored() const { return !FActionLink || !FActionLink->IsVisibleLinked(); }
   std::string FCaption;
   std::string FHint;
   bool FChecked = false;
   bool FEnabled = true;
   bool FVisible = true;
+  int32_t FImageIndex = -1;
+  std::unique_ptr<TMenuActionLink> FActionLink;
   TMenuItem* FParent = nullptr;
   TMenu* FMenu = nullptr;  // set on a menu's root entry
   std::vector<TMenuItem*> FItems;

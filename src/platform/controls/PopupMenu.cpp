@@ -59,6 +59,8 @@ void TPopupMenu::Notification(TComponent* AComponent, TOperation Operation) {
 
 void TPopupMenu::Popup(int32_t X, int32_t Y) {
   FPopupPoint = {X, Y};
+  // The entries show their actions' state as it is now.
+  Items()->InitiateActions();
   OnPopup(this);
   std::vector<TMenuItem*> commands;
   HMENU menu = BuildMenu(Items(), commands);

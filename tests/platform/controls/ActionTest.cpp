@@ -6,6 +6,8 @@
 #include "platform/controls/Button.h"
 #include "platform/controls/ControlsTestSupport.h"
 #include "platform/controls/FormResources.h"
+#include "platform/controls/MenuItem.h"
+#include "platform/controls/PopupMenu.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/framework/ClassRegistry.h"
 #include "platform/framework/FormConvert.h"
@@ -217,6 +219,34 @@ TEST_F(ActionTest, ClicksExecuteTheActionUnlessItIsDisabled) {
   form->Button2->OnClick = [](TObject*) { Journal.push_back("own click"); };
   form->Button2->Click();
   EXPECT_EQ(Journal, std::vector<std::string>{"own click"});
+}
+
+TEST_F(ActionTest, MenuEntriesFollowTheirActionsAndExecuteThem) {
+  auto* menu = new TPopupMenu(form);
+  auto* del = new TMenuItem(form);
+  del->SetName("Delete1");
+  menu->Items()->Add(del);
+  del->SetAction(form->Action2);
+  form->Action2->SetImageIndex(1);
+  EXPECT_EQ(del->Caption(), "Delete");
+  EXPECT_EQ(del->ImageIndex(), 1);
+  // The state shown is the one the update gives just before the menu opens.
+  form->Action2->OnUpdate = [&](TObject*) { form->Action2->SetEnabled(false); };
+  desktop.SetPopupScript([](const std::vector<TPopupMenuItem>& items, TPoint) {
+    return items.empty() || !items[0].Enabled ? 0u : items[0].Command;
+  });
+  Journal.clear();
+  menu->Popup(10, 10);
+  ASSERT_EQ(desktop.LastPopupMenu().Items.size(), 1u);
+  EXPECT_EQ(desktop.LastPopupMenu().Items[0].Text, "Delete");
+  EXPECT_FALSE(desktop.LastPopupMenu().Items[0].Enabled);
+  EXPECT_EQ(Journal, std::vector<std::string>{"list Action2"}) << "only the entry's action; "
+                                                                  "a disabled entry is not chosen";
+  form->Action2->OnUpdate = [&](TObject*) { form->Action2->SetEnabled(true); };
+  Journal.clear();
+  menu->Popup(10, 10);
+  EXPECT_EQ(Journal, (std::vector<std::string>{"list Action2", "execute Action2"}));
+  desktop.SetPopupScript(nullptr);
 }
 
 TEST_F(ActionTest, AFreedActionUnlinksItsControlsAndLeavesItsList) {
