@@ -6,6 +6,7 @@ namespace vitrel {
 
 void TForm::Publish(TPublisher<TForm>& p) {
   // A form has no frame of its own: its size is its client size, stored as such.
+  p.Component("ActiveControl", &TCustomForm::ActiveControl, &TCustomForm::SetActiveControl);
   p.Int("Width", &TControl::Width, &TControl::SetWidth)
       .Stored(false)
       .Int("Height", &TControl::Height, &TControl::SetHeight)
@@ -19,6 +20,8 @@ void TForm::Publish(TPublisher<TForm>& p) {
   PublishEnabled(p);
   PublishFont(p);
   p.Bool("ParentFont", &TControl::ParentFont, &TControl::SetParentFont, false);
+  p.Int("HelpContext", &TCustomForm::HelpContext, &TCustomForm::SetHelpContext, 0)
+      .Bool("KeyPreview", &TCustomForm::KeyPreview, &TCustomForm::SetKeyPreview, false);
   p.Bool("OldCreateOrder", &TCustomForm::OldCreateOrder, &TCustomForm::SetOldCreateOrder, false)
       .Int("PixelsPerInch", &TCustomForm::PixelsPerInch, &TCustomForm::SetPixelsPerInch)
       .Enum("Position", &TCustomForm::Position, &TCustomForm::SetPosition, PositionType, poDesigned)

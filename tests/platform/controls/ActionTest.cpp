@@ -61,6 +61,7 @@ class TActionForm : public TForm {
 const char* const kForm = R"(object ActionForm: TActionForm
   Left = 100
   Top = 100
+  ActiveControl = Button1
   BorderStyle = bsNone
   ClientHeight = 120
   ClientWidth = 200
@@ -69,6 +70,7 @@ const char* const kForm = R"(object ActionForm: TActionForm
   Font.Height = -11
   Font.Name = 'Tahoma'
   Font.Style = []
+  KeyPreview = True
   PixelsPerInch = 96
   TextHeight = 13
   object Button1: TButton
@@ -151,6 +153,9 @@ TEST_F(ActionTest, AFormFileLinksControlsToActionsAndOwnCaptionsWin) {
   EXPECT_EQ(form->Button2->Caption(), "Delete");
   EXPECT_EQ(form->Button2->TabOrder(), 0);
   EXPECT_EQ(form->Button1->ModalResult(), mrOk);
+  EXPECT_TRUE(form->KeyPreview());
+  EXPECT_TRUE(form->Button1->Focused())
+      << "the form's ActiveControl, though not first in tab order";
 
   // A caption equal to the action's follows it; one of the control's own stays.
   form->Action2->SetCaption("Remove");
