@@ -1,5 +1,6 @@
 #include "platform/controls/CustomForm.h"
 
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "platform/windows/Input.h"
 #include "platform/windows/Keyboard.h"
 #include "platform/windows/MessageQueue.h"
+#include "platform/windows/Monitor.h"
 
 namespace vitrel {
 
@@ -181,8 +183,66 @@ void TCustomForm::CreateHandle() {
 
 void TCustomForm::SetBorderStyle(TFormBorderStyle Value) {
   if (FBorderStyle == Value) return;
+  const int32_t clientWidth = ClientWidth(), clientHeight = ClientHeight();
+  const TRect outer = BoundsRect();
   FBorderStyle = Value;
   if (FHandle) ApplyBorderStyle();
+  // A form file stores the client size the form was designed at; a border
+  // changed while it is read (a component taking the form over) keeps it.
+  // Otherwise the outer bounds stay, as the classic form's do.
+  if (ComponentState().Contains(csLoading) || FCreating) {
+    SetClientSize(clientWidth, clientHeight);
+  } else if (FHandle) {
+    const TRect window = BoundsToWindow(outer);
+    SetWindowPos(FHandle, nullptr, window.Left, window.Top, window.Width(), window.Height(),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    UpdateBounds();
+  }
+  AlignControls(nullptr);
+}
+
+TRect TCustomForm::FrameExtents() const {
+  const int32_t padded = GetSystemMetrics(SM_CXPADDEDBORDER);
+  const int32_t fixed = GetSystemMetrics(SM_CXFIXEDFRAME) + padded;
+  const int32_t sizing = GetSystemMetrics(SM_CXSIZEFRAME) + padded;
+  const int32_t caption = GetSystemMetrics(SM_CYCAPTION);
+  const int32_t small = GetSystemMetrics(SM_CYSMCAPTION);
+  switch (FBorderStyle) {
+    case bsNone:
+      return {};
+    case bsSingle:
+    case bsDialog:
+      return {fixed, fixed + caption, fixed, fixed};
+    case bsToolWindow:
+      return {fixed, fixed + small, fixed, fixed};
+    case bsSizeToolWin:
+      return {sizing, sizing + small, sizing, sizing};
+    case bsSizeable:
+    default:
+      return {sizing, sizing + caption, sizing, sizing};
+  }
+}
+
+TRect TCustomForm::ClientRect() const {
+  const TRect f = FrameExtents();
+  return Rect(0, 0, std::max(0, FWidth - f.Left - f.Right),
+              std::max(0, FHeight - f.Top - f.Bottom));
+}
+
+void TCustomForm::SetClientSize(int32_t AWidth, int32_t AHeight) {
+  const TRect f = FrameExtents();
+  SetBounds(FLeft, FTop, AWidth + f.Left + f.Right, AHeight + f.Top + f.Bottom);
+}
+
+TRect TCustomForm::BoundsToWindow(const TRect& B) const {
+  const TRect f = FrameExtents();
+  return Rect(B.Left + f.Left, B.Top + f.Top, std::max(B.Left + f.Left, B.Right - f.Right),
+              std::max(B.Top + f.Top, B.Bottom - f.Bottom));
+}
+
+TRect TCustomForm::WindowToBounds(const TRect& W) const {
+  const TRect f = FrameExtents();
+  return Rect(W.Left - f.Left, W.Top - f.Top, W.Right + f.Right, W.Bottom + f.Bottom);
 }
 
 void TCustomForm::ApplyBorderStyle() {

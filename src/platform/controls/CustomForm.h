@@ -82,8 +82,15 @@ class TCustomForm : public TWinControl {
   // BeforeDestruction, then delete.
   void Free();
 
+  // The frame the desktop draws round the window: the form's bounds (Left,
+  // Top, Width, Height) are its outer ones, its client area is the window.
+  // Changing it keeps the outer bounds, except while the form file is read:
+  // then the client size it stores stays.
   TFormBorderStyle BorderStyle() const { return FBorderStyle; }
   void SetBorderStyle(TFormBorderStyle Value);
+  // The frame's thickness on each side for the border style (all 0 for bsNone).
+  TRect FrameExtents() const;
+  TRect ClientRect() const override;
   TWindowState WindowState() const { return FWindowState; }
   void SetWindowState(TWindowState Value);
   TPosition Position() const { return FPosition; }
@@ -153,6 +160,10 @@ class TCustomForm : public TWinControl {
  protected:
   void CreateParams(TCreateParams& Params) override;
   void CreateHandle() override;
+  // Outer size = client size + the frame, even below the frame's own size.
+  void SetClientSize(int32_t AWidth, int32_t AHeight) override;
+  TRect BoundsToWindow(const TRect& Bounds) const override;
+  TRect WindowToBounds(const TRect& Window) const override;
   void PaintWindow(TCanvas* ACanvas) override;
   void UpdateShowing() override;
   virtual void Paint();

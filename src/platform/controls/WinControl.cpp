@@ -101,7 +101,9 @@ void TWinControl::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t
   if (FHandle) {
     // The window manager answers with WM_WINDOWPOSCHANGED, which takes the new
     // bounds; reading them back covers a hook that keeps the message.
-    SetWindowPos(FHandle, nullptr, ALeft, ATop, AWidth, AHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+    const TRect window = BoundsToWindow(Bounds(ALeft, ATop, AWidth, AHeight));
+    SetWindowPos(FHandle, nullptr, window.Left, window.Top, window.Width(), window.Height(),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
     UpdateBounds();
   } else {
     FLeft = ALeft;
@@ -449,6 +451,7 @@ void TWinControl::UpdateBounds() {
     vitrel::ScreenToClient(Parent()->FHandle, &origin);
     OffsetRect(r, origin.X - r.Left, origin.Y - r.Top);
   }
+  r = WindowToBounds(r);
   FLeft = r.Left;
   FTop = r.Top;
   FWidth = r.Width();
@@ -479,10 +482,11 @@ void TWinControl::CreateParams(TCreateParams& Params) {
   Params.Caption = Text();
   Params.Style = WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
   if (!Enabled()) Params.Style |= WS_DISABLED;
-  Params.X = FLeft;
-  Params.Y = FTop;
-  Params.Width = FWidth;
-  Params.Height = FHeight;
+  const TRect window = BoundsToWindow(BoundsRect());
+  Params.X = window.Left;
+  Params.Y = window.Top;
+  Params.Width = window.Width();
+  Params.Height = window.Height();
   Params.WndParent = Parent() ? Parent()->FHandle : nullptr;
 }
 

@@ -165,6 +165,11 @@ class TWinControl : public TControl {
   virtual void UpdateShowing();
   // Takes the bounds the window really has.
   void UpdateBounds();
+  // The window's rectangle for the control's bounds, and back: the same for
+  // controls; a form's bounds include the frame the desktop draws outside
+  // its window.
+  virtual TRect BoundsToWindow(const TRect& Bounds) const { return Bounds; }
+  virtual TRect WindowToBounds(const TRect& Window) const { return Window; }
   // The control the mouse is over now (a graphic child, this control or
   // none): the one it left gets CM_MOUSELEAVE, the new one CM_MOUSEENTER,
   // each with the control in LParam.

@@ -113,6 +113,19 @@ int GetSystemMetrics(int index) {
       return virtualScreen.Height();
     case SM_CMONITORS:
       return static_cast<int>(screens.size());
+    // The classic desktop's frames at 96 dots per inch.
+    case SM_CYCAPTION:
+      return 22;
+    case SM_CYSMCAPTION:
+      return 18;
+    case SM_CXFIXEDFRAME:
+    case SM_CYFIXEDFRAME:
+      return 3;
+    case SM_CXSIZEFRAME:
+    case SM_CYSIZEFRAME:
+      return 4;
+    case SM_CXPADDEDBORDER:
+      return 4;
   }
   return 0;
 }

@@ -7,6 +7,15 @@ namespace vitrel {
 
 constexpr int SM_CXSCREEN = 0;
 constexpr int SM_CYSCREEN = 1;
+// The frame a desktop draws round a window of the style, outside the window:
+// caption heights and frame thicknesses (the padded border adds to both).
+constexpr int SM_CYCAPTION = 4;
+constexpr int SM_CXFIXEDFRAME = 7;
+constexpr int SM_CYFIXEDFRAME = 8;
+constexpr int SM_CXSIZEFRAME = 32;
+constexpr int SM_CYSIZEFRAME = 33;
+constexpr int SM_CYSMCAPTION = 51;
+constexpr int SM_CXPADDEDBORDER = 92;
 constexpr int SM_CXICON = 11;
 constexpr int SM_CYICON = 12;
 constexpr int SM_CXFULLSCREEN = 16;

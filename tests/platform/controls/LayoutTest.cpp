@@ -2,6 +2,9 @@
 
 #include "platform/controls/ControlsTestSupport.h"
 #include "platform/controls/SizeConstraints.h"
+#include "platform/framework/ClassRegistry.h"
+#include "platform/framework/FormConvert.h"
+#include "platform/framework/Stream.h"
 
 namespace vitrel::testing {
 namespace {
@@ -136,6 +139,74 @@ TEST_F(LayoutTest, ChildrenFollowTheirParentsColourAndAlignmentDisabledDefersLay
   EXPECT_EQ(top->BoundsRect(), Bounds(5, 5, 10, 20));
   panel->EnableAlign();
   EXPECT_EQ(top->BoundsRect(), Bounds(0, 0, 100, 20));
+}
+
+}  // namespace
+}  // namespace vitrel::testing
+
+namespace vitrel::testing {
+namespace {
+
+class FormFrameTest : public ControlsTest {};
+
+TEST_F(FormFrameTest, OuterSizeIsTheClientAreaPlusTheFrameOfTheBorderStyle) {
+  struct Case {
+    TFormBorderStyle Style;
+    TRect Frame;  // left, top (caption included), right, bottom
+  };
+  const Case cases[] = {
+      {bsNone, {0, 0, 0, 0}},    {bsSingle, {7, 29, 7, 7}},     {bsSizeable, {8, 30, 8, 8}},
+      {bsDialog, {7, 29, 7, 7}}, {bsToolWindow, {7, 25, 7, 7}}, {bsSizeToolWin, {8, 26, 8, 8}},
+  };
+  for (const Case& k : cases) {
+    std::unique_ptr<TForm> form(new TForm(nullptr));
+    form->SetBorderStyle(k.Style);
+    form->SetBounds(100, 50, 10, 10);
+    form->SetClientWidth(513);
+    form->SetClientHeight(387);
+    const int32_t fw = k.Frame.Left + k.Frame.Right, fh = k.Frame.Top + k.Frame.Bottom;
+    EXPECT_EQ(form->Width(), 513 + fw) << int(k.Style);
+    EXPECT_EQ(form->Height(), 387 + fh) << int(k.Style);
+    form->Show();
+    Pump();
+    // The window is the client area; the desktop draws the frame round it.
+    const auto shown = desktop.Window(form->Handle());
+    ASSERT_TRUE(shown) << int(k.Style);
+    EXPECT_EQ(shown->Bounds, Bounds(100 + k.Frame.Left, 50 + k.Frame.Top, 513, 387))
+        << int(k.Style);
+    EXPECT_EQ(form->ClientOrigin(), (TPoint{100 + k.Frame.Left, 50 + k.Frame.Top})) << int(k.Style);
+    // The user moves and sizes the window: the outer bounds follow.
+    desktop.MoveWindowTo(form->Handle(), Bounds(300, 200, 400, 300));
+    Pump();
+    EXPECT_EQ(form->BoundsRect(), Bounds(300 - k.Frame.Left, 200 - k.Frame.Top, 400 + fw, 300 + fh))
+        << int(k.Style);
+    EXPECT_EQ(form->ClientWidth(), 400) << int(k.Style);
+  }
+}
+
+TEST_F(FormFrameTest, ABorderChangedAtRunTimeKeepsTheOuterBoundsAndOneReadKeepsTheClientSize) {
+  std::unique_ptr<TForm> form(new TForm(nullptr));
+  form->SetBorderStyle(bsSizeable);
+  form->SetBounds(100, 100, 529, 425);
+  EXPECT_EQ(form->ClientWidth(), 513);
+  EXPECT_EQ(form->ClientHeight(), 387);
+  form->Show();
+  Pump();
+  form->SetBorderStyle(bsNone);
+  EXPECT_EQ(form->BoundsRect(), Bounds(100, 100, 529, 425));
+  EXPECT_EQ(form->ClientWidth(), 529);
+  EXPECT_EQ(desktop.Window(form->Handle())->Bounds, Bounds(100, 100, 529, 425));
+
+  // A form file: a component that removes the border while the form is read
+  // leaves the client size the file stores.
+  RegisterClasses<TForm>();
+  TStringStream text(
+      "object F: TForm\n  BorderStyle = bsSingle\n  ClientHeight = 80\n  ClientWidth = 120\nend\n");
+  std::unique_ptr<TComponent> read(ReadRootComponent(text));
+  auto* f = dynamic_cast<TForm*>(read.get());
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->Width(), 134);
+  EXPECT_EQ(f->ClientWidth(), 120);
 }
 
 }  // namespace
