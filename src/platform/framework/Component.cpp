@@ -239,23 +239,4 @@ void TComponent::GetChildren(const std::function<void(TComponent*)>& Proc, TComp
     if (c->GetParentComponent() == this) Proc(c);
 }
 
-void TComponent::DefineProperties(TFiler* Filer) {
-  TPersistent::DefineProperties(Filer);
-  // Signed 16-bit halves, as the builder writes them.
-  auto half = [this](int shift) {
-    return static_cast<int16_t>((static_cast<uint32_t>(FDesignInfo) >> shift) & 0xFFFF);
-  };
-  auto setHalf = [this](int shift, int64_t value) {
-    const uint32_t mask = 0xFFFFu << shift;
-    const uint32_t bits = (static_cast<uint32_t>(value) & 0xFFFFu) << shift;
-    FDesignInfo = static_cast<int32_t>((static_cast<uint32_t>(FDesignInfo) & ~mask) | bits);
-  };
-  Filer->DefineProperty(
-      "Left", [setHalf](TReader& r) { setHalf(0, r.ReadInteger()); },
-      [half](TWriter& w) { w.WriteInteger(half(0)); }, half(0) != 0);
-  Filer->DefineProperty(
-      "Top", [setHalf](TReader& r) { setHalf(16, r.ReadInteger()); },
-      [half](TWriter& w) { w.WriteInteger(half(16)); }, half(16) != 0);
-}
-
 }  // namespace vitrel

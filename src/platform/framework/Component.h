@@ -68,11 +68,6 @@ class TComponent : public TPersistent {
   virtual void SetName(const std::string& NewName);
   int32_t Tag() const { return FTag; }
   void SetTag(int32_t Value) { FTag = Value; }
-  // Where a builder shows a component that is no control: Left in the low
-  // 16 bits, Top in the high ones. Form files store it as "Left" and "Top"
-  // (controls have published Left and Top of their own, read first).
-  int32_t DesignInfo() const { return FDesignInfo; }
-  void SetDesignInfo(int32_t Value) { FDesignInfo = Value; }
 
   TComponentState ComponentState() const { return FComponentState; }
   // Where the builder shows a component that is no control (an icon on the
@@ -120,7 +115,6 @@ class TComponent : public TPersistent {
   virtual void ValidateRename(TComponent* AComponent, const std::string& CurName,
                               const std::string& NewName);
   void SetComponentState(TComponentStateItem Item, bool Value);
-  void DefineProperties(TFiler* Filer) override;
 
  private:
   void Insert(TComponent* AComponent);
