@@ -37,7 +37,13 @@ void TForm::Publish(TPublisher<TForm>& p) {
       .Type("TCloseQueryEvent")
       .Event("OnCreate", &TCustomForm::OnCreate)
       .Event("OnDestroy", &TCustomForm::OnDestroy)
-      .Event("OnHide", &TCustomForm::OnHide);
+      .Event("OnHide", &TCustomForm::OnHide)
+      .Event("OnKeyDown", &TWinControl::OnKeyDown)
+      .Type("TKeyEvent")
+      .Event("OnKeyPress", &TWinControl::OnKeyPress)
+      .Type("TKeyPressEvent")
+      .Event("OnKeyUp", &TWinControl::OnKeyUp)
+      .Type("TKeyEvent");
   PublishMouseEvents(p);
   p.Event("OnPaint", &TCustomForm::OnPaint).Event("OnShow", &TCustomForm::OnShow);
 }

@@ -43,7 +43,11 @@ class TActionForm : public TForm {
         .Handler("ActionList1Update", &TActionForm::ActionList1Update)
         .Handler("Action1Execute", &TActionForm::Action1Execute)
         .Handler("Action2Execute", &TActionForm::Action2Execute)
-        .Handler("Action2Update", &TActionForm::Action2Update);
+        .Handler("Action2Update", &TActionForm::Action2Update)
+        .Handler("FormKeyDown", &TActionForm::FormKeyDown);
+  }
+  void FormKeyDown(TObject*, WORD& Key, TShiftState) {
+    Journal.push_back("form key " + std::to_string(Key));
   }
   void ActionList1Update(TBasicAction* Action, bool& Handled) {
     Journal.push_back("list " + Action->Name());
@@ -73,6 +77,7 @@ const char* const kForm = R"(object ActionForm: TActionForm
   KeyPreview = True
   PixelsPerInch = 96
   TextHeight = 13
+  OnKeyDown = FormKeyDown
   object Button1: TButton
     Left = 8
     Top = 8
