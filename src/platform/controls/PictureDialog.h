@@ -1,5 +1,5 @@
 // TOpenPictureDialog and TSavePictureDialog: file dialogs for pictures, which
-// show the picture under the cursor beside the list. Their filter starts as
+// show the picture under the cursor below the list. Their filter starts as
 // the image formats the codecs read.
 #pragma once
 

@@ -139,7 +139,7 @@ struct TFileDialogRequest {
   bool OverwritePrompt = false;   // fdSave: ask before choosing an existing file
   bool HideReadOnly = false;
   bool EnableSizing = true;
-  bool PreviewPictures = false;  // show the chosen picture beside the list
+  bool PreviewPictures = false;  // show the picture under the cursor below the list
 };
 
 struct TFileDialogAnswer {

@@ -6,8 +6,10 @@
 // they wait for is there, with a generous limit.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QFileDialog>
+#include <QLabel>
 #include <QTimer>
 
 #include <filesystem>
@@ -19,6 +21,8 @@
 #include "platform/controls/Button.h"
 #include "platform/controls/Form.h"
 #include "platform/controls/OpenDialog.h"
+#include "platform/controls/PictureDialog.h"
+#include "platform/graphics/canvas/Bitmap.h"
 #include "platform/windows/Windows.h"
 
 namespace vitrel {
@@ -164,6 +168,53 @@ TEST_F(QtControlsTest, AnOpenDialogIsARealFileDialogTheUserTypesANameInto) {
   EXPECT_TRUE(typed);
   EXPECT_TRUE(chosen);
   EXPECT_EQ(fs::path(open.FileName()).filename(), "chosen.png") << open.FileName();
+  fs::remove_all(dir);
+}
+
+TEST_F(QtControlsTest, APictureDialogPreviewsThePictureUnderTheCursor) {
+  namespace fs = std::filesystem;
+  const fs::path dir =
+      fs::temp_directory_path() / ("vitrel-qt-preview-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  TBitmap picture;
+  picture.SetPixelFormat(pf24bit);
+  picture.SetSize(40, 30);
+  picture.Canvas()->Brush()->SetColor(clRed);
+  picture.Canvas()->FillRect(Rect(0, 0, 40, 30));
+  picture.SaveToFile((dir / "pic.bmp").string());
+  TOpenPictureDialog open(nullptr);
+  open.SetInitialDir(dir.string());
+  QTimer user;
+  bool selected = false, previewed = false;
+  const auto start = Clock::now();
+  QObject::connect(&user, &QTimer::timeout, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (Clock::now() - start > kPatience) {
+      if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+      return;
+    }
+    if (!dialog || !dialog->isVisible()) return;
+    if (previewed) return;
+    // The list fills in the background: the user points at the file once
+    // it is there, as a click does.
+    for (QAbstractItemView* view : dialog->findChildren<QAbstractItemView*>()) {
+      if (!view->isVisible() || !view->model()) continue;
+      const QModelIndexList found =
+          view->model()->match(view->model()->index(0, 0, view->rootIndex()), Qt::DisplayRole,
+                               "pic.bmp", 1, Qt::MatchExactly);
+      if (found.isEmpty()) continue;
+      view->setCurrentIndex(found.front());
+      selected = true;
+    }
+    for (QLabel* label : dialog->findChildren<QLabel*>())
+      if (label->width() == 168 && !label->pixmap().isNull()) previewed = true;
+    if (previewed) static_cast<QDialog*>(dialog)->accept();  // the user confirms
+  });
+  user.start(20);
+  EXPECT_TRUE(open.Execute());
+  EXPECT_TRUE(selected) << "the file never appeared in the list";
+  EXPECT_TRUE(previewed) << "no preview of the selected picture";
+  EXPECT_EQ(fs::path(open.FileName()).filename(), "pic.bmp");
   fs::remove_all(dir);
 }
 
