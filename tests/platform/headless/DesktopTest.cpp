@@ -175,5 +175,42 @@ TEST_F(DesktopTest, DefaultsAfterReset) {
   EXPECT_EQ(ActiveWidgetset().Name(), "headless");
 }
 
+TEST_F(DesktopTest, FileDialogsAreAnsweredByTheScriptAndRecorded) {
+  HWND owner = MakeWindow();
+  TFileDialogRequest request;
+  request.Kind = fdSave;
+  request.Title = "Save";
+  request.Filters = {{"PNG", "*.png"}};
+  struct Case {
+    const char* Name;
+    headless::Desktop::FileDialogScript Script;
+    bool Accepted;
+    std::vector<std::string> Files;
+  };
+  const Case cases[] = {
+      {"no script: cancelled", nullptr, false, {}},
+      {"the script chooses", [](const TFileDialogRequest& r) {
+         TFileDialogAnswer a;
+         a.Accepted = r.Title == "Save" && r.Owner != 0;
+         a.Files = {"/tmp/x.png"};
+         return a;
+       }, true, {"/tmp/x.png"}},
+      {"the script cancels", [](const TFileDialogRequest&) { return TFileDialogAnswer{}; }, false,
+       {}},
+  };
+  int32_t count = desktop.LastFileDialog().Count;
+  for (const Case& c : cases) {
+    desktop.SetFileDialogScript(c.Script);
+    const TFileDialogAnswer answer = RunFileDialog(owner, request);
+    EXPECT_EQ(answer.Accepted, c.Accepted) << c.Name;
+    EXPECT_EQ(answer.Files, c.Files) << c.Name;
+    EXPECT_EQ(desktop.LastFileDialog().Count, ++count) << c.Name;
+    EXPECT_EQ(desktop.LastFileDialog().Request.Owner, HandleValue(owner)) << c.Name;
+    EXPECT_EQ(desktop.LastFileDialog().Request.Kind, fdSave) << c.Name;
+  }
+  desktop.Reset();
+  EXPECT_EQ(desktop.LastFileDialog().Count, 0);
+}
+
 }  // namespace
 }  // namespace vitrel::testing
