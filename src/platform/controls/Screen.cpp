@@ -4,6 +4,7 @@
 
 #include "platform/controls/CustomForm.h"
 #include "platform/windows/Monitor.h"
+#include "platform/windows/Window.h"
 
 namespace vitrel {
 
@@ -107,6 +108,21 @@ void TScreen::AddForm(TCustomForm* Form) {
 
 void TScreen::RemoveForm(TCustomForm* Form) {
   std::erase(FForms, Form);
+}
+
+TCustomForm* TScreen::ActiveForm() const {
+  const HWND active = GetActiveWindow();
+  if (!active) return nullptr;
+  for (TCustomForm* form : FForms)
+    if (form->HandleAllocated() && form->Handle() == active) return form;
+  return nullptr;
+}
+
+TWinControl* TScreen::ActiveControl() const {
+  TCustomForm* form = ActiveForm();
+  if (!form) return nullptr;
+  TWinControl* control = form->ActiveControl();
+  return control && control->Focused() ? control : nullptr;
 }
 
 }  // namespace vitrel

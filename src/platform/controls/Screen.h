@@ -12,6 +12,7 @@
 namespace vitrel {
 
 class TCustomForm;
+class TWinControl;
 
 class TMonitor : public TObject {
   VITREL_CLASS(TMonitor, TObject)
@@ -72,6 +73,11 @@ class TScreen : public TComponent {
   TCustomForm* Forms(int Index) const;
   int CustomFormCount() const { return FormCount(); }
   TCustomForm* CustomForms(int Index) const { return Forms(Index); }
+  // The form whose window is active, or null; and the control that has the
+  // focus on it (its ActiveControl while it is active), or null.
+  TCustomForm* ActiveForm() const;
+  TCustomForm* ActiveCustomForm() const { return ActiveForm(); }
+  TWinControl* ActiveControl() const;
 
  private:
   friend class TCustomForm;

@@ -3,6 +3,7 @@
 
 #include "platform/controls/Button.h"
 #include "platform/controls/ControlsTestSupport.h"
+#include "platform/controls/Screen.h"
 #include "platform/windows/Keyboard.h"
 
 namespace vitrel::testing {
@@ -81,6 +82,11 @@ class FocusTest : public ControlsTest {
 TEST_F(FocusTest, ShowingTheFormFocusesTheFirstTabStop) {
   EXPECT_EQ(FocusedName(), "A");
   EXPECT_EQ(log, std::vector<std::string>{"enter A"});
+  EXPECT_EQ(Screen->ActiveForm(), form.get());
+  EXPECT_EQ(Screen->ActiveControl(), a);
+  form->Hide();
+  EXPECT_EQ(Screen->ActiveForm(), nullptr);
+  EXPECT_EQ(Screen->ActiveControl(), nullptr);
 }
 
 TEST_F(FocusTest, TabAndShiftTabFollowTabOrderSkippingWhatCannotTakeTheFocus) {
