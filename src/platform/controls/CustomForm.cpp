@@ -298,6 +298,17 @@ void TCustomForm::UpdateShowing() {
 void TCustomForm::ApplyPosition() {
   TRect area = Rect(0, 0, Screen->Width(), Screen->Height());
   switch (FPosition) {
+    case poDefault:
+    case poDefaultPosOnly: {
+      // The desktop's default places: down and right from the work area's
+      // corner, one caption further for each form placed so, eight steps round.
+      static int placed = 0;
+      const TRect work = Screen->WorkAreaRect();
+      const int32_t step = GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CXSIZEFRAME);
+      const int32_t offset = (placed++ % 8) * step;
+      SetBounds(work.Left + offset, work.Top + offset, Width(), Height());
+      return;
+    }
     case poScreenCenter:
       break;
     case poDesktopCenter:

@@ -93,6 +93,10 @@ class TCustomForm : public TWinControl {
   TRect ClientRect() const override;
   TWindowState WindowState() const { return FWindowState; }
   void SetWindowState(TWindowState Value);
+  // Where the form goes when it is first shown: where it was designed
+  // (poDesigned, poDefaultSizeOnly), the desktop's next default place
+  // (poDefault, poDefaultPosOnly), or centred on the screen, the desktop, the
+  // main form or the owner form.
   TPosition Position() const { return FPosition; }
   void SetPosition(TPosition Value) { FPosition = Value; }
 

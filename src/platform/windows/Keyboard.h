@@ -12,7 +12,9 @@
 // Key messages carry the virtual-key code in WParam and the classic key data
 // in LParam: repeat count 1 in bits 0..15, bit 29 while Alt is held, bit 30
 // when the key was already down (auto-repeat, and every key up), bit 31 for
-// key up. Backends report characters themselves, so TranslateMessage makes none.
+// key up. Backends report characters themselves, so TranslateMessage makes
+// none; keys that would type a control character (Enter, Escape, Tab,
+// Backspace) come as key downs and ups only.
 #pragma once
 
 #include "platform/windows/Messages.h"

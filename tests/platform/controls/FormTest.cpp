@@ -404,6 +404,30 @@ TEST_F(FormTest, PositionIsAppliedWhenTheFormIsFirstShown) {
   }
 }
 
+TEST_F(FormTest, DefaultPositionsStepDownTheWorkAreaFromItsCorner) {
+  desktop.SetScreens({{Rect(0, 0, 1920, 1080), Rect(0, 40, 1920, 1080), true}});
+  std::vector<TPoint> places;
+  std::vector<std::unique_ptr<TForm>> forms;
+  for (TPosition position : {poDefault, poDefaultPosOnly, poDefault}) {
+    forms.emplace_back(new TForm(nullptr));
+    forms.back()->SetBorderStyle(bsNone);
+    forms.back()->SetBounds(500, 500, 100, 80);
+    forms.back()->SetPosition(position);
+    forms.back()->Show();
+    places.push_back({forms.back()->Left(), forms.back()->Top()});
+    EXPECT_EQ(forms.back()->Width(), 100) << "the designed size stays";
+  }
+  for (size_t i = 0; i < places.size(); ++i) {
+    const int32_t offset = places[i].X;
+    EXPECT_EQ(places[i].Y - 40, offset) << "on the diagonal from the work area's corner";
+    EXPECT_EQ(offset % 26, 0) << "in steps of a caption and a frame";
+    if (i > 0) {
+      const int32_t step = places[i].X - places[i - 1].X;
+      EXPECT_TRUE(step == 26 || step == -7 * 26) << step;
+    }
+  }
+}
+
 TEST_F(FormTest, InTheDesignerHiddenGraphicControlsAreStillPainted) {
   std::unique_ptr<TForm> form(MakeForm(100, 100, 200, 150));
   auto* hidden = new TSwatch(form.get());
