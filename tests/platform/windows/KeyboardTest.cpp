@@ -121,6 +121,7 @@ TEST_F(KeyboardTest, KeyStateFollowsTheInputMessagesTakenFromTheQueue) {
   EXPECT_EQ(seen, expected);
   EXPECT_EQ(GetKeyState(-1), 0);
   EXPECT_EQ(GetKeyState(300), 0);
+  DestroyWindow(wnd);  // its method refers to this test's locals
 }
 
 }  // namespace
