@@ -189,13 +189,18 @@ TEST_F(DesktopTest, FileDialogsAreAnsweredByTheScriptAndRecorded) {
   };
   const Case cases[] = {
       {"no script: cancelled", nullptr, false, {}},
-      {"the script chooses", [](const TFileDialogRequest& r) {
+      {"the script chooses",
+       [](const TFileDialogRequest& r) {
          TFileDialogAnswer a;
          a.Accepted = r.Title == "Save" && r.Owner != 0;
          a.Files = {"/tmp/x.png"};
          return a;
-       }, true, {"/tmp/x.png"}},
-      {"the script cancels", [](const TFileDialogRequest&) { return TFileDialogAnswer{}; }, false,
+       },
+       true,
+       {"/tmp/x.png"}},
+      {"the script cancels",
+       [](const TFileDialogRequest&) { return TFileDialogAnswer{}; },
+       false,
        {}},
   };
   int32_t count = desktop.LastFileDialog().Count;
