@@ -483,6 +483,16 @@ void TCustomForm::CMDialogKey(TMessage& Message) {
     Message.Result = 1;
     return;
   }
+  if (key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN) {
+    // Arrows step among the siblings of the active control (the buttons of
+    // a row), tab stops or not; controls that want arrows keep them.
+    if (FActiveControl && FActiveControl->Parent()) {
+      FActiveControl->Parent()->SelectNext(FActiveControl, key == VK_RIGHT || key == VK_DOWN,
+                                           false);
+      Message.Result = 1;
+    }
+    return;
+  }
   if (key == VK_RETURN || key == VK_ESCAPE)
     Message.Result = Broadcast(this, CM_DIALOGKEY, Message.WParam, Message.LParam);
 }

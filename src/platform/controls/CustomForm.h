@@ -181,7 +181,8 @@ class TCustomForm : public TWinControl {
   void CloseModal();
   void WMActivate(TMessage& Message);
   TWinControl* FindFocusedControl() const;
-  // Tab moves the focus; Enter and Escape go to every control (buttons).
+  // Tab moves the focus, arrows move it among the active control's
+  // siblings; Enter and Escape go to every control (buttons).
   void CMDialogKey(TMessage& Message);
   void ApplyPosition();
   void ApplyBorderStyle();

@@ -16,9 +16,10 @@
 //  - Keys: WM_KEYDOWN goes to the form first when it has KeyPreview, then to
 //    KeyDown (OnKeyDown); a key left unhandled (Key not 0) that is Tab, an
 //    arrow, Enter or Escape, and that WantKeys (WM_GETDLGCODE) does not ask
-//    for, becomes the form's CM_DIALOGKEY: Tab moves the focus, Enter and
-//    Escape reach the default and cancel buttons. WM_CHAR goes to KeyPress
-//    (OnKeyPress), WM_KEYUP to KeyUp (OnKeyUp), the same way.
+//    for, becomes the form's CM_DIALOGKEY: Tab moves the focus, arrows move
+//    it among siblings, Enter and Escape reach the default and cancel
+//    buttons. WM_CHAR goes to KeyPress (OnKeyPress), WM_KEYUP to KeyUp
+//    (OnKeyUp), the same way.
 //  - Layout: AlignControls places the aligned children inside
 //    AdjustClientRect's rectangle in the order top, bottom, left, right,
 //    client, custom (CustomAlignPosition), then moves the anchored ones, each

@@ -193,6 +193,30 @@ TEST_F(FocusTest, KeysReachTheFocusedControlAfterTheFormsPreview) {
                                            "press B x"}));
 }
 
+TEST_F(FocusTest, ArrowsStepAmongSiblingsUnlessTheControlWantsThem) {
+  struct Case {
+    const char* Name;
+    WORD Key;
+    LRESULT Wants;  // of B
+    std::string Expected;
+  };
+  const Case cases[] = {
+      {"right: the next sibling", VK_RIGHT, 0, "Cancel"},
+      {"down: the next sibling", VK_DOWN, 0, "Cancel"},
+      {"left: the one before", VK_LEFT, 0, "OK"},
+      {"up: the one before", VK_UP, 0, "OK"},
+      {"B wants arrows", VK_DOWN, DLGC_WANTARROWS, "B"},
+  };
+  for (const Case& k : cases) {
+    b->Wants = k.Wants;
+    b->SetFocus();
+    Pump();
+    desktop.Key(k.Key);
+    Pump();
+    EXPECT_EQ(FocusedName(), k.Expected) << k.Name;
+  }
+}
+
 TEST_F(FocusTest, KeysTypedAheadGoWhereTheKeysBeforeThemMovedTheFocus) {
   log.clear();
   // All typed before the loop handles any of them.
