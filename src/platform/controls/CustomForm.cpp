@@ -30,7 +30,7 @@ const TEnumType WindowStateType{"TWindowState", {"wsNormal", "wsMinimized", "wsM
 const TEnumType PositionType{
     "TPosition",
     {"poDesigned", "poDefault", "poDefaultPosOnly", "poDefaultSizeOnly", "poScreenCenter",
-     "poDesktopCenter", "poMainFormCenter", "poOwnerFormCenter"}};
+     "poDesktopCenter", "poMainFormCenter", "poOwnerFormCenter", "poWorkAreaCenter"}};
 
 namespace {
 
@@ -320,6 +320,9 @@ void TCustomForm::ApplyPosition() {
       break;
     case poOwnerFormCenter:
       if (auto* owner = dynamic_cast<TCustomForm*>(Owner())) area = owner->BoundsRect();
+      break;
+    case poWorkAreaCenter:
+      area = Screen->WorkAreaRect();
       break;
     default:
       return;  // where the form was designed

@@ -32,6 +32,7 @@ enum TPosition : uint8_t {
   poDesktopCenter,
   poMainFormCenter,
   poOwnerFormCenter,
+  poWorkAreaCenter,  // written by the other dialect: centred on the work area
 };
 enum TCloseAction : uint8_t { caNone, caHide, caFree, caMinimize };
 

@@ -46,6 +46,8 @@ void TForm::Publish(TPublisher<TForm>& p) {
       .Type("TKeyEvent");
   PublishMouseEvents(p);
   p.Event("OnPaint", &TCustomForm::OnPaint).Event("OnShow", &TCustomForm::OnShow);
+  // Last, where that dialect writes it.
+  p.String("LCLVersion", &TForm::LCLVersion, &TForm::SetLCLVersion);
 }
 
 }  // namespace vitrel

@@ -2,6 +2,8 @@
 // form's properties and events under their classic names and defaults.
 #pragma once
 
+#include <string>
+
 #include "platform/controls/CustomForm.h"
 
 namespace vitrel {
@@ -11,6 +13,14 @@ class TForm : public TCustomForm {
 
   explicit TForm(TComponent* AOwner) : TCustomForm(AOwner) {}
   static void Publish(TPublisher<TForm>& p);
+
+  // The version of the other dialect's library that wrote the form file;
+  // kept so that the file is written back as it was read.
+  const std::string& LCLVersion() const { return FLCLVersion; }
+  void SetLCLVersion(const std::string& Value) { FLCLVersion = Value; }
+
+ private:
+  std::string FLCLVersion;
 };
 
 }  // namespace vitrel

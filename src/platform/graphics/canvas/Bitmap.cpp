@@ -118,6 +118,11 @@ void TBitmap::Assign(TPersistent* Source) {
   FPixelFormat = copy.FPixelFormat;
   FCanvas->SetHandle(FDC);
   copy.FCanvas->SetHandle(copy.FDC);
+  // A copy of a picture read from a form file is written back as it was.
+  if (const std::vector<uint8_t>* kept = b->Kept())
+    Keep(*kept);
+  else
+    FKeptData.clear();
   Changed();
 }
 
@@ -155,6 +160,34 @@ void TBitmap::SaveToStream(TStream* Stream) const {
   Stream->WriteBuffer(file.data(), int64_t(file.size()));
 }
 
+namespace {
+
+std::vector<uint8_t> PixelBytes(const TBitmap& Bitmap) {
+  std::vector<uint8_t> bytes;
+  const size_t row = size_t(Bitmap.Width()) * size_t(Bitmap.BytesPerPixel());
+  bytes.reserve(row * size_t(Bitmap.Height()));
+  for (int32_t y = 0; y < Bitmap.Height(); ++y) {
+    const auto* line = static_cast<const uint8_t*>(Bitmap.ScanLine(y));
+    bytes.insert(bytes.end(), line, line + row);
+  }
+  return bytes;
+}
+
+}  // namespace
+
+void TBitmap::Keep(std::vector<uint8_t> Data) {
+  FKeptData = std::move(Data);
+  FKeptPixels = PixelBytes(*this);
+  FKeptWidth = FWidth;
+  FKeptHeight = FHeight;
+}
+
+const std::vector<uint8_t>* TBitmap::Kept() const {
+  if (FKeptData.empty() || FKeptWidth != FWidth || FKeptHeight != FHeight) return nullptr;
+  if (PixelBytes(*this) != FKeptPixels) return nullptr;
+  return &FKeptData;
+}
+
 void TBitmap::ReadData(TStream* Stream) {
   int32_t size = 0;
   Stream->ReadBuffer(&size, 4);
@@ -163,9 +196,17 @@ void TBitmap::ReadData(TStream* Stream) {
   std::vector<uint8_t> file(static_cast<size_t>(size));
   Stream->ReadBuffer(file.data(), size);
   LoadFromMemory(file.data(), file.size());
+  std::vector<uint8_t> data(4);
+  std::memcpy(data.data(), &size, 4);
+  data.insert(data.end(), file.begin(), file.end());
+  Keep(std::move(data));
 }
 
 void TBitmap::WriteData(TStream* Stream) const {
+  if (const std::vector<uint8_t>* kept = Kept()) {
+    Stream->WriteBuffer(kept->data(), int64_t(kept->size()));
+    return;
+  }
   TMemoryStream file;
   SaveToStream(&file);
   const int32_t size = int32_t(file.Size());

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/graphics/Gdi.h"
 #include "platform/graphics/canvas/Canvas.h"
@@ -65,6 +66,13 @@ class TBitmap : public TGraphic {
   // A 32-bit BMP file with straight alpha (24-bit bitmaps opaque).
   void SaveToStream(TStream* Stream) const override;
 
+  // Form files hold pictures other programs wrote, whose bytes a new
+  // encoding would change. Keep records the bytes the current pixels were
+  // read from; Kept returns them while the pixels are still those (drawing,
+  // ScanLine writes and resizing all count as changes), else null.
+  void Keep(std::vector<uint8_t> Data);
+  const std::vector<uint8_t>* Kept() const;
+
  protected:
   void Draw(TCanvas* ACanvas, const TRect& Rect) override;
   // Form files hold the file's size (32 bits) before the file itself.
@@ -83,6 +91,10 @@ class TBitmap : public TGraphic {
   int32_t FHeight = 0;
   TPixelFormat FPixelFormat = pfDevice;
   std::unique_ptr<TCanvas> FCanvas;
+  std::vector<uint8_t> FKeptData;
+  std::vector<uint8_t> FKeptPixels;  // the pixels as they were read
+  int32_t FKeptWidth = 0;
+  int32_t FKeptHeight = 0;
 };
 
 }  // namespace vitrel

@@ -13,8 +13,8 @@ namespace vitrel {
 namespace {
 
 // The platform's default scheme.
-std::array<uint32_t, 31>& SystemColors() {
-  static std::array<uint32_t, 31> colors = {
+std::array<uint32_t, 32>& SystemColors() {
+  static std::array<uint32_t, 32> colors = {
       RGB(200, 200, 200), RGB(0, 0, 0),
       RGB(153, 180, 209), RGB(191, 205, 219),
       RGB(240, 240, 240), RGB(255, 255, 255),
@@ -30,7 +30,7 @@ std::array<uint32_t, 31>& SystemColors() {
       RGB(255, 255, 225), 0,
       RGB(0, 102, 204),   RGB(185, 209, 234),
       RGB(215, 228, 242), RGB(0, 120, 215),
-      RGB(240, 240, 240),
+      RGB(240, 240, 240), RGB(240, 240, 240),
   };
   return colors;
 }
@@ -71,6 +71,7 @@ constexpr TColorName kColorNames[] = {
     {clBtnText, "clBtnText"},
     {clCaptionText, "clCaptionText"},
     {clDefault, "clDefault"},
+    {clForm, "clForm"},
     {clGradientActiveCaption, "clGradientActiveCaption"},
     {clGradientInactiveCaption, "clGradientInactiveCaption"},
     {clGrayText, "clGrayText"},

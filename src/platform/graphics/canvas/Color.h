@@ -46,6 +46,7 @@ enum : int32_t {
   COLOR_GRADIENTINACTIVECAPTION = 28,
   COLOR_MENUHILIGHT = 29,
   COLOR_MENUBAR = 30,
+  COLOR_FORM = 31,  // the other dialect's form background
 };
 
 constexpr TColor clScrollBar = clSystemColor | COLOR_SCROLLBAR;
@@ -78,6 +79,7 @@ constexpr TColor clGradientActiveCaption = clSystemColor | COLOR_GRADIENTACTIVEC
 constexpr TColor clGradientInactiveCaption = clSystemColor | COLOR_GRADIENTINACTIVECAPTION;
 constexpr TColor clMenuHighlight = clSystemColor | COLOR_MENUHILIGHT;
 constexpr TColor clMenuBar = clSystemColor | COLOR_MENUBAR;
+constexpr TColor clForm = clSystemColor | COLOR_FORM;
 
 constexpr TColor clBlack = 0x000000;
 constexpr TColor clMaroon = 0x000080;
@@ -111,8 +113,8 @@ void SetSysColor(int32_t index, uint32_t rgb);
 // System colours resolved; other values unchanged.
 TColor ColorToRGB(TColor color);
 
-// The colour names form files use ("clRed", "clBtnFace"), compared without
-// regard to case.
+// The colour names form files of both dialects use ("clRed", "clBtnFace",
+// "clForm"), compared without regard to case.
 bool ColorToIdent(TColor color, std::string& ident);
 bool IdentToColor(std::string_view ident, TColor& color);
 // A name where there is one, else "$" and eight hex digits.

@@ -28,10 +28,63 @@ int32_t GPFontStyleOf(TFontStyles Style) {
   return value;
 }
 
+namespace {
+
+struct TCharsetName {
+  TFontCharset Charset;
+  const char* Name;
+};
+
+// Both dialects write these names; HANGUL_CHARSET is an older spelling of
+// the same value, read but never written.
+constexpr TCharsetName kCharsetNames[] = {
+    {ANSI_CHARSET, "ANSI_CHARSET"},
+    {DEFAULT_CHARSET, "DEFAULT_CHARSET"},
+    {SYMBOL_CHARSET, "SYMBOL_CHARSET"},
+    {MAC_CHARSET, "MAC_CHARSET"},
+    {SHIFTJIS_CHARSET, "SHIFTJIS_CHARSET"},
+    {HANGEUL_CHARSET, "HANGEUL_CHARSET"},
+    {HANGEUL_CHARSET, "HANGUL_CHARSET"},
+    {JOHAB_CHARSET, "JOHAB_CHARSET"},
+    {GB2312_CHARSET, "GB2312_CHARSET"},
+    {CHINESEBIG5_CHARSET, "CHINESEBIG5_CHARSET"},
+    {GREEK_CHARSET, "GREEK_CHARSET"},
+    {TURKISH_CHARSET, "TURKISH_CHARSET"},
+    {VIETNAMESE_CHARSET, "VIETNAMESE_CHARSET"},
+    {HEBREW_CHARSET, "HEBREW_CHARSET"},
+    {ARABIC_CHARSET, "ARABIC_CHARSET"},
+    {BALTIC_CHARSET, "BALTIC_CHARSET"},
+    {RUSSIAN_CHARSET, "RUSSIAN_CHARSET"},
+    {THAI_CHARSET, "THAI_CHARSET"},
+    {EASTEUROPE_CHARSET, "EASTEUROPE_CHARSET"},
+    {OEM_CHARSET, "OEM_CHARSET"},
+};
+
+}  // namespace
+
+bool CharsetToIdent(TFontCharset Charset, std::string& Ident) {
+  for (const TCharsetName& n : kCharsetNames)
+    if (n.Charset == Charset) {
+      Ident = n.Name;
+      return true;
+    }
+  return false;
+}
+
+bool IdentToCharset(std::string_view Ident, TFontCharset& Charset) {
+  for (const TCharsetName& n : kCharsetNames)
+    if (SameText(Ident, n.Name)) {
+      Charset = n.Charset;
+      return true;
+    }
+  return false;
+}
+
 TFont::TFont() = default;
 
 void TFont::Publish(TPublisher<TFont>& p) {
   p.Int("Charset", &TFont::Charset, &TFont::SetCharset)
+      .Idents(CharsetToIdent, IdentToCharset)
       .Type("TFontCharset")
       .Int("Color", &TFont::Color, &TFont::SetColor)
       .Idents(ColorToIdent, IdentToColor)

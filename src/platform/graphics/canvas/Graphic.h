@@ -44,6 +44,7 @@ class TGraphic : public TPersistent {
 
  protected:
   friend class TCanvas;
+  friend class TPicture;
   // Draws the picture scaled into Rect of the canvas's surface.
   virtual void Draw(TCanvas* ACanvas, const TRect& Rect) = 0;
   virtual void Changed();
