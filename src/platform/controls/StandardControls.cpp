@@ -2,13 +2,24 @@
 
 #include "platform/controls/Action.h"
 #include "platform/controls/ActionList.h"
+#include "platform/controls/Bevel.h"
+#include "platform/controls/BitBtn.h"
 #include "platform/controls/Button.h"
 #include "platform/controls/Form.h"
+#include "platform/controls/Image.h"
 #include "platform/controls/ImageList.h"
+#include "platform/controls/Label.h"
+#include "platform/controls/ListBox.h"
+#include "platform/controls/ListView.h"
 #include "platform/controls/MenuItem.h"
 #include "platform/controls/OpenDialog.h"
+#include "platform/controls/Panel.h"
 #include "platform/controls/PictureDialog.h"
 #include "platform/controls/PopupMenu.h"
+#include "platform/controls/ScrollBox.h"
+#include "platform/controls/SpeedButton.h"
+#include "platform/controls/ToolBar.h"
+#include "platform/controls/ToolButton.h"
 #include "platform/framework/ClassRegistry.h"
 
 namespace vitrel {
@@ -16,6 +27,8 @@ namespace vitrel {
 void RegisterStandardControls() {
   RegisterClasses<TForm, TPopupMenu, TMenuItem, TActionList, TAction, TImageList, TButton,
                   TOpenDialog, TSaveDialog, TOpenPictureDialog, TSavePictureDialog>();
+  RegisterClasses<TPanel, TLabel, TBevel, TScrollBox, TImage, TBitBtn, TSpeedButton, TListBox,
+                  TListView, TToolBar, TToolButton>();
 }
 
 }  // namespace vitrel

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/framework/Filer.h"
 #include "platform/framework/Stream.h"
 
 namespace vitrel {
@@ -180,6 +181,31 @@ void TStrings::Assign(TPersistent* Source) {
     return;
   }
   TPersistent::Assign(Source);
+}
+
+void TStrings::DefineProperties(TFiler* Filer) {
+  TPersistent::DefineProperties(Filer);
+  Filer->DefineProperty(
+      "Strings",
+      [this](TReader& reader) {
+        BeginUpdate();
+        try {
+          Clear();
+          reader.ReadListBegin();
+          while (!reader.EndOfList()) Add(reader.ReadString());
+          reader.ReadListEnd();
+        } catch (...) {
+          EndUpdate();
+          throw;
+        }
+        EndUpdate();
+      },
+      [this](TWriter& writer) {
+        writer.WriteListBegin();
+        for (int i = 0; i < Count(); ++i) writer.WriteString(Get(i));
+        writer.WriteListEnd();
+      },
+      Count() > 0);
 }
 
 void TStrings::BeginUpdate() {

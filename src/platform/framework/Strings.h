@@ -63,6 +63,8 @@ class TStrings : public TPersistent {
  protected:
   virtual void SetUpdateState(bool) {}
   void Error(const char* Message, int Index) const;
+  // Form files keep the lines as the list "Strings" (objects are not stored).
+  void DefineProperties(TFiler* Filer) override;
 
  private:
   int FUpdateCount = 0;

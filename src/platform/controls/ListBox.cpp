@@ -1,0 +1,366 @@
+#include "platform/controls/ListBox.h"
+
+#include <algorithm>
+
+#include "platform/controls/ControlLook.h"
+#include "platform/controls/ScrollBarLook.h"
+#include "platform/framework/PropInfo.h"
+#include "platform/graphics/canvas/Canvas.h"
+#include "platform/graphics/canvas/Font.h"
+#include "platform/windows/Keyboard.h"
+
+namespace vitrel {
+
+const TEnumType ListBoxStyleType{
+    "TListBoxStyle",
+    {"lbStandard", "lbOwnerDrawFixed", "lbOwnerDrawVariable", "lbVirtual", "lbVirtualOwnerDraw"}};
+
+TListBox::TListBox(TComponent* AOwner)
+    : TWinControl(AOwner), FItems(std::make_unique<TStringList>()) {
+  SetControlStyle(
+      TControlStyle{csCaptureMouse, csSetCaption, csOpaque, csDoubleClicks, csClickEvents});
+  FItems->OnChange = [this](TObject*) { ItemsChanged(); };
+  SetTabStop(true);
+  SetBounds(0, 0, 121, 97);
+}
+
+TListBox::~TListBox() {
+  FItems->OnChange = {};
+}
+
+void TListBox::Publish(TPublisher<TListBox>& p) {
+  PublishLayout(p);
+  p.Enum("BorderStyle", &TListBox::BorderStyle, &TListBox::SetBorderStyle, BorderStyleType,
+         bsSingle);
+  PublishColor(p, clWindow);
+  PublishEnabled(p);
+  p.Bool("ExtendedSelect", &TListBox::ExtendedSelect, &TListBox::SetExtendedSelect, true);
+  PublishFont(p);
+  p.Int("ItemHeight", &TListBox::ItemHeight, &TListBox::SetItemHeight, 13)
+      .Object("Items", &TListBox::Items, &TListBox::SetItems)
+      .Int("ItemIndex", &TListBox::ItemIndex, &TListBox::SetItemIndex, -1)
+      .Bool("MultiSelect", &TListBox::MultiSelect, &TListBox::SetMultiSelect, false);
+  PublishParentColor(p);
+  PublishPopupMenu(p);
+  p.Bool("Sorted", &TListBox::Sorted, &TListBox::SetSorted, false)
+      .Enum("Style", &TListBox::Style, &TListBox::SetStyle, ListBoxStyleType, lbStandard);
+  PublishTabs(p, true);
+  PublishVisible(p);
+  PublishClickEvents(p);
+  p.Event("OnDrawItem", &TListBox::OnDrawItem).Type("TDrawItemEvent");
+  PublishKeyEvents(p);
+  p.Event("OnMeasureItem", &TListBox::OnMeasureItem).Type("TMeasureItemEvent");
+  PublishMouseEvents(p);
+}
+
+void TListBox::ItemsChanged() {
+  FSelected.resize(size_t(FItems->Count()), false);
+  if (FItemIndex >= FItems->Count()) FItemIndex = FItems->Count() - 1;
+  if (FAnchor >= FItems->Count()) FAnchor = -1;
+  SetTopIndex(FTopIndex);
+  Invalidate();
+}
+
+void TListBox::SetItemIndex(int Value) {
+  if (Value < -1 || Value >= FItems->Count()) {
+    // A form file may give the index before the lines.
+    if (ComponentState().Contains(csLoading) && Value >= 0) {
+      FPendingIndex = Value;
+      return;
+    }
+    throw EListError(Format("List index out of bounds (%d)", Value));
+  }
+  FPendingIndex = -1;
+  if (FItemIndex == Value) return;
+  FItemIndex = Value;
+  if (!FMultiSelect) {
+    std::fill(FSelected.begin(), FSelected.end(), false);
+    if (Value >= 0) FSelected[size_t(Value)] = true;
+  }
+  FAnchor = Value;
+  MakeVisible(Value);
+  Invalidate();
+}
+
+void TListBox::Loaded() {
+  TWinControl::Loaded();
+  if (FPendingIndex >= 0) SetItemIndex(FPendingIndex);
+}
+
+void TListBox::SetItemHeight(int Value) {
+  if (Value < 1) Value = 1;
+  if (FItemHeight == Value) return;
+  FItemHeight = Value;
+  Invalidate();
+}
+
+void TListBox::SetMultiSelect(bool Value) {
+  if (FMultiSelect == Value) return;
+  FMultiSelect = Value;
+  if (!Value) {
+    std::fill(FSelected.begin(), FSelected.end(), false);
+    if (FItemIndex >= 0) FSelected[size_t(FItemIndex)] = true;
+  }
+  Invalidate();
+}
+
+bool TListBox::Selected(int Index) const {
+  if (Index < 0 || Index >= FItems->Count())
+    throw EListError(Format("List index out of bounds (%d)", Index));
+  return FSelected[size_t(Index)];
+}
+
+void TListBox::SetSelected(int Index, bool Value) {
+  if (Index < 0 || Index >= FItems->Count())
+    throw EListError(Format("List index out of bounds (%d)", Index));
+  if (!FMultiSelect) {
+    if (Value)
+      SetItemIndex(Index);
+    else if (Index == FItemIndex)
+      SetItemIndex(-1);
+    return;
+  }
+  if (FSelected[size_t(Index)] == Value) return;
+  FSelected[size_t(Index)] = Value;
+  Invalidate();
+}
+
+int TListBox::SelCount() const {
+  return int(std::count(FSelected.begin(), FSelected.end(), true));
+}
+
+void TListBox::ClearSelection() {
+  std::fill(FSelected.begin(), FSelected.end(), false);
+  if (!FMultiSelect) FItemIndex = -1;
+  Invalidate();
+}
+
+void TListBox::SetStyle(TListBoxStyle Value) {
+  if (FStyle == Value) return;
+  FStyle = Value;
+  Invalidate();
+}
+
+void TListBox::SetBorderStyle(TBorderStyle Value) {
+  if (FBorderStyle == Value) return;
+  FBorderStyle = Value;
+  Invalidate();
+}
+
+TRect TListBox::ListRect() const {
+  const int32_t b = BorderSize(FBorderStyle);
+  TRect r = Rect(b, b, Width() - b, Height() - b);
+  if (VisibleCount() < FItems->Count()) r.Right -= kScrollBarSize;
+  return r;
+}
+
+int TListBox::LineHeight(int Index) const {
+  int height = FItemHeight;
+  if (FStyle == lbOwnerDrawVariable) {
+    OnMeasureItem(const_cast<TListBox*>(this), Index, height);
+    if (height < 1) height = 1;
+  }
+  return height;
+}
+
+int TListBox::VisibleCount() const {
+  const int32_t b = BorderSize(FBorderStyle);
+  int room = Height() - 2 * b;
+  int count = 0;
+  for (int i = FTopIndex; i < FItems->Count(); ++i) {
+    room -= LineHeight(i);
+    if (room < 0) break;
+    ++count;
+  }
+  return std::max(count, 1);
+}
+
+void TListBox::SetTopIndex(int Value) {
+  const int last = std::max(0, FItems->Count() - 1);
+  Value = std::clamp(Value, 0, last);
+  if (FTopIndex == Value) return;
+  FTopIndex = Value;
+  Invalidate();
+}
+
+void TListBox::MakeVisible(int Index) {
+  if (Index < 0) return;
+  if (Index < FTopIndex) {
+    SetTopIndex(Index);
+    return;
+  }
+  while (Index >= FTopIndex + VisibleCount() && FTopIndex < Index) SetTopIndex(FTopIndex + 1);
+}
+
+TRect TListBox::ItemRect(int Index) const {
+  const TRect list = ListRect();
+  int32_t y = list.Top;
+  if (Index < FTopIndex) return Rect(0, 0, 0, 0);
+  for (int i = FTopIndex; i < Index; ++i) y += LineHeight(i);
+  return Rect(list.Left, y, list.Right, y + LineHeight(Index));
+}
+
+int TListBox::ItemAtPos(const TPoint& Pos, bool Existing) const {
+  const TRect list = ListRect();
+  if (!list.Contains(Pos)) return -1;
+  int32_t y = list.Top;
+  for (int i = FTopIndex; i < FItems->Count(); ++i) {
+    const int h = LineHeight(i);
+    if (Pos.Y < y + h) return i;
+    y += h;
+  }
+  return Existing ? -1 : FItems->Count();
+}
+
+void TListBox::UserSelect(int Index, TShiftState Shift) {
+  if (Index < 0 || Index >= FItems->Count()) return;
+  const int before = FItemIndex;
+  const std::vector<bool> was = FSelected;
+  if (FMultiSelect && FExtendedSelect && Shift.Contains(ssShift) && FAnchor >= 0) {
+    const int anchor = FAnchor;
+    if (!Shift.Contains(ssCtrl)) std::fill(FSelected.begin(), FSelected.end(), false);
+    for (int i = std::min(anchor, Index); i <= std::max(anchor, Index); ++i)
+      FSelected[size_t(i)] = true;
+    FItemIndex = Index;
+    FAnchor = anchor;
+  } else if (FMultiSelect && (Shift.Contains(ssCtrl) || !FExtendedSelect)) {
+    FSelected[size_t(Index)] = !FSelected[size_t(Index)];
+    FItemIndex = Index;
+    FAnchor = Index;
+  } else {
+    std::fill(FSelected.begin(), FSelected.end(), false);
+    FSelected[size_t(Index)] = true;
+    FItemIndex = Index;
+    FAnchor = Index;
+  }
+  MakeVisible(Index);
+  Invalidate();
+  if (before != FItemIndex || was != FSelected) Click();
+}
+
+void TListBox::MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) {
+  if (CanFocus() && !Focused()) SetFocus();
+  if (Button == mbLeft) {
+    const TPoint at{X, Y};
+    const TRect list = ListRect();
+    if (X >= list.Right && VisibleCount() < FItems->Count()) {
+      // A click on the scroll bar pages.
+      TScrollBarLook bar{true, FTopIndex, VisibleCount(), FItems->Count()};
+      const int page =
+          bar.HitPage(Rect(list.Right, list.Top, list.Right + kScrollBarSize, list.Bottom), at);
+      SetTopIndex(FTopIndex + page * VisibleCount());
+    } else {
+      UserSelect(ItemAtPos(at, true), Shift);
+    }
+  }
+  TWinControl::MouseDown(Button, Shift, X, Y);
+}
+
+LRESULT TListBox::WantKeys() {
+  return DLGC_WANTARROWS;
+}
+
+void TListBox::KeyDown(WORD& Key, TShiftState Shift) {
+  TWinControl::KeyDown(Key, Shift);
+  if (Key == 0 || FItems->Count() == 0) return;
+  const int current = FItemIndex < 0 ? -1 : FItemIndex;
+  const int last = FItems->Count() - 1;
+  int target = current;
+  switch (Key) {
+    case VK_UP:
+      target = current <= 0 ? 0 : current - 1;
+      break;
+    case VK_DOWN:
+      target = std::min(current + 1, last);
+      break;
+    case VK_HOME:
+      target = 0;
+      break;
+    case VK_END:
+      target = last;
+      break;
+    case VK_PRIOR:
+      target = std::max(0, current - VisibleCount() + 1);
+      break;
+    case VK_NEXT:
+      target = std::min(last, std::max(current, 0) + VisibleCount() - 1);
+      break;
+    case VK_SPACE:
+      if (FMultiSelect && current >= 0) {
+        UserSelect(current, TShiftState{ssCtrl});
+        Key = 0;
+      }
+      return;
+    default:
+      return;
+  }
+  Key = 0;
+  // Control moves the current line without selecting in extended mode.
+  if (FMultiSelect && Shift.Contains(ssCtrl) && !Shift.Contains(ssShift)) {
+    FItemIndex = target;
+    MakeVisible(target);
+    Invalidate();
+    return;
+  }
+  UserSelect(target, Shift - TShiftState{ssCtrl});
+}
+
+void TListBox::DoEnter() {
+  TWinControl::DoEnter();
+  Invalidate();
+}
+
+void TListBox::DoExit() {
+  TWinControl::DoExit();
+  Invalidate();
+}
+
+void TListBox::Dispatch(TMessage& Message) {
+  if (Message.Msg == WM_MOUSEWHEEL) {
+    const auto delta = static_cast<int16_t>(HIWORD(Message.WParam));
+    SetTopIndex(FTopIndex - delta / 120 * 3);
+    Message.Result = 1;
+    return;
+  }
+  TWinControl::Dispatch(Message);
+}
+
+void TListBox::DrawItem(int Index, const TRect& Rect, TOwnerDrawState State) {
+  if (FStyle != lbStandard && FStyle != lbVirtual && OnDrawItem.Assigned()) {
+    OnDrawItem(this, Index, Rect, State);
+    return;
+  }
+  const bool selected = State.Contains(odSelected);
+  TControlLook::Fill(FCanvas, Rect, selected ? clHighlight : Color());
+  FCanvas->SetFont(Font());
+  TControlLook::Text(FCanvas, vitrel::Rect(Rect.Left + 2, Rect.Top, Rect.Right, Rect.Bottom),
+                     FItems->Strings(Index), taLeftJustify, Enabled(),
+                     selected ? clHighlightText : Font()->Color());
+}
+
+void TListBox::PaintWindow(TCanvas* Canvas) {
+  FCanvas = Canvas;
+  const TRect all = ClientRect();
+  TControlLook::Fill(Canvas, all, Color());
+  DrawBorder(Canvas, all, FBorderStyle);
+  const TRect list = ListRect();
+  int32_t y = list.Top;
+  for (int i = FTopIndex; i < FItems->Count() && y < list.Bottom; ++i) {
+    const TRect r = Rect(list.Left, y, list.Right, std::min(y + LineHeight(i), list.Bottom));
+    TOwnerDrawState state;
+    if (FSelected[size_t(i)]) state += odSelected;
+    if (!Enabled()) state += odDisabled;
+    const bool focused = Focused() && i == FItemIndex;
+    if (focused) state += odFocused;
+    DrawItem(i, r, state);
+    if (focused) TControlLook::FocusRect(Canvas, r);
+    y += LineHeight(i);
+  }
+  if (VisibleCount() < FItems->Count()) {
+    TScrollBarLook bar{true, FTopIndex, VisibleCount(), FItems->Count()};
+    bar.Draw(Canvas, Rect(list.Right, list.Top, list.Right + kScrollBarSize, list.Bottom));
+  }
+  FCanvas = nullptr;
+}
+
+}  // namespace vitrel
