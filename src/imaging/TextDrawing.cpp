@@ -13,7 +13,6 @@
 
 namespace vitrel {
 
-const TEnumType TextLayoutType{"TTextLayout", {"tlTop", "tlCenter", "tlBottom"}};
 const TEnumType TextRenderingType{
     "TTextRendering",
     {"trHintSystemDefault", "trHintSingleBitPerPixelGridFit", "trHintSingleBitPerPixel",

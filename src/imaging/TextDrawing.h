@@ -21,8 +21,8 @@ class TFont;
 // TAlignment (platform/framework/Alignment.h): its order differs from the
 // platform's string alignment, so it is translated by meaning.
 
-// The ordinal is the platform's line alignment.
-enum TTextLayout : uint8_t { tlTop, tlCenter, tlBottom };
+// TTextLayout (platform/framework/Alignment.h): its ordinal is the
+// platform's line alignment.
 
 // The ordinal is the platform's text rendering hint.
 enum TTextRendering : uint8_t {
@@ -35,7 +35,6 @@ enum TTextRendering : uint8_t {
 };
 
 // Value names in ordinal order, for published properties of these types.
-extern const TEnumType TextLayoutType;
 extern const TEnumType TextRenderingType;
 
 // The platform's style bits of a framework font style set: bold 1, italic 2,

@@ -9,8 +9,6 @@
 
 namespace vitrel {
 
-const TEnumType TextLayoutType{"TTextLayout", {"tlTop", "tlCenter", "tlBottom"}};
-
 TLabel::TLabel(TComponent* AOwner) : TGraphicControl(AOwner) {
   SetControlStyle(ControlStyle() + TControlStyle{csReplicatable, csOpaque});
   SetBounds(0, 0, 65, 17);

@@ -11,9 +11,6 @@
 
 namespace vitrel {
 
-enum TTextLayout : uint8_t { tlTop, tlCenter, tlBottom };
-extern const TEnumType TextLayoutType;
-
 class TLabel : public TGraphicControl {
   VITREL_CLASS(TLabel, TGraphicControl)
 

@@ -5,5 +5,6 @@
 namespace vitrel {
 
 const TEnumType AlignmentType{"TAlignment", {"taLeftJustify", "taRightJustify", "taCenter"}};
+const TEnumType TextLayoutType{"TTextLayout", {"tlTop", "tlCenter", "tlBottom"}};
 
 }  // namespace vitrel
