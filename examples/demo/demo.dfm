@@ -5,7 +5,7 @@ object DemoForm: TDemoForm
   Caption = 'Vitrel demo'
   ClientHeight = 154
   ClientWidth = 334
-  Font.Charset = 1
+  Font.Charset = DEFAULT_CHARSET
   Font.Color = clWindowText
   Font.Height = -11
   Font.Name = 'Tahoma'
@@ -505,7 +505,7 @@ object DemoForm: TDemoForm
     Caption = 'Vitrel Player'
     DraggAble = True
     ParentFont = False
-    Font.Charset = 1
+    Font.Charset = DEFAULT_CHARSET
     Font.Color = clWhite
     Font.Height = -18
     Font.Name = 'DejaVu Sans'

@@ -91,7 +91,21 @@ std::vector<std::string> TLabel::Lines() const {
   return lines;
 }
 
+// The size a form file stores stays: the fonts here may measure otherwise
+// than where the file was written, and the file is written back as read.
+void TLabel::Loaded() {
+  FKeepStoredSize = true;
+  try {
+    TGraphicControl::Loaded();
+  } catch (...) {
+    FKeepStoredSize = false;
+    throw;
+  }
+  FKeepStoredSize = false;
+}
+
 bool TLabel::CanAutoSize(int32_t& NewWidth, int32_t& NewHeight) {
+  if (FKeepStoredSize) return false;
   TCanvas* canvas = Canvas();
   canvas->SetFont(Font());
   const int32_t lineHeight = canvas->TextHeight("Wg");
@@ -105,7 +119,10 @@ bool TLabel::CanAutoSize(int32_t& NewWidth, int32_t& NewHeight) {
 
 void TLabel::Dispatch(TMessage& Message) {
   TGraphicControl::Dispatch(Message);
-  if (Message.Msg == CM_TEXTCHANGED || Message.Msg == CM_FONTCHANGED) AdjustSize();
+  // A form file's bounds stay as stored (see Loaded).
+  if ((Message.Msg == CM_TEXTCHANGED || Message.Msg == CM_FONTCHANGED) &&
+      !ComponentState().Contains(csLoading))
+    AdjustSize();
 }
 
 void TLabel::Paint() {

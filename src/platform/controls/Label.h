@@ -31,6 +31,7 @@ class TLabel : public TGraphicControl {
   std::vector<std::string> Lines() const;
 
   void Dispatch(TMessage& Message) override;
+  void Loaded() override;
 
  protected:
   void Paint() override;
@@ -41,6 +42,7 @@ class TLabel : public TGraphicControl {
   TTextLayout FLayout = tlTop;
   bool FTransparent = false;
   bool FWordWrap = false;
+  bool FKeepStoredSize = false;
 };
 
 }  // namespace vitrel

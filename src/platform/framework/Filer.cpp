@@ -358,6 +358,9 @@ void TReader::ReadChild(TComponent* Parent, const TFormObject& Object, std::stri
         Fail("Component " + Object.Name + " is not a " + Object.ClassName);
     } else {
       instance = CreateComponent(Object.ClassName, FRoot);
+      // Loading before it is named: a control whose caption follows its
+      // name must not take the name as its caption while it is read.
+      instance->SetComponentState(csLoading, true);
       instance->SetName(Object.Name);
     }
   } catch (const EReadErrorLocated&) {

@@ -184,7 +184,8 @@ TEST(Color, NamesAndNumbersAsFormFilesWriteThem) {
       {"$00123456", 0x123456, "$00123456"},
       {"0x80", 0x80, "clMaroon"},
       {"254", 254, "$000000FE"},
-      {"-16777185", TColor(0xFF00001F), "$FF00001F"},
+      {"-16777184", TColor(0xFF000020), "$FF000020"},
+      {"-16777185", clForm, "clForm"},
       {"clNone", clNone, "clNone"},
   };
   for (const auto& c : cases) {

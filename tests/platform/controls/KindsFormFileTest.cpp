@@ -1,0 +1,397 @@
+// Form files using the standard control kinds: they read, show and write
+// back the same bytes (text and binary); bad values name their line.
+#include <string>
+#include <vector>
+
+#include "platform/controls/BitBtn.h"
+#include "platform/controls/ControlsTestSupport.h"
+#include "platform/controls/Image.h"
+#include "platform/controls/ListBox.h"
+#include "platform/controls/ListView.h"
+#include "platform/controls/Panel.h"
+#include "platform/controls/ScrollBox.h"
+#include "platform/controls/SpeedButton.h"
+#include "platform/controls/StandardControls.h"
+#include "platform/controls/ToolBar.h"
+#include "platform/controls/ToolButton.h"
+#include "platform/framework/FormConvert.h"
+#include "platform/framework/Stream.h"
+#include "platform/graphics/canvas/Bitmap.h"
+#include "platform/graphics/codecs/Codec.h"
+
+namespace vitrel::testing {
+namespace {
+
+// Every kind with its settings as the editor windows use them.
+constexpr const char* kEveryKind = R"(object KindsForm: TForm
+  Left = 0
+  Top = 0
+  Caption = 'Viewer'
+  ClientHeight = 387
+  ClientWidth = 513
+  Font.Charset = DEFAULT_CHARSET
+  Font.Color = clWindowText
+  Font.Height = -11
+  Font.Name = 'MS Sans Serif'
+  Font.Style = []
+  PixelsPerInch = 96
+  TextHeight = 13
+  object Panel1: TPanel
+    Left = 0
+    Top = 0
+    Width = 513
+    Height = 49
+    Align = alTop
+    BevelOuter = bvNone
+    Color = clGray
+    TabOrder = 0
+    object Label10: TLabel
+      Left = 16
+      Top = 12
+      Width = 120
+      Height = 19
+      Caption = 'Bitmap Collection'
+      ParentFont = False
+      Font.Charset = DEFAULT_CHARSET
+      Font.Color = clWhite
+      Font.Height = -16
+      Font.Name = 'Tahoma'
+      Font.Style = [fsBold]
+      Transparent = True
+    end
+  end
+  object ScrollBox1: TScrollBox
+    Left = 9
+    Top = 57
+    Width = 296
+    Height = 259
+    Anchors = [akLeft, akTop, akRight, akBottom]
+    Color = clSilver
+    TabOrder = 2
+    object Image1: TImage
+      Left = 0
+      Top = 0
+      Width = 292
+      Height = 244
+      Align = alCustom
+    end
+  end
+  object SpeedButton1: TSpeedButton
+    Left = 312
+    Top = 56
+    Width = 75
+    Height = 25
+    Anchors = [akTop, akRight]
+    Caption = 'Move Up'
+    Layout = blGlyphRight
+    Margin = 8
+    Spacing = 2
+    Transparent = False
+  end
+  object ListBox1: TListBox
+    Left = 392
+    Top = 56
+    Width = 113
+    Height = 276
+    Anchors = [akTop, akRight, akBottom]
+    Items.Strings = (
+      '0-TBitmap32Item'
+      '1-TBitmap32Item')
+    ItemIndex = 1
+    MultiSelect = True
+    Style = lbOwnerDrawFixed
+    TabOrder = 1
+  end
+  object Bevel1: TBevel
+    Left = 8
+    Top = 346
+    Width = 497
+    Height = 3
+    Anchors = [akLeft, akRight, akBottom]
+    Shape = bsTopLine
+  end
+  object BitBtn1: TBitBtn
+    Left = 352
+    Top = 355
+    Width = 75
+    Height = 25
+    Anchors = [akRight, akBottom]
+    Caption = 'Ok'
+    Default = True
+    TabOrder = 3
+    Kind = bkOK
+  end
+  object BitBtn2: TBitBtn
+    Left = 432
+    Top = 355
+    Width = 75
+    Height = 25
+    Anchors = [akRight, akBottom]
+    Cancel = True
+    TabOrder = 4
+    Kind = bkCancel
+  end
+  object ToolBar1: TToolBar
+    Left = 0
+    Top = 49
+    Width = 513
+    Height = 29
+    ButtonWidth = 33
+    TabOrder = 5
+    object ToolButton1: TToolButton
+      Left = 0
+      Top = 2
+      Width = 33
+      Height = 22
+      Style = tbsDropDown
+    end
+    object ToolButton2: TToolButton
+      Left = 33
+      Top = 2
+      Width = 33
+      Height = 22
+      ImageIndex = 1
+    end
+  end
+  object ListView1: TListView
+    Left = 0
+    Top = 78
+    Width = 207
+    Height = 100
+    Columns = <
+      item
+        AutoSize = True
+      end>
+    DragMode = dmAutomatic
+    HideSelection = False
+    Items.Data = {
+      020000000000000000000000050000006669727374FFFFFFFF01000000060000
+      007365636F6E6403000000737562}
+    MultiSelect = True
+    ReadOnly = True
+    RowSelect = True
+    ShowColumnHeaders = False
+    TabOrder = 6
+    ViewStyle = vsReport
+  end
+end
+)";
+
+class KindsFormFileTest : public ControlsTest {
+ protected:
+  void SetUp() override {
+    ControlsTest::SetUp();
+    RegisterStandardControls();
+  }
+  static std::unique_ptr<TForm> Read(const std::string& text) {
+    TStringStream in(text);
+    return std::unique_ptr<TForm>(dynamic_cast<TForm*>(ReadRootComponent(in)));
+  }
+  static std::string Write(TForm* form, TStreamOriginalFormat format) {
+    TStringStream out;
+    WriteComponent(out, form, format);
+    return out.DataString();
+  }
+  template <class T>
+  static T* Find(TForm* form, const std::string& name) {
+    auto* c = dynamic_cast<T*>(form->FindComponent(name));
+    EXPECT_NE(c, nullptr) << name;
+    return c;
+  }
+};
+
+TEST_F(KindsFormFileTest, AFormWithEveryKindWritesBackTheSameTextAndBinaryBytes) {
+  std::unique_ptr<TForm> form = Read(kEveryKind);
+  ASSERT_TRUE(form);
+  EXPECT_EQ(Write(form.get(), sofText), kEveryKind);
+
+  const std::string binary = Write(form.get(), sofBinary);
+  std::unique_ptr<TForm> again = Read(binary);
+  EXPECT_EQ(Write(again.get(), sofBinary), binary);
+  EXPECT_EQ(Write(again.get(), sofText), kEveryKind);
+}
+
+TEST_F(KindsFormFileTest, TheValuesReadAreTheOnesTheKindsUse) {
+  std::unique_ptr<TForm> form = Read(kEveryKind);
+  auto* list = Find<TListBox>(form.get(), "ListBox1");
+  EXPECT_EQ(list->Items()->Count(), 2);
+  EXPECT_EQ(list->ItemIndex(), 1);
+  EXPECT_EQ(list->Style(), lbOwnerDrawFixed);
+  auto* ok = Find<TBitBtn>(form.get(), "BitBtn1");
+  EXPECT_EQ(ok->Caption(), "Ok");  // stored before the kind, and kept
+  EXPECT_EQ(ok->ModalResult(), mrOk);
+  auto* cancel = Find<TBitBtn>(form.get(), "BitBtn2");
+  EXPECT_EQ(cancel->Caption(), "Cancel");
+  EXPECT_EQ(cancel->ModalResult(), mrCancel);
+  EXPECT_TRUE(cancel->Cancel());
+  auto* speed = Find<TSpeedButton>(form.get(), "SpeedButton1");
+  EXPECT_EQ(speed->Layout(), blGlyphRight);
+  EXPECT_EQ(speed->Margin(), 8);
+  EXPECT_FALSE(speed->Transparent());
+  auto* view = Find<TListView>(form.get(), "ListView1");
+  ASSERT_EQ(view->Items()->Count(), 2);
+  EXPECT_EQ(view->Items()->Item(0)->Caption(), "first");
+  EXPECT_EQ(view->Items()->Item(1)->Caption(), "second");
+  EXPECT_EQ(view->Items()->Item(0)->ImageIndex(), 0);
+  EXPECT_EQ(view->Items()->Item(1)->ImageIndex(), -1);
+  EXPECT_EQ(view->Items()->Item(1)->SubItems()->Strings(0), "sub");
+  EXPECT_EQ(view->ColumnWidth(0), 207 - 4);  // the auto-sized column fills the rows
+  auto* bar = Find<TToolBar>(form.get(), "ToolBar1");
+  ASSERT_EQ(bar->ButtonCount(), 2);
+  EXPECT_EQ(bar->Buttons(1)->Left(), 33);
+  EXPECT_EQ(bar->Buttons(1)->Width(), 33);
+}
+
+std::string FormWith(const std::string& cls, const std::string& lines) {
+  return "object F: TForm\n  object C: " + cls + "\n" + lines + "  end\nend\n";
+}
+
+struct BadCase {
+  const char* Class;
+  const char* Lines;
+  const char* Message;  // part of the error
+};
+
+const BadCase kBad[] = {
+    {"TListBox", "    Left = 1\n    Frobnicate = 3\n", "line 4"},
+    {"TListBox", "    Items.Strings = (\n      'a')\n    ItemIndex = 5\n",
+     "List index out of bounds (5)"},
+    {"TListBox", "    ItemIndex = 3\n", "List index out of bounds (3)"},
+    {"TPanel", "    BevelOuter = bvSideways\n", "line 3"},
+    {"TListView", "    Items.Data = {\n      05000000}\n", "List view rows are cut short"},
+    {"TImage", "    Picture.Data = {\n      0454466F6F0102}\n", "Unknown picture class TFoo"},
+    {"TImage", "    Picture.Data = {\n      09544D65746166696C6500}\n",
+     "TMetafile pictures are not supported"},
+};
+
+TEST_F(KindsFormFileTest, BadValuesAreReadErrorsNamingTheControlAndTheirPlace) {
+  for (const BadCase& c : kBad) {
+    SCOPED_TRACE(c.Lines);
+    try {
+      Read(FormWith(c.Class, c.Lines));
+      ADD_FAILURE() << "read without an error";
+    } catch (const EReadError& e) {
+      const std::string m = e.Message();
+      EXPECT_NE(m.find(c.Message), std::string::npos) << m;
+      EXPECT_NE(m.find("F.C"), std::string::npos) << m;
+    }
+  }
+}
+
+TEST_F(KindsFormFileTest, AnImageIndexBeyondTheToolBarsImagesIsAnError) {
+  const std::string text =
+      "object F: TForm\n  object Images: TImageList\n  end\n"
+      "  object Bar: TToolBar\n    Images = Images\n"
+      "    object B: TToolButton\n      ImageIndex = 4\n    end\n  end\nend\n";
+  try {
+    Read(text);
+    FAIL() << "read";
+  } catch (const EReadError& e) {
+    EXPECT_NE(e.Message().find("Image index 4 is out of range"), std::string::npos) << e.Message();
+  }
+}
+
+// Pictures as real files store them: the class name, then the data with or
+// without its size in front.
+std::vector<uint8_t> PngOf2x1() {
+  const uint8_t pixels[] = {0, 0, 255, 255, 255, 0, 0, 128};
+  CLSID png;
+  std::vector<uint8_t> file;
+  EXPECT_GE(FindImageEncoder("image/png", &png), 0);
+  EXPECT_EQ(EncodeImage(png, pixels, 2, 1, 8, file), Ok);
+  return file;
+}
+
+std::vector<uint8_t> Bmp24Of2x1() {
+  // A 24-bit bottom-up BMP as older programs write it: red, then blue.
+  std::vector<uint8_t> b = {'B', 'M', 62, 0, 0, 0, 0, 0, 0,   0,   54, 0, 0,  0, 40, 0,
+                            0,   0,   2,  0, 0, 0, 1, 0, 0,   0,   1,  0, 24, 0, 0,  0,
+                            0,   0,   8,  0, 0, 0, 0, 0, 0,   0,   0,  0, 0,  0, 0,  0,
+                            0,   0,   0,  0, 0, 0, 0, 0, 255, 255, 0,  0, 0,  0};
+  b[54] = 0;
+  b[55] = 0;
+  b[56] = 255;  // red
+  b[57] = 255;
+  b[58] = 0;
+  b[59] = 0;  // blue
+  return b;
+}
+
+std::string Hex(const std::vector<uint8_t>& bytes) {
+  static const char* digits = "0123456789ABCDEF";
+  std::string s;
+  for (uint8_t b : bytes) {
+    s += digits[b >> 4];
+    s += digits[b & 15];
+  }
+  return s;
+}
+
+std::vector<uint8_t> Stored(const std::string& cls, std::vector<uint8_t> data, bool sized) {
+  std::vector<uint8_t> out{uint8_t(cls.size())};
+  out.insert(out.end(), cls.begin(), cls.end());
+  if (sized) {
+    const auto n = uint32_t(data.size());
+    for (int i = 0; i < 4; ++i) out.push_back(uint8_t(n >> (8 * i)));
+  }
+  out.insert(out.end(), data.begin(), data.end());
+  return out;
+}
+
+struct PictureCase {
+  const char* Class;
+  bool Sized;
+  bool Png;
+};
+
+const PictureCase kPictures[] = {
+    {"TBitmap", true, false},
+    {"TPngImage", false, true},
+    {"TPNGObject", false, true},
+    {"TPortableNetworkGraphic", true, true},
+};
+
+TEST_F(KindsFormFileTest, PictureDataOfBothDialectsShowsItsPixelsAndWritesBackItsBytes) {
+  for (const PictureCase& c : kPictures) {
+    SCOPED_TRACE(c.Class);
+    const std::vector<uint8_t> stored = Stored(c.Class, c.Png ? PngOf2x1() : Bmp24Of2x1(), c.Sized);
+    const std::string text =
+        FormWith("TImage", "    Picture.Data = {\n      " + Hex(stored) + "}\n");
+    TStringStream in(text);
+    TStringStream original;
+    {
+      // The writer wraps hex at its own width; compare the values, not layout.
+      std::unique_ptr<TForm> form = Read(text);
+      auto* image = Find<TImage>(form.get(), "C");
+      ASSERT_EQ(image->Picture()->Width(), 2);
+      TBitmap* bitmap = image->Picture()->Bitmap();
+      const auto* row = static_cast<const uint8_t*>(bitmap->ScanLine(0));
+      EXPECT_EQ(row[2], 255);  // red at the left
+      EXPECT_EQ(row[0], 0);
+      const std::string written = Write(form.get(), sofBinary);
+      EXPECT_NE(written.find(std::string(stored.begin(), stored.end())), std::string::npos);
+      // Drawing on it makes it a new picture, stored as a bitmap.
+      bitmap->Canvas()->SetPixels(0, 0, clLime);
+      const std::string changed = Write(form.get(), sofBinary);
+      EXPECT_EQ(changed.find(std::string(stored.begin(), stored.end())), std::string::npos);
+      EXPECT_NE(changed.find("\x07TBitmap"), std::string::npos);
+    }
+  }
+}
+
+TEST_F(KindsFormFileTest, AGlyphReadFromAFormFileWritesBackItsBytes) {
+  std::vector<uint8_t> data = Bmp24Of2x1();
+  std::vector<uint8_t> sized;
+  const auto n = uint32_t(data.size());
+  for (int i = 0; i < 4; ++i) sized.push_back(uint8_t(n >> (8 * i)));
+  sized.insert(sized.end(), data.begin(), data.end());
+  std::unique_ptr<TForm> form =
+      Read(FormWith("TSpeedButton", "    Glyph.Data = {\n      " + Hex(sized) + "}\n"));
+  auto* button = Find<TSpeedButton>(form.get(), "C");
+  EXPECT_EQ(button->Glyph()->Width(), 2);
+  const std::string written = Write(form.get(), sofBinary);
+  EXPECT_NE(written.find(std::string(sized.begin(), sized.end())), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vitrel::testing
