@@ -239,7 +239,6 @@ void TListBox::UserSelect(int Index, TShiftState Shift) {
 }
 
 void TListBox::MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) {
-  if (CanFocus() && !Focused()) SetFocus();
   if (Button == mbLeft) {
     const TPoint at{X, Y};
     const TRect list = ListRect();

@@ -249,7 +249,6 @@ void TListView::UserSelect(int Index, TShiftState Shift) {
 }
 
 void TListView::MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) {
-  if (CanFocus() && !Focused()) SetFocus();
   if (Button == mbLeft) {
     const int32_t b = BorderSize(FBorderStyle);
     const TRect rows = RowsRect();

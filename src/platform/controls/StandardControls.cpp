@@ -5,6 +5,9 @@
 #include "platform/controls/Bevel.h"
 #include "platform/controls/BitBtn.h"
 #include "platform/controls/Button.h"
+#include "platform/controls/CheckBox.h"
+#include "platform/controls/ComboBox.h"
+#include "platform/controls/Edit.h"
 #include "platform/controls/Form.h"
 #include "platform/controls/Image.h"
 #include "platform/controls/ImageList.h"
@@ -13,11 +16,15 @@
 #include "platform/controls/ListView.h"
 #include "platform/controls/MenuItem.h"
 #include "platform/controls/OpenDialog.h"
+#include "platform/controls/PageControl.h"
 #include "platform/controls/Panel.h"
 #include "platform/controls/PictureDialog.h"
 #include "platform/controls/PopupMenu.h"
 #include "platform/controls/ScrollBox.h"
 #include "platform/controls/SpeedButton.h"
+#include "platform/controls/Splitter.h"
+#include "platform/controls/StatusBar.h"
+#include "platform/controls/TabSheet.h"
 #include "platform/controls/ToolBar.h"
 #include "platform/controls/ToolButton.h"
 #include "platform/framework/ClassRegistry.h"
@@ -29,6 +36,7 @@ void RegisterStandardControls() {
                   TOpenDialog, TSaveDialog, TOpenPictureDialog, TSavePictureDialog>();
   RegisterClasses<TPanel, TLabel, TBevel, TScrollBox, TImage, TBitBtn, TSpeedButton, TListBox,
                   TListView, TToolBar, TToolButton>();
+  RegisterClasses<TEdit, TCheckBox, TComboBox, TStatusBar, TSplitter, TPageControl, TTabSheet>();
 }
 
 }  // namespace vitrel
