@@ -18,7 +18,8 @@ constexpr int32_t kBox = 13;
 }  // namespace
 
 TCheckBox::TCheckBox(TComponent* AOwner) : TButtonControl(AOwner) {
-  SetControlStyle(TControlStyle{csSetCaption, csClickEvents, csCaptureMouse, csDoubleClicks});
+  // A fast second click is another toggle, not a double click.
+  SetControlStyle(TControlStyle{csSetCaption, csClickEvents, csCaptureMouse});
   SetColor(clBtnFace);
   SetBounds(0, 0, 97, 17);
 }

@@ -34,7 +34,13 @@ TComboBox::TComboBox(TComponent* AOwner)
 
 TComboBox::~TComboBox() {
   FItems->OnChange = {};
-  delete FList;
+}
+
+void TComboBox::Notification(TComponent* AComponent, TOperation Operation) {
+  TWinControl::Notification(AComponent, Operation);
+  if (Operation != opRemove) return;
+  if (AComponent == FList) FList = nullptr;
+  if (AComponent == FClosedList) FClosedList = nullptr;
 }
 
 void TComboBox::Publish(TPublisher<TComboBox>& p) {
@@ -117,7 +123,8 @@ void TComboBox::SetDroppedDown(bool Value) {
   if (!Value) {
     FList->Hide();
     FList->OnClick = {};
-    FClosedList.reset(FList);
+    delete FClosedList;
+    FClosedList = FList;
     FList = nullptr;
     Invalidate();
     OnCloseUp(this);
@@ -125,10 +132,11 @@ void TComboBox::SetDroppedDown(bool Value) {
   }
   TCustomForm* form = GetParentForm(this);
   if (!form) return;
-  FClosedList.reset();
+  delete FClosedList;
   OnDropDown(this);
   const int rows = std::max(1, std::min(FDropDownCount, FItems->Count()));
-  auto* list = new TListBox(nullptr);
+  auto* list = new TListBox(this);
+  list->FreeNotification(this);
   list->SetTabStop(false);
   list->SetItemHeight(FItemHeight);
   list->Items()->Assign(FItems.get());

@@ -59,6 +59,7 @@ class TComboBox : public TWinControl {
 
   void Dispatch(TMessage& Message) override;
   void Loaded() override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
 
  protected:
   void PaintWindow(TCanvas* Canvas) override;
@@ -79,8 +80,9 @@ class TComboBox : public TWinControl {
 
   std::unique_ptr<TStringList> FItems;
   TListBox* FList = nullptr;
-  // A closed list, freed once its own click handler has returned.
-  std::unique_ptr<TListBox> FClosedList;
+  // A closed list, freed once its own click handler has returned. Both
+  // lists are owned by the box, so that whichever goes first tells it.
+  TListBox* FClosedList = nullptr;
   int FItemIndex = -1;
   int FPendingIndex = -1;
   TComboBoxStyle FStyle = csDropDown;

@@ -17,8 +17,8 @@ const TEnumType ListBoxStyleType{
 
 TListBox::TListBox(TComponent* AOwner)
     : TWinControl(AOwner), FItems(std::make_unique<TStringList>()) {
-  SetControlStyle(
-      TControlStyle{csCaptureMouse, csSetCaption, csOpaque, csDoubleClicks, csClickEvents});
+  // OnClick follows the user's changes of the selection, not mouse clicks.
+  SetControlStyle(TControlStyle{csCaptureMouse, csSetCaption, csOpaque, csDoubleClicks});
   FItems->OnChange = [this](TObject*) { ItemsChanged(); };
   SetTabStop(true);
   SetBounds(0, 0, 121, 97);

@@ -246,6 +246,14 @@ void TPageControl::MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, 
   if (page && page != FActivePage) ChangeActivePage(page);
 }
 
+void TPageControl::KeyDown(WORD& Key, TShiftState Shift) {
+  TWinControl::KeyDown(Key, Shift);
+  if (Key == VK_TAB && Shift.Contains(ssCtrl)) {
+    SelectNextPage(!Shift.Contains(ssShift));
+    Key = 0;
+  }
+}
+
 void TPageControl::PaintWindow(TCanvas* Canvas) {
   const TRect all = ClientRect();
   TControlLook::Fill(Canvas, all, Color());

@@ -56,6 +56,7 @@ class TPageControl : public TWinControl {
   void PaintWindow(TCanvas* Canvas) override;
   void AdjustClientRect(TRect& Rect) override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
+  void KeyDown(WORD& Key, TShiftState Shift) override;
 
  private:
   friend class TTabSheet;
