@@ -14,6 +14,15 @@ TTabSheet::TTabSheet(TComponent* AOwner) : TWinControl(AOwner) {
 }
 
 void TTabSheet::Publish(TPublisher<TTabSheet>& p) {
+  // The page control decides where a page is.
+  p.Int("Left", &TControl::Left, &TControl::SetLeft)
+      .Stored(false)
+      .Int("Top", &TControl::Top, &TControl::SetTop)
+      .Stored(false)
+      .Int("Width", &TControl::Width, &TControl::SetWidth)
+      .Stored(false)
+      .Int("Height", &TControl::Height, &TControl::SetHeight)
+      .Stored(false);
   PublishCaption(p);
   PublishEnabled(p);
   PublishFont(p);

@@ -4,14 +4,18 @@
 #include <vector>
 
 #include "platform/controls/BitBtn.h"
+#include "platform/controls/ComboBox.h"
 #include "platform/controls/ControlsTestSupport.h"
+#include "platform/controls/Edit.h"
 #include "platform/controls/Image.h"
 #include "platform/controls/ListBox.h"
 #include "platform/controls/ListView.h"
+#include "platform/controls/PageControl.h"
 #include "platform/controls/Panel.h"
 #include "platform/controls/ScrollBox.h"
 #include "platform/controls/SpeedButton.h"
 #include "platform/controls/StandardControls.h"
+#include "platform/controls/TabSheet.h"
 #include "platform/controls/ToolBar.h"
 #include "platform/controls/ToolButton.h"
 #include "platform/framework/FormConvert.h"
@@ -177,6 +181,94 @@ constexpr const char* kEveryKind = R"(object KindsForm: TForm
 end
 )";
 
+// The kinds a person opening an ordinary dialog expects besides those.
+constexpr const char* kMoreKinds = R"(object MoreForm: TForm
+  Left = 0
+  Top = 0
+  Caption = 'Settings'
+  ClientHeight = 200
+  ClientWidth = 300
+  Font.Charset = RUSSIAN_CHARSET
+  Font.Color = clWindowText
+  Font.Height = -11
+  Font.Name = 'Tahoma'
+  Font.Style = []
+  PixelsPerInch = 96
+  Position = poWorkAreaCenter
+  TextHeight = 13
+  LCLVersion = '3.0.0.3'
+  object Edit1: TEdit
+    Left = 8
+    Top = 8
+    Width = 121
+    Height = 21
+    MaxLength = 20
+    PasswordChar = '*'
+    TabOrder = 0
+    Text = 'secret'
+  end
+  object CheckBox1: TCheckBox
+    Left = 8
+    Top = 36
+    Width = 97
+    Height = 17
+    Caption = 'Remember'
+    Checked = True
+    State = cbChecked
+    TabOrder = 1
+  end
+  object ComboBox1: TComboBox
+    Left = 8
+    Top = 60
+    Width = 145
+    Height = 21
+    Items.Strings = (
+      'Small'
+      'Large')
+    ItemIndex = 1
+    Style = csDropDownList
+    TabOrder = 2
+    Text = 'Large'
+  end
+  object PageControl1: TPageControl
+    Left = 160
+    Top = 8
+    Width = 130
+    Height = 100
+    ActivePage = TabSheet2
+    TabOrder = 3
+    object TabSheet1: TTabSheet
+      Caption = 'One'
+    end
+    object TabSheet2: TTabSheet
+      Caption = 'Two'
+      TabVisible = False
+    end
+  end
+  object Splitter1: TSplitter
+    Left = 0
+    Top = 0
+    Width = 3
+    Height = 181
+  end
+  object StatusBar1: TStatusBar
+    Left = 0
+    Top = 181
+    Width = 300
+    Height = 19
+    Panels = <
+      item
+        Text = 'Ready'
+        Width = 80
+      end
+      item
+        Bevel = pbNone
+      end>
+    SizeGrip = False
+  end
+end
+)";
+
 class KindsFormFileTest : public ControlsTest {
  protected:
   void SetUp() override {
@@ -209,6 +301,19 @@ TEST_F(KindsFormFileTest, AFormWithEveryKindWritesBackTheSameTextAndBinaryBytes)
   std::unique_ptr<TForm> again = Read(binary);
   EXPECT_EQ(Write(again.get(), sofBinary), binary);
   EXPECT_EQ(Write(again.get(), sofText), kEveryKind);
+}
+
+TEST_F(KindsFormFileTest, TheCommonDialogKindsWriteBackTheSameBytesToo) {
+  std::unique_ptr<TForm> form = Read(kMoreKinds);
+  ASSERT_TRUE(form);
+  EXPECT_EQ(Write(form.get(), sofText), kMoreKinds);
+  const std::string binary = Write(form.get(), sofBinary);
+  EXPECT_EQ(Write(Read(binary).get(), sofBinary), binary);
+  auto* pages = Find<TPageControl>(form.get(), "PageControl1");
+  EXPECT_EQ(pages->ActivePage(), Find<TTabSheet>(form.get(), "TabSheet2"));
+  EXPECT_EQ(pages->TabIndex(), -1);  // the active page's tab is hidden
+  EXPECT_EQ(Find<TComboBox>(form.get(), "ComboBox1")->ItemIndex(), 1);
+  EXPECT_EQ(Find<TEdit>(form.get(), "Edit1")->Text(), "secret");
 }
 
 TEST_F(KindsFormFileTest, TheValuesReadAreTheOnesTheKindsUse) {
