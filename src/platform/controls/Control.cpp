@@ -204,6 +204,11 @@ void TControl::SetAlignedBounds(const TRect& R) {
   FAnchoring = was;
 }
 
+void TControl::DefineProperties(TFiler* Filer) {
+  TComponent::DefineProperties(Filer);
+  FExplicitBounds.Define(Filer);
+}
+
 void TControl::Loaded() {
   TComponent::Loaded();
   UpdateAnchorRules();

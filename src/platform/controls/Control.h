@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/controls/DialectProperties.h"
 #include "platform/framework/Component.h"
 #include "platform/framework/Events.h"
 #include "platform/framework/Set.h"
@@ -261,6 +262,8 @@ class TControl : public TComponent {
   virtual void ActionChange(TBasicAction* Sender, bool CheckDefaults);
 
  protected:
+  // Keeps the other dialect's designer bounds (see DialectProperties.h).
+  void DefineProperties(TFiler* Filer) override;
   // The link a kind uses for its action (TControlActionLink by default).
   virtual std::unique_ptr<TControlActionLink> CreateActionLink();
   // The size AutoSize gives; false keeps the current one.
@@ -324,6 +327,7 @@ class TControl : public TComponent {
   bool FVisible = true;
 
  private:
+  TExplicitBounds FExplicitBounds;
   friend class TWinControl;
 
   void WMMouseDown(TMessage& Message, TMouseButton Button, TShiftState Shift);

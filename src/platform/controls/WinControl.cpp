@@ -713,6 +713,11 @@ void TWinControl::WMPaint(TMessage& Message) {
   EndPaint(FHandle, &ps);
 }
 
+void TWinControl::DefineProperties(TFiler* Filer) {
+  TControl::DefineProperties(Filer);
+  FDesignSize.Define(Filer);
+}
+
 void TWinControl::PaintWindow(TCanvas*) {}
 
 void TWinControl::PaintControls(TCanvas* Canvas, const TRect& Area) {

@@ -131,6 +131,8 @@ class TWinControl : public TControl {
   void DefaultHandler(TMessage& Message) override;
 
  protected:
+  // Keeps the other dialect's design-time size (see DialectProperties.h).
+  void DefineProperties(TFiler* Filer) override;
   // Tells every child (CM_PARENTFONTCHANGED, CM_PARENTCOLORCHANGED, ...).
   void NotifyControls(UINT Msg);
   virtual void CreateParams(TCreateParams& Params);
@@ -179,6 +181,7 @@ class TWinControl : public TControl {
   HWND FHandle = nullptr;
 
  private:
+  TDesignSize FDesignSize;
   friend class TControl;
   bool IsControlMouseMsg(TMessage& Message);
   void TrackMouse(const TMessage& Message);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/controls/ControlsTestSupport.h"
+#include "platform/controls/Panel.h"
 #include "platform/controls/Screen.h"
 #include "platform/framework/ClassRegistry.h"
 #include "platform/framework/FormConvert.h"
@@ -108,6 +109,43 @@ TEST_F(FormDialectTest, WorkAreaCentreCentresTheFormOnTheWorkArea) {
   Pump();
   EXPECT_EQ(form->Left(), (1000 - 200) / 2);
   EXPECT_EQ(form->Top(), (760 - 100) / 2);
+}
+
+// The designer values of the other dialect, as its form files hold them: kept
+// as read and written back after the published properties.
+TEST_F(FormDialectTest, DesignerBoundsAndDesignSizeAreKeptAndWrittenBack) {
+  RegisterClasses<TPanel>();
+  const std::string text =
+      "object Form1: TForm\n"
+      "  Left = 0\n"
+      "  Top = 0\n"
+      "  ClientHeight = 100\n"
+      "  ClientWidth = 185\n"
+      "  Font.Charset = DEFAULT_CHARSET\n"
+      "  Font.Color = clWindowText\n"
+      "  Font.Height = -11\n"
+      "  Font.Name = 'Tahoma'\n"
+      "  Font.Style = []\n"
+      "  PixelsPerInch = 96\n"
+      "  TextHeight = 13\n"
+      "  object Panel1: TPanel\n"
+      "    Left = 0\n"
+      "    Top = 0\n"
+      "    Width = 185\n"
+      "    Height = 41\n"
+      "    Align = alTop\n"
+      "    Caption = 'P'\n"
+      "    TabOrder = 0\n"
+      "    ExplicitLeft = 8\n"
+      "    ExplicitTop = 16\n"
+      "    ExplicitWidth = 120\n"
+      "    DesignSize = (\n"
+      "      185\n"
+      "      41)\n"
+      "  end\n"
+      "end\n";
+  std::unique_ptr<TForm> form = Read(text);
+  EXPECT_EQ(WriteText(form.get()), text);
 }
 
 }  // namespace
