@@ -1,5 +1,6 @@
 #include "platform/controls/Form.h"
 
+#include "platform/controls/MainMenu.h"
 #include "platform/framework/PropInfo.h"
 
 namespace vitrel {
@@ -21,7 +22,8 @@ void TForm::Publish(TPublisher<TForm>& p) {
   PublishFont(p);
   p.Bool("ParentFont", &TControl::ParentFont, &TControl::SetParentFont, false);
   p.Int("HelpContext", &TCustomForm::HelpContext, &TCustomForm::SetHelpContext, 0)
-      .Bool("KeyPreview", &TCustomForm::KeyPreview, &TCustomForm::SetKeyPreview, false);
+      .Bool("KeyPreview", &TCustomForm::KeyPreview, &TCustomForm::SetKeyPreview, false)
+      .Component("Menu", &TForm::Menu, &TForm::SetMenu);
   p.Bool("OldCreateOrder", &TCustomForm::OldCreateOrder, &TCustomForm::SetOldCreateOrder, false)
       .Int("PixelsPerInch", &TCustomForm::PixelsPerInch, &TCustomForm::SetPixelsPerInch)
       .Enum("Position", &TCustomForm::Position, &TCustomForm::SetPosition, PositionType, poDesigned)
@@ -48,6 +50,17 @@ void TForm::Publish(TPublisher<TForm>& p) {
   p.Event("OnPaint", &TCustomForm::OnPaint).Event("OnShow", &TCustomForm::OnShow);
   // Last, where that dialect writes it.
   p.String("LCLVersion", &TForm::LCLVersion, &TForm::SetLCLVersion);
+}
+
+void TForm::SetMenu(TMainMenu* Value) {
+  if (FMenu == Value) return;
+  FMenu = Value;
+  if (Value) Value->FreeNotification(this);
+}
+
+void TForm::Notification(TComponent* AComponent, TOperation Operation) {
+  TCustomForm::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == FMenu) FMenu = nullptr;
 }
 
 }  // namespace vitrel

@@ -8,6 +8,8 @@
 
 namespace vitrel {
 
+class TMainMenu;
+
 class TForm : public TCustomForm {
   VITREL_CLASS(TForm, TCustomForm)
 
@@ -18,9 +20,15 @@ class TForm : public TCustomForm {
   // kept so that the file is written back as it was read.
   const std::string& LCLVersion() const { return FLCLVersion; }
   void SetLCLVersion(const std::string& Value) { FLCLVersion = Value; }
+  // The form's menu bar (not drawn yet).
+  TMainMenu* Menu() const { return FMenu; }
+  void SetMenu(TMainMenu* Value);
+
+  void Notification(TComponent* AComponent, TOperation Operation) override;
 
  private:
   std::string FLCLVersion;
+  TMainMenu* FMenu = nullptr;
 };
 
 }  // namespace vitrel
