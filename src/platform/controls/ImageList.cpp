@@ -217,9 +217,12 @@ void TCustomImageList::ReadData(TStream& Stream) {
   Stream.ReadBuffer(&width, 4);
   Stream.ReadBuffer(&height, 4);
   Stream.ReadBuffer(&count, 4);
-  if (width < 1 || height < 1 || count < 0 ||
-      int64_t{width} * height * 4 * count > kMaxImageBytes ||
-      int64_t{width} * height * 4 * count > Stream.Size() - Stream.Position())
+  // Bounded one factor at a time: the whole product can overflow.
+  if (width < 1 || height < 1 || count < 0 || int64_t{width} * height > kMaxImageBytes / 4)
+    throw EReadError("Invalid image list data");
+  const int64_t imageBytes = int64_t{width} * height * 4;
+  if ((count > 0 && imageBytes > kMaxImageBytes / count) ||
+      imageBytes * count > Stream.Size() - Stream.Position())
     throw EReadError("Invalid image list data");
   std::vector<std::vector<uint8_t>> images(static_cast<size_t>(count));
   for (auto& image : images) {

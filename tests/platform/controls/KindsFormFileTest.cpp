@@ -367,6 +367,9 @@ const BadCase kBad[] = {
     {"TImage", "    Picture.Data = {\n      0454466F6F0102}\n", "Unknown picture class TFoo"},
     {"TImage", "    Picture.Data = {\n      09544D65746166696C6500}\n",
      "TMetafile pictures are not supported"},
+    // Sizes whose product overflows.
+    {"TImageList", "    Bitmap = {\n      5654494C0100FFFFFF7FFFFFFF7F01000000}\n",
+     "Invalid image list data"},
 };
 
 TEST_F(KindsFormFileTest, BadValuesAreReadErrorsNamingTheControlAndTheirPlace) {
