@@ -18,6 +18,7 @@
 #include "platform/controls/ListBox.h"
 #include "platform/controls/ListView.h"
 #include "platform/controls/MainMenu.h"
+#include "platform/controls/Memo.h"
 #include "platform/controls/MenuItem.h"
 #include "platform/controls/OpenDialog.h"
 #include "platform/controls/PageControl.h"
@@ -27,6 +28,7 @@
 #include "platform/controls/PopupMenu.h"
 #include "platform/controls/ProgressBar.h"
 #include "platform/controls/RadioButton.h"
+#include "platform/controls/RadioGroup.h"
 #include "platform/controls/ScrollBox.h"
 #include "platform/controls/Shape.h"
 #include "platform/controls/SpeedButton.h"
@@ -50,7 +52,7 @@ void RegisterStandardControls() {
   RegisterClasses<TEdit, TCheckBox, TComboBox, TStatusBar, TSplitter, TPageControl, TTabSheet>();
   // What ordinary forms hold besides.
   RegisterClasses<TGroupBox, TRadioButton, TMainMenu, TTimer, TShape, TPaintBox, TStaticText,
-                  TTrackBar, TProgressBar, TFrame, TDataModule>();
+                  TTrackBar, TProgressBar, TFrame, TDataModule, TMemo, TRadioGroup>();
 }
 
 }  // namespace vitrel

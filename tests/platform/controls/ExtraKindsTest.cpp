@@ -6,8 +6,10 @@
 #include "platform/controls/ControlsTestSupport.h"
 #include "platform/controls/DataModule.h"
 #include "platform/controls/MainMenu.h"
+#include "platform/controls/Memo.h"
 #include "platform/controls/ProgressBar.h"
 #include "platform/controls/RadioButton.h"
+#include "platform/controls/RadioGroup.h"
 #include "platform/controls/Shape.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/controls/Timer.h"
@@ -252,6 +254,95 @@ TEST_F(ExtraKindsTest, AShapeFillsWithItsBrushInsideItsOutline) {
   EXPECT_EQ(shot.Pixel(30, 30), 0xFFFF0000u);  // the middle
   EXPECT_EQ(shot.Pixel(11, 11), 0xFFFFFFFFu);  // outside the circle: the form
   EXPECT_EQ(shot.Pixel(30, 10), 0xFF000000u);  // the pen's outline at the top
+}
+
+TEST_F(ExtraKindsTest, AMemoTakesLinesAndARadioGroupItsChoiceFromTheFormFile) {
+  const std::string text =
+      "object F: TForm\n"
+      "  Left = 0\n"
+      "  Top = 0\n"
+      "  ClientHeight = 150\n"
+      "  ClientWidth = 200\n"
+      "  Font.Charset = DEFAULT_CHARSET\n"
+      "  Font.Color = clWindowText\n"
+      "  Font.Height = -11\n"
+      "  Font.Name = 'Tahoma'\n"
+      "  Font.Style = []\n"
+      "  PixelsPerInch = 96\n"
+      "  TextHeight = 13\n"
+      "  object Memo1: TMemo\n"
+      "    Left = 8\n"
+      "    Top = 8\n"
+      "    Width = 100\n"
+      "    Height = 60\n"
+      "    Lines.Strings = (\n"
+      "      'first'\n"
+      "      'second')\n"
+      "    ScrollBars = ssVertical\n"
+      "    TabOrder = 0\n"
+      "  end\n"
+      "  object RadioGroup1: TRadioGroup\n"
+      "    Left = 8\n"
+      "    Top = 72\n"
+      "    Width = 180\n"
+      "    Height = 70\n"
+      "    Caption = 'Quality'\n"
+      "    TabOrder = 1\n"
+      "    Columns = 2\n"
+      "    Items.Strings = (\n"
+      "      'Low'\n"
+      "      'Medium'\n"
+      "      'High')\n"
+      "    ItemIndex = 2\n"
+      "  end\n"
+      "end\n";
+  std::unique_ptr<TComponent> root = Read(text);
+  EXPECT_EQ(Write(root.get(), sofText), text);  // the group's buttons are not stored
+  auto* form = dynamic_cast<TForm*>(root.get());
+  auto* group = dynamic_cast<TRadioGroup*>(form->FindComponent("RadioGroup1"));
+  ASSERT_EQ(group->ButtonCount(), 3);
+  EXPECT_TRUE(group->Buttons(2)->Checked());
+  // Two columns: the third button starts the second column.
+  EXPECT_GT(group->Buttons(2)->Left(), group->Buttons(0)->Left());
+  form->SetBorderStyle(bsNone);
+  form->SetBounds(100, 100, 200, 150);
+  form->Show();
+  Pump();
+  int clicks = 0;
+  group->OnClick = [&](TObject*) { ++clicks; };
+  const TPoint low = group->Buttons(0)->ClientToScreen(TPoint{5, 8});
+  desktop.Click(low.X, low.Y);
+  Pump();
+  EXPECT_EQ(group->ItemIndex(), 0);
+  EXPECT_FALSE(group->Buttons(2)->Checked());
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(ExtraKindsTest, AMemoBreaksAndJoinsLinesAsTheUserTypes) {
+  std::unique_ptr<TForm> form(MakeForm(100, 100, 200, 100));
+  auto* memo = new TMemo(form.get());
+  memo->SetParent(form.get());
+  memo->SetBounds(10, 10, 150, 80);
+  memo->Lines()->Add("hello world");
+  form->Show();
+  Pump();
+  desktop.Click(115, 118);  // the start of the first line
+  Pump();
+  EXPECT_EQ(memo->CaretPos(), (TPoint{0, 0}));
+  for (int i = 0; i < 5; ++i) desktop.Key(VK_RIGHT);
+  desktop.Key(VK_RETURN);
+  Pump();
+  EXPECT_EQ(memo->Lines()->Text(), "hello\n world\n");
+  EXPECT_EQ(memo->CaretPos(), (TPoint{0, 1}));
+  desktop.Type("\b");  // joins the lines again
+  Pump();
+  EXPECT_EQ(memo->Lines()->Text(), "hello world\n");
+  desktop.Key(VK_END);
+  desktop.Type("!");
+  Pump();
+  EXPECT_EQ(memo->Lines()->Strings(0), "hello world!");
+  // Enter stays in the memo: it is no dialog key here.
+  EXPECT_TRUE(form->Visible());
 }
 
 }  // namespace

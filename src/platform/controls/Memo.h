@@ -1,0 +1,79 @@
+// TMemo: several lines of text the user types into. The caret moves with
+// the arrows, Home and End (Control with Home/End: the whole text), Enter
+// breaks the line (WantReturns), Backspace and Delete join lines at their
+// ends; the view scrolls to keep the caret shown. Lines is the text as
+// lines; OnChange follows every change by the user or the program.
+#pragma once
+
+#include <memory>
+
+#include "platform/controls/BorderStyle.h"
+#include "platform/controls/WinControl.h"
+#include "platform/framework/Strings.h"
+
+namespace vitrel {
+
+enum TScrollStyle : uint8_t { ssNone, ssHorizontal, ssVertical, ssBoth };
+extern const TEnumType ScrollStyleType;
+
+class TMemo : public TWinControl {
+  VITREL_CLASS(TMemo, TWinControl)
+
+  explicit TMemo(TComponent* AOwner);
+  ~TMemo() override;
+  static void Publish(TPublisher<TMemo>& p);
+
+  TStrings* Lines() const { return FLines.get(); }
+  void SetLines(TStrings* Value) { FLines->Assign(Value); }
+  bool ReadOnly() const { return FReadOnly; }
+  void SetReadOnly(bool Value) { FReadOnly = Value; }
+  bool WantReturns() const { return FWantReturns; }
+  void SetWantReturns(bool Value) { FWantReturns = Value; }
+  bool WantTabs() const { return FWantTabs; }
+  void SetWantTabs(bool Value) { FWantTabs = Value; }
+  bool WordWrap() const { return FWordWrap; }
+  void SetWordWrap(bool Value) { FWordWrap = Value; }
+  TScrollStyle ScrollBars() const { return FScrollBars; }
+  void SetScrollBars(TScrollStyle Value) { FScrollBars = Value; }
+  TBorderStyle BorderStyle() const { return FBorderStyle; }
+  void SetBorderStyle(TBorderStyle Value);
+  TAlignment Alignment() const { return FAlignment; }
+  void SetAlignment(TAlignment Value);
+
+  // The caret: line and position in it, in characters.
+  TPoint CaretPos() const { return FCaret; }
+  void SetCaretPos(const TPoint& Value);
+  int TopLine() const { return FTopLine; }
+
+  TNotifyEvent OnChange;
+
+ protected:
+  void PaintWindow(TCanvas* Canvas) override;
+  void KeyDown(WORD& Key, TShiftState Shift) override;
+  void KeyPress(char16_t& Key) override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
+  LRESULT WantKeys() override;
+  void DoEnter() override;
+  void DoExit() override;
+  void Dispatch(TMessage& Message) override;
+
+ private:
+  void Insert(const std::string& Text);
+  void LinesChanged();
+  int32_t LineHeight() const;
+  void MakeCaretVisible();
+
+  std::unique_ptr<TStringList> FLines;
+  TPoint FCaret;
+  int FTopLine = 0;
+  bool FReadOnly = false;
+  bool FWantReturns = true;
+  bool FWantTabs = false;
+  bool FWordWrap = true;
+  TScrollStyle FScrollBars = ssNone;
+  TBorderStyle FBorderStyle = bsSingle;
+  TAlignment FAlignment = taLeftJustify;
+  bool FEditing = false;
+};
+
+}  // namespace vitrel
