@@ -194,7 +194,6 @@ TEST_F(QtControlsTest, APictureDialogPreviewsThePictureUnderTheCursor) {
       return;
     }
     if (!dialog || !dialog->isVisible()) return;
-    if (previewed) return;
     // The list fills in the background: the user points at the file once
     // it is there, as a click does.
     for (QAbstractItemView* view : dialog->findChildren<QAbstractItemView*>()) {
@@ -208,7 +207,11 @@ TEST_F(QtControlsTest, APictureDialogPreviewsThePictureUnderTheCursor) {
     }
     for (QLabel* label : dialog->findChildren<QLabel*>())
       if (label->width() == 168 && !label->pixmap().isNull()) previewed = true;
-    if (previewed) static_cast<QDialog*>(dialog)->accept();  // the user confirms
+    // The user confirms once the dialog has taken the file as its choice,
+    // which it does a moment after the preview on a busy machine.
+    const QStringList chosen = dialog->selectedFiles();
+    if (previewed && chosen.size() == 1 && chosen.front().endsWith("pic.bmp"))
+      static_cast<QDialog*>(dialog)->accept();
   });
   user.start(20);
   EXPECT_TRUE(open.Execute());
