@@ -148,7 +148,7 @@ void TQtWidgetset::WatchScreens() {
   auto changed = [this] {
     if (FSink) FSink->ScreensChanged();
   };
-  auto watch = [this, changed](QScreen* screen) {
+  auto watch = [changed](QScreen* screen) {
     QObject::connect(screen, &QScreen::geometryChanged, qApp, changed);
     QObject::connect(screen, &QScreen::availableGeometryChanged, qApp, changed);
   };

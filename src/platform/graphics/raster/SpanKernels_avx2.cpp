@@ -503,37 +503,6 @@ inline __m256i Div255x32Clamped(__m256i x) {
       _mm256_min_epi32(_mm256_max_epi32(x, _mm256_setzero_si256()), _mm256_set1_epi32(65025)));
 }
 
-// Four resolved pixels from sums of pixels 0, 2 (lo) and 1, 3 (hi).
-inline __m128i ResolveFour(__m256i lo, __m256i hi) {
-  // Alphas of pixels 0 0 1 1 | 2 2 3 3.
-  const __m256i a =
-      _mm256_blend_epi32(_mm256_shuffle_epi32(lo, 0xFF), _mm256_shuffle_epi32(hi, 0xFF), 0xCC);
-  if (_mm256_movemask_epi8(_mm256_cmpgt_epi32(_mm256_set1_epi32(128), a)) == -1)
-    return _mm_setzero_si128();
-  __m256i rlo, rhi;
-  if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, _mm256_set1_epi32(65025))) == -1) {
-    // Colours times 255 / 65025, rounded, are exactly the rounded divisions.
-    rlo = Div255x32Clamped(lo);
-    rhi = Div255x32Clamped(hi);
-  } else {
-    const __m256 r = _mm256_div_ps(_mm256_set1_ps(255.0f), _mm256_cvtepi32_ps(a));
-    const __m256i clo =
-        _mm256_cvtps_epi32(_mm256_mul_ps(_mm256_cvtepi32_ps(lo), _mm256_permute_ps(r, 0x00)));
-    const __m256i chi =
-        _mm256_cvtps_epi32(_mm256_mul_ps(_mm256_cvtepi32_ps(hi), _mm256_permute_ps(r, 0xAA)));
-    const __m256i alpha = Div255x32Clamped(a);
-    // A pixel whose alpha rounds to 0 is transparent black.
-    const __m256i keep = _mm256_cmpgt_epi32(alpha, _mm256_setzero_si256());
-    const __m256i alo = _mm256_shuffle_epi32(alpha, 0x00), ahi = _mm256_shuffle_epi32(alpha, 0xAA);
-    const __m256i klo = _mm256_shuffle_epi32(keep, 0x00), khi = _mm256_shuffle_epi32(keep, 0xAA);
-    rlo = _mm256_and_si256(klo, _mm256_blend_epi32(clo, alo, 0x88));
-    rhi = _mm256_and_si256(khi, _mm256_blend_epi32(chi, ahi, 0x88));
-  }
-  const __m256i p16 = _mm256_packs_epi32(rlo, rhi);  // pixels 0, 1 | 2, 3
-  const __m256i p8 = _mm256_packus_epi16(p16, p16);
-  return _mm256_castsi256_si128(_mm256_permute4x64_epi64(p8, 0x08));
-}
-
 // The plain tent's taps of eight coordinates, four per register, as
 // BilinearTaps gives them, recast as a pixel pair that stays inside [lo, hi]:
 // its first index, the weight pair (w0 | w1 << 16) on it and w1, which is 0
