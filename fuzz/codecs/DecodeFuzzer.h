@@ -1,7 +1,8 @@
 // The body shared by the decoder fuzz targets: the input gets the format's
 // signature written over its first bytes (so mutations explore that decoder
-// rather than the sniffing), is decoded with a small pixel limit, and the
-// result must satisfy the decoder's promises.
+// rather than the sniffing), is decoded at the system's own bitmap limits
+// (so that a small input allocating a huge picture shows up as a memory
+// finding), and the result must satisfy the decoder's promises.
 #pragma once
 
 #include <cstddef>
@@ -20,18 +21,16 @@ struct TMagic {
   size_t Size;
 };
 
-constexpr uint64_t FuzzMaxPixels = uint64_t(1) << 22;
-
 inline int DecodeWithMagic(const uint8_t* data, size_t size, std::initializer_list<TMagic> magic) {
   std::vector<uint8_t> input(data, data + size);
   for (const TMagic& m : magic)
     if (m.Offset + m.Size <= input.size()) std::memcpy(input.data() + m.Offset, m.Bytes, m.Size);
   // A copy of exactly the input's size: reads past it are caught by the sanitizer.
   TDecodedImage out;
-  const Status s = DecodeImage(input.data(), input.size(), out, FuzzMaxPixels);
+  const Status s = DecodeImage(input.data(), input.size(), out);
   if (s == Ok) {
     if (out.Width <= 0 || out.Height <= 0) __builtin_trap();
-    if (uint64_t(out.Width) * uint64_t(out.Height) > FuzzMaxPixels) __builtin_trap();
+    if (!WithinBitmapLimits(out.Width, out.Height)) __builtin_trap();
     if (out.Pixels.size() != size_t(out.Width) * size_t(out.Height) * 4) __builtin_trap();
   } else {
     if (!out.Pixels.empty() || out.Width != 0 || out.Height != 0) __builtin_trap();

@@ -145,6 +145,30 @@ TEST_F(VitrelToolTest, WrongArgumentsExitWithTwoAndSayWhat) {
   }
 }
 
+// A form of a hundred bytes must not take gigabytes: its window is refused
+// with the limit named, whatever size the file asks for.
+TEST_F(VitrelToolTest, WindowsBeyondTheLargestBitmapAreRefusedWithTheLimitNamed) {
+  const struct {
+    const char* Size;
+    const char* Says;
+  } cases[] = {
+      {"30000", "30000 x 30000 pixels exceed the largest bitmap, 16384 pixels a side"},
+      {"2147483647", "2147483647 x 2147483647 pixels exceed the largest bitmap"},
+      {"9000",
+       "9000 x 9000 pixels exceed the largest bitmap, 16384 pixels a side and "
+       "67108864 pixels in all"},
+  };
+  for (const auto& c : cases) {
+    std::ofstream(At("huge.dfm")) << "object Huge: TForm\n  ClientWidth = " << c.Size
+                                  << "\n  ClientHeight = " << c.Size << "\nend\n";
+    const Result r = Run({"render", At("huge.dfm"), "-o", At("huge.png")});
+    EXPECT_EQ(r.Status, 1) << c.Size;
+    EXPECT_NE(r.Err.find("the window of Huge: "), std::string::npos) << r.Err;
+    EXPECT_NE(r.Err.find(c.Says), std::string::npos) << r.Err;
+    EXPECT_FALSE(fs::exists(At("huge.png")));
+  }
+}
+
 TEST_F(VitrelToolTest, InputsThatAreNotFormsFailWithOneAndNameTheFile) {
   std::ofstream(At("picture.png")) << "\x89PNG\r\n\x1a\n not really";
   std::ofstream(At("cut.txt")) << "object Form1: TForm\n  Left = 10\n  object Vitrel1: TVitrel\n";

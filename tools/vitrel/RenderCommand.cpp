@@ -14,6 +14,7 @@
 #include "PreparedForm.h"
 #include "Scene.h"
 #include "platform/controls/Control.h"
+#include "platform/framework/ResourceLimits.h"
 #include "platform/graphics/canvas/Color.h"
 #include "platform/headless/Desktop.h"
 #include "platform/windows/WidgetsetBinding.h"
@@ -52,8 +53,11 @@ TSize ParseScreen(const std::string& Text) {
   std::smatch m;
   if (!std::regex_match(Text, m, pattern)) throw UsageError("--screen wants WxH, like 1280x800");
   const int w = std::stoi(m[1]), h = std::stoi(m[2]);
-  if (w < 1 || h < 1 || w > 16384 || h > 16384)
-    throw UsageError("--screen " + Text + ": sides from 1 to 16384");
+  const int32_t side = BitmapLimits().MaxSide;
+  if (w < 1 || h < 1 || w > side || h > side)
+    throw UsageError("--screen " + Text + ": sides from 1 to " + std::to_string(side));
+  if (!WithinBitmapLimits(w, h))
+    throw UsageError("--screen " + Text + ": " + BitmapLimitMessage(w, h));
   return {w, h};
 }
 
@@ -72,6 +76,20 @@ uint32_t ParseBackground(const std::string& Text) {
     throw UsageError("--background " + Text +
                      ": not a colour (#RRGGBB, #AARRGGBB, clWhite, $00FF8000, transparent)");
   }
+}
+
+// The window manager would cut a window larger than the largest bitmap
+// down; say so instead of drawing something else than the form asks for.
+void CheckWindowSize(const std::string& Path, const TFormObject& Root) {
+  int64_t size[2] = {0, 0};
+  for (const TFormProperty& p : Root.Properties)
+    for (int i = 0; i < 2; ++i)
+      if (p.Name == (i == 0 ? "ClientWidth" : "ClientHeight") ||
+          p.Name == (i == 0 ? "Width" : "Height"))
+        size[i] = std::max(size[i], p.Value.Int);
+  if (!WithinBitmapLimits(size[0], size[1]))
+    throw ToolError(Path + ": the window of " + Root.Name + ": " +
+                    BitmapLimitMessage(size[0], size[1]));
 }
 
 TControl* FindControl(TCustomForm* Form, const std::string& Path, const std::string& Name) {
@@ -141,6 +159,7 @@ int Run(const std::vector<std::string>& Args) {
   // Away from every window, so nothing is hovered before it is asked for.
   desktop.PlaceCursor(-30000, -30000);
 
+  CheckWindowSize(path, prepared.Tree);
   TCustomForm* form = CreateMainForm<TStandInForm>(path, prepared);
   form->Show();
   Scene scene(form, background);

@@ -1,6 +1,8 @@
 // vitrel: form files of skinned windows from the command line: convert,
 // check, list and edit their images, render them offscreen, run them live.
 #include <cstdio>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -84,6 +86,13 @@ int main(int argc, char** argv) {
     return 1;
   } catch (const vitrel::Exception& e) {
     std::fprintf(stderr, "vitrel %s: %s\n", command->Name, e.Message().c_str());
+    return 1;
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "vitrel %s: out of memory\n", command->Name);
+    return 1;
+  } catch (const std::length_error&) {
+    std::fprintf(stderr, "vitrel %s: out of memory (a size beyond what this machine can hold)\n",
+                 command->Name);
     return 1;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "vitrel %s: %s\n", command->Name, e.what());

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/framework/ResourceLimits.h"
+
 namespace vitrel {
 
 namespace {
@@ -15,7 +17,7 @@ uint8_t* AllocatePixels(int32_t width, int32_t height, Status& status) {
     return nullptr;
   }
   const uint64_t pixels = uint64_t(width) * uint64_t(height);
-  if (pixels > MaxBitmapPixels || width > INT32_MAX / 4) {
+  if (!WithinBitmapLimits(width, height) || width > INT32_MAX / 4) {
     status = OutOfMemory;
     return nullptr;
   }

@@ -16,16 +16,14 @@ namespace vitrel {
 
 class IStream;
 
-// Bitmaps created with a size hold at most this many pixels (4 GiB).
-constexpr uint64_t MaxBitmapPixels = uint64_t(1) << 30;
-
 class TGPBitmap {
  public:
   // An image object without pixel storage; reports 0 x 0.
   TGPBitmap() = default;
   // width x height pixels, all 0 (transparent black). Sizes of 0 or below give
-  // no pixels and InvalidParameter; sizes whose storage exceeds MaxBitmapPixels
-  // or cannot be allocated give no pixels and OutOfMemory. Only
+  // no pixels and InvalidParameter; sizes beyond BitmapLimits()
+  // (platform/framework/ResourceLimits.h) or whose storage cannot be
+  // allocated give no pixels and OutOfMemory. Only
   // PixelFormat32bppARGB is held.
   TGPBitmap(int32_t width, int32_t height, PixelFormat format = PixelFormat32bppARGB);
   ~TGPBitmap();

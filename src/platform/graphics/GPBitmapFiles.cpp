@@ -15,9 +15,11 @@ namespace vitrel {
 
 namespace {
 
-// An encoded file larger than the biggest decodable image stored raw (plus
-// generous room for headers) cannot be a sensible image.
-constexpr uint64_t MaxEncodedBytes = MaxDecodedPixels * 4 + (uint64_t(1) << 20);
+// An encoded file larger than the biggest bitmap stored raw (plus generous
+// room for headers) cannot be a sensible image.
+uint64_t MaxEncodedBytes() {
+  return BitmapLimits().MaxPixels * 4 + (uint64_t(1) << 20);
+}
 
 Status ReadWholeStream(IStream* stream, std::vector<uint8_t>& bytes) {
   // The size is only a hint: the stream is read until it yields nothing.
@@ -27,14 +29,14 @@ Status ReadWholeStream(IStream* stream, std::vector<uint8_t>& bytes) {
     uint64_t position = 0;
     if (SUCCEEDED(stream->Seek(0, STREAM_SEEK_CUR, &position)) && stat.cbSize > position) {
       const uint64_t remaining = stat.cbSize - position;
-      if (remaining > MaxEncodedBytes) return ValueOverflow;
+      if (remaining > MaxEncodedBytes()) return ValueOverflow;
       bytes.reserve(size_t(remaining));
     }
   }
   constexpr uint32_t Chunk = 1 << 16;
   for (;;) {
     const size_t old = bytes.size();
-    if (old + Chunk > MaxEncodedBytes) return ValueOverflow;
+    if (old + Chunk > MaxEncodedBytes()) return ValueOverflow;
     bytes.resize(old + Chunk);
     uint32_t got = 0;
     const HRESULT hr = stream->Read(bytes.data() + old, Chunk, &got);
@@ -52,7 +54,7 @@ Status ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
   constexpr size_t Chunk = 1 << 16;
   for (;;) {
     const size_t old = bytes.size();
-    if (old + Chunk > MaxEncodedBytes) return ValueOverflow;
+    if (old + Chunk > MaxEncodedBytes()) return ValueOverflow;
     bytes.resize(old + Chunk);
     const size_t got = std::fread(bytes.data() + old, 1, Chunk, file.get());
     bytes.resize(old + got);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/framework/Exceptions.h"
+#include "platform/framework/ResourceLimits.h"
 #include "platform/framework/Unicode.h"
 #include "platform/windows/Messages.h"
 
@@ -426,6 +427,9 @@ Picture Desktop::Screenshot(uint32_t background) const {
 Picture Desktop::Screenshot(uint32_t background, const TRect& area) const {
   Picture shot;
   if (area.IsEmpty()) return shot;
+  if (!WithinBitmapLimits(area.Width(), area.Height()))
+    throw EOutOfResources("Out of system resources: " +
+                          BitmapLimitMessage(area.Width(), area.Height()));
   shot.Width = area.Width();
   shot.Height = area.Height();
   shot.Pixels.resize(static_cast<size_t>(shot.Width) * shot.Height * 4);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <map>
 
+#include "platform/framework/ResourceLimits.h"
 #include "platform/framework/Unicode.h"
 #include "platform/windows/Input.h"
 #include "platform/windows/MessageQueue.h"
@@ -69,6 +70,12 @@ bool Restack(TWindowRecord& window, HWND insertAfter) {
   return order != before || topmostChanged;
 }
 
+// Like the classic platform's largest tracking size: no window is wider or
+// higher than the largest bitmap, which its picture must fit.
+int WindowSide(int side) {
+  return std::min(side, int(BitmapLimits().MaxSide));
+}
+
 TRect DefaultBounds(int x, int y, int width, int height) {
   static int cascade = 0;
   if (x == CW_USEDEFAULT) {
@@ -82,7 +89,7 @@ TRect DefaultBounds(int x, int y, int width, int height) {
     width = 640;
     height = 480;
   }
-  return Bounds(x, y, std::max(0, width), std::max(0, height));
+  return Bounds(x, y, std::max(0, WindowSide(width)), std::max(0, WindowSide(height)));
 }
 
 HWND CreateWindowRecord(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x,
@@ -667,7 +674,9 @@ BOOL SetWindowPos(HWND wnd, HWND insertAfter, int x, int y, int cx, int cy, UINT
   if (!window) return FALSE;
   if ((flags & SWP_SHOWWINDOW) && window->Utility) flags &= ~SWP_SHOWWINDOW;
   flags &= ~kStateChanged;
-  return ApplyWindowPos(window, insertAfter, Bounds(x, y, cx, cy), flags) ? TRUE : FALSE;
+  return ApplyWindowPos(window, insertAfter, Bounds(x, y, WindowSide(cx), WindowSide(cy)), flags)
+             ? TRUE
+             : FALSE;
 }
 
 BOOL MoveWindow(HWND wnd, int x, int y, int width, int height, BOOL) {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/framework/Exceptions.h"
+#include "platform/framework/ResourceLimits.h"
 #include "platform/framework/Stream.h"
 #include "platform/graphics/canvas/GraphicsExceptions.h"
 #include "platform/graphics/canvas/SurfaceOps.h"
@@ -68,6 +69,8 @@ void TBitmap::SetSize(int32_t AWidth, int32_t AHeight) {
   AWidth = std::max(0, AWidth);
   AHeight = std::max(0, AHeight);
   if (AWidth == FWidth && AHeight == FHeight) return;
+  if (!WithinBitmapLimits(AWidth, AHeight))
+    throw EOutOfResources("Out of system resources: " + BitmapLimitMessage(AWidth, AHeight));
   if (!Rebuild(AWidth, AHeight, FPixelFormat)) throw EOutOfResources("Out of system resources");
   Changed();
 }

@@ -16,13 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/framework/ResourceLimits.h"
 #include "platform/graphics/GdiPlusTypes.h"
 
 namespace vitrel {
-
-// Decoded images larger than this many pixels are refused before any
-// allocation.
-constexpr uint64_t MaxDecodedPixels = uint64_t(1) << 28;
 
 // Codec identifiers. BMP, JPEG, GIF, TIFF, PNG and ICO carry the classic
 // platform's well-known values, so stored identifiers keep their meaning; WebP,
@@ -83,10 +80,13 @@ const std::vector<TImageCodecInfo>& ImageDecoders();
 int32_t FindImageEncoder(const std::string& mimeType, CLSID* clsid = nullptr);
 
 // Decodes an image file held in memory. UnknownImageFormat when no decoder
-// recognises it, ValueOverflow when it declares more than maxPixels pixels,
-// GenericError for a damaged file. Never reads outside [data, data + size).
+// recognises it, ValueOverflow when it declares more than maxPixels pixels (by
+// default the largest bitmap, BitmapLimits()), a side longer than the
+// largest bitmap's, or more pixels than its data can describe; GenericError
+// for a damaged file. Never reads outside [data, data + size), and allocates
+// the image only once its size has passed those checks.
 Status DecodeImage(const uint8_t* data, size_t size, TDecodedImage& out,
-                   uint64_t maxPixels = MaxDecodedPixels);
+                   uint64_t maxPixels = BitmapLimits().MaxPixels);
 
 // Encodes width x height straight BGRA pixels (rows stride bytes apart; a
 // negative stride walks up from bgra) with the encoder whose Clsid is given and

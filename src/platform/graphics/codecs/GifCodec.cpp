@@ -16,6 +16,9 @@ namespace vitrel {
 namespace {
 
 constexpr int32_t MaxSide = 65535;
+// LZW codes are at least 3 bits long and each stands for at most 4096
+// pixels, so a byte of image data describes at most 4096 * 8 / 3 pixels.
+constexpr uint64_t PixelsPerByte = 10923;
 
 bool SniffGif(const uint8_t* data, size_t size) {
   return size >= 6 && (std::memcmp(data, "GIF87a", 6) == 0 || std::memcmp(data, "GIF89a", 6) == 0);
@@ -94,16 +97,25 @@ Status DecodeGif(const uint8_t* data, size_t size, TDecodedImage& out, uint64_t 
   // A frame reaching past the logical screen widens it rather than being cut.
   const uint64_t width = std::max<uint64_t>(gif->SWidth, uint64_t(frame.Left) + frame.Width);
   const uint64_t height = std::max<uint64_t>(gif->SHeight, uint64_t(frame.Top) + frame.Height);
-  if (const Status s = PreparePixels(out, width, height, maxPixels); s != Ok) return s;
-  if (frame.Width == 0 || frame.Height == 0) return Ok;
+  if (const Status s = CheckDecodedSize(width, height, maxPixels); s != Ok) return s;
+  const uint64_t framePixels = uint64_t(frame.Width) * uint64_t(frame.Height);
+  if (!DataCanHold(framePixels, size - input.Pos, PixelsPerByte)) return ValueOverflow;
 
-  std::vector<GifPixelType> line(size_t(frame.Width));
+  // The frame is decoded before the screen is allocated, growing with the
+  // lines that arrive: a file that breaks off costs only what it held.
+  std::vector<GifPixelType> indices;
+  for (int i = 0; framePixels > 0 && i < frame.Height; ++i) {
+    const size_t at = indices.size();
+    indices.resize(at + size_t(frame.Width));
+    if (DGifGetLine(gif.get(), indices.data() + at, frame.Width) == GIF_ERROR) return GenericError;
+  }
+  if (const Status s = PreparePixels(out, width, height, maxPixels); s != Ok) return s;
   for (int i = 0; i < frame.Height; ++i) {
-    if (DGifGetLine(gif.get(), line.data(), frame.Width) == GIF_ERROR) return GenericError;
+    const GifPixelType* line = indices.data() + size_t(i) * size_t(frame.Width);
     const int y = frame.Top + FrameRow(i, frame.Height, frame.Interlace);
     uint8_t* dest = out.Pixels.data() + (size_t(y) * size_t(width) + size_t(frame.Left)) * 4;
     for (int x = 0; x < frame.Width; ++x, dest += 4) {
-      const int index = line[size_t(x)];
+      const int index = line[x];
       // Indices beyond the colour table stay transparent, like the transparent one.
       if (index == transparent || index >= map->ColorCount) continue;
       const GifColorType& c = map->Colors[index];

@@ -23,6 +23,11 @@ constexpr int EncodeQuality = 90;
 constexpr int32_t MaxSide = 65500;  // JPEG_MAX_DIMENSION
 // A progressive file may repeat scans without end; real encoders stay far below.
 constexpr int MaxScans = 200;
+// A Huffman-coded file spends at least a bit on every 8 x 8 block of its
+// first component (the DC difference of a baseline block or of the first
+// progressive scan, which has no end-of-band runs), so a byte describes at
+// most 512 pixels.
+constexpr uint64_t PixelsPerByte = 512;
 
 bool SniffJpeg(const uint8_t* data, size_t size) {
   return size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF;
@@ -104,6 +109,8 @@ void CmykToBgra(const uint8_t* cmyk, uint8_t* bgra, size_t width, bool inverted)
   }
 }
 
+// The picture grows with the rows that arrive, so a file that breaks off
+// early costs about what it held rather than its declared size.
 bool ReadRows(TJpegReader& r, TDecodedImage& out, uint8_t* cmykRow) {
   if (setjmp(r.Error.Jump)) return false;
   jpeg_start_decompress(&r.Info);
@@ -111,7 +118,10 @@ bool ReadRows(TJpegReader& r, TDecodedImage& out, uint8_t* cmykRow) {
       r.Info.output_height != JDIMENSION(out.Height) || r.Info.output_components != 4)
     return false;
   const size_t rowBytes = size_t(out.Width) * 4;
+  const size_t total = rowBytes * size_t(out.Height);
   while (r.Info.output_scanline < r.Info.output_height) {
+    const size_t end = (r.Info.output_scanline + 1) * rowBytes;
+    if (end > out.Pixels.size()) out.Pixels.resize(std::min(total, std::max(end, 2 * end)));
     uint8_t* dest = out.Pixels.data() + r.Info.output_scanline * rowBytes;
     JSAMPROW row = cmykRow ? cmykRow : dest;
     if (jpeg_read_scanlines(&r.Info, &row, 1) != 1) return false;
@@ -126,21 +136,32 @@ Status DecodeJpeg(const uint8_t* data, size_t size, TDecodedImage& out, uint64_t
   r.Info.err = &r.Error.Mgr;
   r.Progress.progress_monitor = OnJpegProgress;
   if (!ReadHeader(r, data, size)) return GenericError;
-  if (const Status s = PreparePixels(out, r.Info.image_width, r.Info.image_height, maxPixels);
-      s != Ok)
-    return s;
+  const uint64_t width = r.Info.image_width, height = r.Info.image_height;
+  if (const Status s = CheckDecodedSize(width, height, maxPixels); s != Ok) return s;
+  // Arithmetic coding can spend less than a bit on a block.
+  if (!r.Info.arith_code && !DataCanHold(width * height, size, PixelsPerByte)) return ValueOverflow;
 
   const bool cmyk = IsCmyk(r.Info);
   r.Info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
-  // Whole-image buffers of progressive files scale with the size already
-  // accepted; anything beyond that is refused by the library.
-  const uint64_t budget = maxPixels * 16 + (uint64_t(16) << 20);
+  // Whole-image buffers of progressive files (16-bit coefficients of up to
+  // four full-size components) scale with the size just accepted; anything
+  // beyond that is refused by the library.
+  const uint64_t budget = width * height * 8 + (uint64_t(16) << 20);
   r.Info.mem->max_memory_to_use =
       static_cast<long>(std::min<uint64_t>(budget, std::numeric_limits<long>::max()));
 
   std::vector<uint8_t> cmykRow;
-  if (cmyk) cmykRow.resize(size_t(out.Width) * 4);
-  return ReadRows(r, out, cmyk ? cmykRow.data() : nullptr) ? Ok : GenericError;
+  try {
+    out.Width = int32_t(width);
+    out.Height = int32_t(height);
+    if (cmyk) cmykRow.resize(size_t(width) * 4);
+    if (ReadRows(r, out, cmyk ? cmykRow.data() : nullptr)) return Ok;
+    out = TDecodedImage();
+    return GenericError;
+  } catch (const std::bad_alloc&) {
+    out = TDecodedImage();
+    return OutOfMemory;
+  }
 }
 
 // ---- writing -------------------------------------------------------------

@@ -7,10 +7,10 @@
 namespace vitrel {
 
 Status CheckDecodedSize(uint64_t width, uint64_t height, uint64_t maxPixels) {
-  constexpr uint64_t maxSide = std::numeric_limits<int32_t>::max();
+  const uint64_t maxSide = uint64_t(BitmapLimits().MaxSide);
   if (width == 0 || height == 0) return GenericError;
   if (width > maxSide || height > maxSide) return ValueOverflow;
-  // Both below 2^31, so the product cannot wrap.
+  // Both below 2^31 (the limit is an int32_t), so the product cannot wrap.
   if (width * height > maxPixels) return ValueOverflow;
   // The byte count must fit the address space as well.
   if (width * height > std::numeric_limits<size_t>::max() / 4) return ValueOverflow;

@@ -10,8 +10,17 @@
 namespace vitrel {
 
 // Checks a declared size: GenericError for a zero dimension, ValueOverflow for
-// one above INT32_MAX or more than maxPixels pixels in all, else Ok.
+// a side longer than the largest bitmap's (BitmapLimits) or more than
+// maxPixels pixels in all, else Ok.
 Status CheckDecodedSize(uint64_t width, uint64_t height, uint64_t maxPixels);
+
+// Whether size bytes of compressed data can describe as many as pixels
+// pixels, for a format that expands a byte into at most perByte pixels.
+// Decoders check this before allocating for what the data must fill, so a
+// small file cannot make them allocate a huge picture it cannot hold.
+inline bool DataCanHold(uint64_t pixels, size_t size, uint64_t perByte) {
+  return pixels / perByte <= uint64_t(size);
+}
 
 // Checks the size, then gives out width x height pixels, all 0 (transparent).
 // On failure out is left empty.

@@ -4,6 +4,8 @@
 #include <limits>
 #include <new>
 
+#include "platform/framework/ResourceLimits.h"
+
 namespace vitrel {
 
 struct TGdiObject {
@@ -42,7 +44,7 @@ HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, uint32_t usage, void** bit
   if (h.biCompression != BI_RGB || (h.biBitCount != 24 && h.biBitCount != 32)) return nullptr;
   const int64_t width = h.biWidth;
   const int64_t height = h.biHeight < 0 ? -int64_t(h.biHeight) : int64_t(h.biHeight);
-  if (width <= 0 || height <= 0) return nullptr;
+  if (width <= 0 || height <= 0 || !WithinBitmapLimits(width, height)) return nullptr;
   // Rows are padded to 4 bytes, as device-independent bitmaps are.
   const int64_t stride = ((width * h.biBitCount + 31) / 32) * 4;
   if (stride > std::numeric_limits<int32_t>::max() ||

@@ -77,7 +77,7 @@ const TFormat Formats[] = {
     {"png", Png},   {"jpeg", Jpeg},          {"gif", Gif},           {"tiff", Tiff}, {"bmp", Bmp},
     {"webp", Webp}, {"ico_bmp", IcoWithBmp}, {"ico_png", IcoWithPng}};
 
-Status DecodeStatus(const TBytes& file, uint64_t maxPixels = MaxDecodedPixels) {
+Status DecodeStatus(const TBytes& file, uint64_t maxPixels = BitmapLimits().MaxPixels) {
   TDecodedImage d;
   const Status s = DecodeImage(file.data(), file.size(), d, maxPixels);
   if (s == Ok) {
@@ -252,6 +252,84 @@ TEST(BrokenInput, PngTooShortForItsSizeIsRefusedBeforeAllocating) {
   const TBytes flat = Encode(ClsidPngCodec, MakeImage(2000, 1000));
   EXPECT_LT(flat.size(), 2000u * 1000 * 4 / 900);
   EXPECT_EQ(DecodeStatus(flat), Ok);
+}
+
+// Offset of the first image descriptor of a GIF file.
+size_t GifImageAt(const TBytes& f) {
+  size_t at = 13 + ((f[10] & 0x80) ? 3 * (size_t(2) << (f[10] & 7)) : 0);
+  while (at < f.size() && f[at] == 0x21) {
+    at += 2;
+    while (at < f.size() && f[at]) at += f[at] + 1u;
+    ++at;
+  }
+  EXPECT_LT(at, f.size());
+  EXPECT_EQ(f[at], 0x2C);
+  return at;
+}
+// A frame of 8000 x 8000 (within the limit) on a screen as large, with the
+// few bytes of data of a 40 x 30 picture.
+TBytes GifFrameTooLargeForItsData() {
+  TBytes f = Gif();
+  PatchLe16(f, 6, 8000);
+  PatchLe16(f, 8, 8000);
+  PatchLe16(f, GifImageAt(f) + 5, 8000);
+  PatchLe16(f, GifImageAt(f) + 7, 8000);
+  return f;
+}
+// A 40 x 30 frame on a screen of 8000 x 8000 that breaks off in its data:
+// the frame is decoded before the screen is allocated.
+TBytes GifScreenWithTruncatedFrame() {
+  TBytes f = Gif();
+  PatchLe16(f, 6, 8000);
+  PatchLe16(f, 8, 8000);
+  f.resize(GifImageAt(f) + 14);
+  return f;
+}
+// 8000 x 8000 baseline, with the few hundred bytes of a 40 x 30 picture.
+TBytes JpegTooLargeForItsData() {
+  TBytes f = Jpeg();
+  for (size_t i = 2; i + 9 < f.size(); ++i)
+    if (f[i] == 0xFF && f[i + 1] == 0xC0) {
+      f[i + 5] = f[i + 7] = 0x1F;  // 8000
+      f[i + 6] = f[i + 8] = 0x40;
+      break;
+    }
+  return f;
+}
+
+TEST(BrokenInput, SizesTheDataCannotHoldAreRefusedBeforeAllocating) {
+  const struct {
+    const char* Name;
+    TBytes (*Make)();
+    Status Expected;
+  } cases[] = {{"gif frame", GifFrameTooLargeForItsData, ValueOverflow},
+               {"gif truncated", GifScreenWithTruncatedFrame, GenericError},
+               {"jpeg", JpegTooLargeForItsData, ValueOverflow}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const TBytes file = c.Make();
+    LargestRequest = 0;
+    EXPECT_EQ(DecodeStatus(file), c.Expected);
+    EXPECT_LT(LargestRequest.load(), size_t(1) << 20);
+  }
+}
+
+// The decoders' default limit is the system's largest bitmap, side and
+// pixel count both.
+TEST(BrokenInput, TheDefaultLimitIsTheLargestBitmap) {
+  const TBitmapLimits saved = BitmapLimits();
+  for (const TFormat& f : Formats) {
+    SCOPED_TRACE(f.Name);
+    const TBytes file = f.Make();
+    TDecodedImage d;
+    ASSERT_EQ(DecodeImage(file.data(), file.size(), d), Ok);
+    SetBitmapLimits({d.Width - 1, saved.MaxPixels});
+    EXPECT_EQ(DecodeStatus(file), ValueOverflow);
+    SetBitmapLimits({saved.MaxSide, uint64_t(d.Width) * uint64_t(d.Height) - 1});
+    EXPECT_EQ(DecodeStatus(file), ValueOverflow);
+    SetBitmapLimits(saved);
+    EXPECT_EQ(DecodeStatus(file), Ok);
+  }
 }
 
 TEST(BrokenInput, TheLimitCountsPixels) {
