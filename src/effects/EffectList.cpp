@@ -12,13 +12,15 @@ namespace vitrel {
 
 namespace {
 
-// Runs an operation's body under its guard: a framework exception is logged
-// under the prefix and ends the operation.
+// Runs an operation's body under its guard: any exception is logged under
+// the prefix and ends the operation.
 template <class F>
 void Guard(const char* Prefix, F&& Body) {
   try {
     Body();
   } catch (const Exception& E) {
+    LogException(Prefix, E);
+  } catch (const std::exception& E) {
     LogException(Prefix, E);
   }
 }
@@ -57,7 +59,8 @@ void TEffectList::RemoveAt(size_t Index) {
 
 void TEffectList::AddEffect(TEffectObject* AEffectObject, bool AStart) {
   Guard("TEffectList.AddEffect ", [&] {
-    FList.push_back(AEffectObject);
+    // A nil entry would be stepped later, far from here.
+    FList.push_back(&NotNil(AEffectObject));
     if (AStart && !FTerminated) PrepareEffect();
   });
 }

@@ -185,6 +185,9 @@ bool DrawAlpha32(TBitmap32* Source, TBitmap32* Dest, const TRect& SourceRect,
   return Guarded(DrawAlpha32Prefix, [&] {
     TBitmap32& source = NotNil(Source);
     TBitmap32& dest = NotNil(Dest);
+    // Without pixels there is nothing to lock: nothing is copied, which is
+    // no success.
+    if (source.Empty() || dest.Empty()) return false;
     const TRect s = ClipTo(SourceRect, source.Width(), source.Height());
     const TRect d = ClipTo(DestRect, dest.Width(), dest.Height());
     const int32_t w = std::min(s.Width(), d.Width());

@@ -142,8 +142,9 @@ bool BitmapToBitmap32(TBitmap* Source, TBitmap32* Dest) {
   return Guarded(BitmapToBitmap32Prefix, [&] {
     TBitmap& source = NotNil(Source);
     TBitmap32& dest = NotNil(Dest);
-    // pfDevice is the display's 32 bits.
-    if (source.PixelFormat() != pf32bit && source.PixelFormat() != pfDevice) return false;
+    // Only an explicit 32-bit bitmap has a fourth byte to take as alpha; a
+    // device-format one holds whatever the display's format is.
+    if (source.PixelFormat() != pf32bit) return false;
     dest.SetSize(source.Width(), source.Height());
     if (dest.Empty()) return true;
     const TPixelLock write(*dest.Bitmap(), ImageLockModeWrite);

@@ -1,5 +1,8 @@
 #include "imaging/Log.h"
 
+#include <new>
+#include <stdexcept>
+
 #include <ctime>
 #include <iomanip>
 #include <locale>
@@ -59,6 +62,15 @@ void TCustomLogClass::SaveSystemLog(const std::string& Value) {
 
 void LogException(const std::string& Prefix, const Exception& E) {
   if (FLogClass) FLogClass->SetSystemLog(Prefix + E.Message());
+}
+
+void LogException(const std::string& Prefix, const std::exception& E) {
+  if (!FLogClass) return;
+  // The standard library's own texts ("std::bad_alloc") mean nothing to a
+  // user; running out of memory is said as the framework says it.
+  const bool memory = dynamic_cast<const std::bad_alloc*>(&E) != nullptr ||
+                      dynamic_cast<const std::length_error*>(&E) != nullptr;
+  FLogClass->SetSystemLog(Prefix + (memory ? std::string("Out of memory") : std::string(E.what())));
 }
 
 namespace log_detail {

@@ -46,14 +46,21 @@ extern TCustomLogClass* FLogClass;
 // Logs Prefix directly followed by the exception's message. Does nothing once
 // the log is gone, so late destructors cannot crash on it.
 void LogException(const std::string& Prefix, const Exception& E);
+// The same for the standard library's errors; running out of memory is
+// logged as "Out of memory".
+void LogException(const std::string& Prefix, const std::exception& E);
 
-// Runs a guarded operation: a framework exception inside it is logged under
-// Prefix and turns into the result false.
+// Runs a guarded operation: any exception inside it (the framework's or the
+// standard library's, such as std::bad_alloc) is logged under Prefix and
+// turns into the result false.
 template <class F>
 bool Guarded(const char* Prefix, F&& Body) {
   try {
     return Body();
   } catch (const Exception& E) {
+    LogException(Prefix, E);
+    return false;
+  } catch (const std::exception& E) {
     LogException(Prefix, E);
     return false;
   }

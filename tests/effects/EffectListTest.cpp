@@ -117,6 +117,15 @@ TEST_F(EffectListTest, AFailingStepIsLoggedAndRestsTheChain) {
   List()->ClearEffect();
 }
 
+TEST_F(EffectListTest, AddingNoEffectIsRefusedAndLogged) {
+  Load();
+  List()->AddEffect(nullptr, true);
+  EXPECT_EQ(FLogClass->SystemLog(), "TEffectList.AddEffect Invalid nil argument");
+  EXPECT_EQ(List()->Count(), 0);
+  Pump();  // nothing left to step
+  EXPECT_EQ(List()->Count(), 0);
+}
+
 TEST_F(EffectListTest, AnInactiveHostRunsOneStepAndNoChain) {
   auto* owner = new TForm(nullptr);
   auto* host = new TVitrel(owner);

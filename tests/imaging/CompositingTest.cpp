@@ -298,6 +298,18 @@ TEST(Compositing, DrawAlpha32WithinOneBitmap) {
   EXPECT_EQ(Pixels(*b), (std::vector<uint32_t>{1, 2, 3, 4, 1, 2, 7, 4, 5}));
 }
 
+// Nothing can be copied into or out of a bitmap without pixels; that is no
+// success.
+TEST(Compositing, DrawAlpha32WithAnEmptyBitmapCopiesNothingAndFails) {
+  auto full = SolidBitmap(2, 2, 0xFF112233);
+  TBitmap32 empty;
+  const TRect r = Rect(0, 0, 2, 2);
+  EXPECT_FALSE(DrawAlpha32(full.get(), &empty, r, r));
+  EXPECT_TRUE(empty.Empty());
+  EXPECT_FALSE(DrawAlpha32(&empty, full.get(), r, r));
+  EXPECT_EQ(PixelAt(*full, 1, 1), 0xFF112233u);
+}
+
 TEST(Compositing, FailuresAreLoggedWithTheirPrefix) {
   auto b = SolidBitmap(2, 2, 0xFFFFFFFF);
   const TRect r = Rect(0, 0, 2, 2);

@@ -316,6 +316,20 @@ TEST(CopyStretch, BitmapToBitmap32) {
   EXPECT_EQ(PixelAt(d, 2, 1), 0x00102035u);
 }
 
+// Only an explicit 32-bit bitmap is taken: a device-format one says nothing
+// of a fourth byte.
+TEST(CopyStretch, BitmapToBitmap32RefusesEveryFormatButExplicit32Bit) {
+  for (const TPixelFormat format : {pfDevice, pf24bit}) {
+    TBitmap source;
+    source.SetPixelFormat(format);
+    source.SetSize(2, 2);
+    auto kept = SolidBitmap(1, 1, 0xFF010203);
+    EXPECT_FALSE(BitmapToBitmap32(&source, kept.get())) << int(format);
+    EXPECT_EQ(kept->Width(), 1);
+    EXPECT_EQ(PixelAt(*kept, 0, 0), 0xFF010203u);
+  }
+}
+
 TEST(CopyStretch, FailuresAreLoggedWithTheirPrefix) {
   auto b = SolidBitmap(2, 2, 0xFFFFFFFF);
   struct Case {

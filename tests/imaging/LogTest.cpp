@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include <new>
+
+#include <functional>
+
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -168,6 +174,29 @@ TEST(SystemLog, GuardedTurnsFrameworkExceptionsIntoFalse) {
   EXPECT_FALSE(Guarded("Op ", []() -> bool { throw EReadError("Stream read error"); }));
   EXPECT_EQ(FLogClass->SystemLog(), "Op Stream read error");
   EXPECT_TRUE(Guarded("Op ", [] { return true; }));
+}
+
+// Any error is caught, and the standard library's texts are not what the
+// user reads.
+TEST(SystemLog, GuardedTurnsStandardErrorsIntoFalse) {
+  const struct {
+    std::function<bool()> Body;
+    const char* Logged;
+  } cases[] = {
+      {[]() -> bool { throw std::bad_alloc(); }, "Op Out of memory"},
+      {[]() -> bool { return std::vector<int>().at(3); }, "Op "},
+      {[]() -> bool {
+         std::vector<char> v;
+         v.resize(v.max_size() + 1);
+         return true;
+       },
+       "Op Out of memory"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_FALSE(Guarded("Op ", c.Body)) << c.Logged;
+    EXPECT_EQ(FLogClass->SystemLog().rfind(c.Logged, 0), 0u) << FLogClass->SystemLog();
+    EXPECT_EQ(FLogClass->SystemLog().find("std::bad_alloc"), std::string::npos);
+  }
 }
 
 TEST(SystemLog, NothingIsLoggedOnceTheLogIsGone) {

@@ -475,7 +475,9 @@ bool DrawTransformed(const TImageDraw& d) {
       return u >= sL && u < sR && v >= sT && v < sB;
     };
     // u and v are monotone in x, so the covered pixels of a row are one run:
-    // estimated, widened by a pixel, then trimmed with the exact test.
+    // estimated, widened by a pixel, trimmed with the exact test, then grown
+    // with it (where rounding moved the estimate, as for a near-zero
+    // element); a row the estimate misses is searched whole.
     double lo = d.Clip[0], hi = d.Clip[2];
     auto limit = [&](double a, double c, double from, double to) {
       if (a == 0) {
@@ -488,10 +490,16 @@ bool DrawTransformed(const TImageDraw& d) {
     };
     limit(m[0], (y + 0.5) * m[2] + m[4], sL, sR);
     limit(m[1], (y + 0.5) * m[3] + m[5], sT, sB);
-    if (!(lo < hi)) continue;
-    int32_t x = int32_t(lo), end = int32_t(hi);
+    int32_t x = lo < hi ? int32_t(lo) : d.Clip[0], end = lo < hi ? int32_t(hi) : d.Clip[0];
     while (x < end && !inside(x)) ++x;
     while (end > x && !inside(end - 1)) --end;
+    if (x >= end) {
+      x = d.Clip[0];
+      while (x < d.Clip[2] && !inside(x)) ++x;
+      end = x;
+    }
+    while (x > d.Clip[0] && inside(x - 1)) --x;
+    while (end < d.Clip[2] && inside(end)) ++end;
     if (x >= end) continue;
     const int32_t n = end - x;
     if (plain) {
@@ -592,9 +600,26 @@ bool DrawBanded(const TImageDraw& draw) {
 
 }  // namespace
 
+// Whether the fast paths' shortcuts hold for the map: they find the covered
+// run of a row from the map's coefficients, step along it and cache taps,
+// which is exact while coordinates keep their fraction bits. Maps beyond any
+// real draw (a source pixel stretched over more than 2^16 target pixels or
+// 2^16 of them shrunk into one, offsets beyond 2^24) lose them and go through the
+// reference path instead, which evaluates every pixel on its own.
+bool Conditioned(const TImageDraw& d) {
+  constexpr double Large = 65536.0, Small = 1.0 / 65536.0, Far = 16777216.0;
+  const double* m = d.Inverse;
+  for (int i = 0; i < 4; ++i)
+    if (!(std::fabs(m[i]) <= Large)) return false;
+  // A tiny element beside a sizeable one (a rotation by a right angle in
+  // single precision) is harmless; an axis that barely moves is not.
+  return std::fabs(m[0]) + std::fabs(m[2]) >= Small && std::fabs(m[1]) + std::fabs(m[3]) >= Small &&
+         std::fabs(m[4]) <= Far && std::fabs(m[5]) <= Far;
+}
+
 void DrawImage(const TImageDraw& draw) {
   if (draw.Clip[0] >= draw.Clip[2] || draw.Clip[1] >= draw.Clip[3]) return;
-  if (!FastPathsEnabled()) {
+  if (!FastPathsEnabled() || !Conditioned(draw)) {
     DrawImageGeneral(draw);
     return;
   }
