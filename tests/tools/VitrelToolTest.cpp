@@ -169,6 +169,27 @@ TEST_F(VitrelToolTest, WindowsBeyondTheLargestBitmapAreRefusedWithTheLimitNamed)
   }
 }
 
+// Names from a binary form reach the terminal with their control characters
+// escaped: an escape sequence in a name cannot retitle or clear it.
+TEST_F(VitrelToolTest, ControlCharactersOfNamesAreEscaped) {
+  const std::string form(
+      "TPF0\x05TForm\x0c"
+      "Evil\x1b]0;pwn\x07"
+      "\x09"
+      "Bogus\x1b[2J\x02\x01\x00\x00",
+      39);
+  std::ofstream(At("evil.dfm"), std::ios::binary) << form;
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"check", At("evil.dfm")}, {"render", At("evil.dfm")}}) {
+    const Result r = Run(args);
+    EXPECT_EQ(r.Status, 1) << args[0];
+    const std::string all = r.Out + r.Err;
+    EXPECT_NE(all.find("Evil\\x1B]0;pwn\\x07"), std::string::npos) << all;
+    EXPECT_EQ(all.find('\x1b'), std::string::npos) << all;
+    EXPECT_EQ(all.find('\x07'), std::string::npos) << all;
+  }
+}
+
 TEST_F(VitrelToolTest, InputsThatAreNotFormsFailWithOneAndNameTheFile) {
   std::ofstream(At("picture.png")) << "\x89PNG\r\n\x1a\n not really";
   std::ofstream(At("cut.txt")) << "object Form1: TForm\n  Left = 10\n  object Vitrel1: TVitrel\n";

@@ -5,6 +5,7 @@
 #include "Commands.h"
 #include "FormCheck.h"
 #include "FormFile.h"
+#include "Printable.h"
 
 namespace vitrel::tool {
 
@@ -36,18 +37,20 @@ int Run(const std::vector<std::string>& Args) {
   const FormFile file = ReadFormFile(cl.Positional()[0]);
   const CheckResult result = CheckForm(file);
   const bool quiet = cl.Has("--quiet");
+  const std::string path = Printable(file.Path);
   if (!quiet)
     for (const std::string& note : result.Notes)
-      std::printf("%s: note: %s\n", file.Path.c_str(), note.c_str());
-  for (const std::string& problem : result.Problems) std::printf("%s\n", problem.c_str());
+      std::printf("%s: note: %s\n", path.c_str(), Printable(note).c_str());
+  for (const std::string& problem : result.Problems)
+    std::printf("%s\n", Printable(problem).c_str());
   if (!result.Complete)
-    std::printf("%s: further problems may be hidden behind the last one\n", file.Path.c_str());
+    std::printf("%s: further problems may be hidden behind the last one\n", path.c_str());
   if (!quiet) {
     if (result.Problems.empty())
-      std::printf("%s: %s form, %d components, no problems\n", file.Path.c_str(),
+      std::printf("%s: %s form, %d components, no problems\n", path.c_str(),
                   FormatName(file.Format), result.Components);
     else
-      std::printf("%s: %zu problem%s\n", file.Path.c_str(), result.Problems.size(),
+      std::printf("%s: %zu problem%s\n", path.c_str(), result.Problems.size(),
                   result.Problems.size() == 1 ? "" : "s");
   }
   return result.Problems.empty() ? 0 : 1;

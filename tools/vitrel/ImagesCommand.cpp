@@ -11,6 +11,7 @@
 #include "FormLoader.h"
 #include "PngFile.h"
 #include "PreparedForm.h"
+#include "Printable.h"
 #include "imaging/Bitmap32.h"
 #include "imaging/ImageList.h"
 #include "platform/framework/ClassRegistry.h"
@@ -75,10 +76,11 @@ std::string ListNames(const std::vector<ListInFile>& Lists) {
 
 int List(FormFile& File) {
   const std::vector<ListInFile> lists = ReadLists(File);
-  if (lists.empty()) std::printf("%s: no image lists\n", File.Path.c_str());
+  if (lists.empty()) std::printf("%s: no image lists\n", Printable(File.Path).c_str());
   for (const ListInFile& l : lists) {
     const int32_t count = l.List->Images()->Count();
-    std::printf("%s: %d image%s\n", l.Object->Name.c_str(), count, count == 1 ? "" : "s");
+    std::printf("%s: %d image%s\n", Printable(l.Object->Name).c_str(), count,
+                count == 1 ? "" : "s");
     for (int32_t i = 0; i < count; ++i) {
       const TBitmap32* b = l.List->GetBitmap32(i);
       if (b->Empty())
@@ -104,7 +106,7 @@ int Extract(FormFile& File, const std::string& Dir) {
       const std::string path =
           (std::filesystem::path(Dir) / (stem + "-" + std::to_string(i) + ".png")).string();
       if (b->Empty()) {
-        std::printf("%s: image %d is empty, not written\n", l.Object->Name.c_str(), i);
+        std::printf("%s: image %d is empty, not written\n", Printable(l.Object->Name).c_str(), i);
         continue;
       }
       TBitmapData data;
@@ -123,7 +125,7 @@ int Extract(FormFile& File, const std::string& Dir) {
       ++written;
     }
   }
-  if (written == 0) std::printf("%s: no pictures to write\n", File.Path.c_str());
+  if (written == 0) std::printf("%s: no pictures to write\n", Printable(File.Path).c_str());
   return 0;
 }
 
@@ -153,7 +155,7 @@ int Add(FormFile& File, const std::string& ListName, const std::vector<std::stri
   for (size_t i = 0; i < bitmaps.size(); ++i) {
     TBitmap32Item* item = list.Images()->Add();
     item->Bitmap32()->SetBitmap(bitmaps[i].get());
-    std::printf("%s: image %d from %s (%d x %d)\n", target->Object->Name.c_str(),
+    std::printf("%s: image %d from %s (%d x %d)\n", Printable(target->Object->Name).c_str(),
                 list.Images()->Count() - 1, Images[i].c_str(), item->Bitmap32()->Width(),
                 item->Bitmap32()->Height());
   }

@@ -9,6 +9,7 @@
 #include "CommandLine.h"
 #include "Commands.h"
 #include "FormClasses.h"
+#include "Printable.h"
 #include "platform/framework/Exceptions.h"
 #include "platform/windows/WidgetsetBinding.h"
 
@@ -78,14 +79,14 @@ int main(int argc, char** argv) {
     if (Offline(*command)) vitrel::SelectWidgetset("headless");
     return command->Run(args);
   } catch (const UsageError& e) {
-    std::fprintf(stderr, "vitrel %s: %s\nTry \"vitrel %s --help\".\n", command->Name, e.what(),
-                 command->Name);
+    std::fprintf(stderr, "vitrel %s: %s\nTry \"vitrel %s --help\".\n", command->Name,
+                 PrintableLines(e.what()).c_str(), command->Name);
     return 2;
   } catch (const ToolError& e) {
-    std::fprintf(stderr, "vitrel %s: %s\n", command->Name, e.what());
+    std::fprintf(stderr, "vitrel %s: %s\n", command->Name, PrintableLines(e.what()).c_str());
     return 1;
   } catch (const vitrel::Exception& e) {
-    std::fprintf(stderr, "vitrel %s: %s\n", command->Name, e.Message().c_str());
+    std::fprintf(stderr, "vitrel %s: %s\n", command->Name, PrintableLines(e.Message()).c_str());
     return 1;
   } catch (const std::bad_alloc&) {
     std::fprintf(stderr, "vitrel %s: out of memory\n", command->Name);
@@ -95,7 +96,7 @@ int main(int argc, char** argv) {
                  command->Name);
     return 1;
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "vitrel %s: %s\n", command->Name, e.what());
+    std::fprintf(stderr, "vitrel %s: %s\n", command->Name, PrintableLines(e.what()).c_str());
     return 1;
   }
 }
