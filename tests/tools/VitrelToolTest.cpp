@@ -2,6 +2,7 @@
 // the example skin, and on broken inputs, checking what it prints, the files
 // it writes (pixel by pixel) and its exit status.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -233,6 +234,59 @@ TEST_F(VitrelToolTest, AFailedWriteSaysWhyAndLeavesNoFileBehind) {
   EXPECT_TRUE(fs::is_directory(dir / "taken"));
   for (const auto& entry : fs::directory_iterator(dir))
     EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+}
+
+// Writing changes the content of the file named and nothing else around it.
+TEST_F(VitrelToolTest, WritingKeepsLinksModesAndWhatIsNotARegularFile) {
+  const std::string form = ReadText(Skin());
+  const auto write = [&](const char* name, const std::string& text, fs::perms mode) {
+    std::ofstream(At(name)) << text;
+    fs::permissions(At(name), mode);
+  };
+  // A symbolic link is written through: it stays a link, its target changes.
+  write("target.dfm", "old", fs::perms::owner_read | fs::perms::owner_write);
+  fs::create_symlink("target.dfm", At("link.dfm"));
+  Result r = Run({"convert", Skin(), At("link.dfm"), "--text"});
+  EXPECT_EQ(r.Status, 0) << r.Err;
+  EXPECT_TRUE(fs::is_symlink(At("link.dfm")));
+  EXPECT_EQ(ReadText(At("target.dfm")), form);
+  // The old file's mode stays (600 does not become 644).
+  EXPECT_EQ(fs::status(At("target.dfm")).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+  // Hard links keep sharing the file.
+  write("one.dfm", "old", fs::perms::owner_read | fs::perms::owner_write);
+  fs::create_hard_link(At("one.dfm"), At("two.dfm"));
+  r = Run({"convert", Skin(), At("one.dfm"), "--text"});
+  EXPECT_EQ(r.Status, 0) << r.Err;
+  EXPECT_EQ(ReadText(At("two.dfm")), form);
+  EXPECT_EQ(fs::hard_link_count(At("one.dfm")), 2u);
+
+  // Refused, and left as they were.
+  write("readonly.dfm", "old", fs::perms::owner_read);
+  ASSERT_EQ(mkfifo(At("fifo").c_str(), 0600), 0);
+  write("input.dfm", form, fs::perms::owner_read | fs::perms::owner_write);
+  const struct {
+    std::vector<std::string> Args;
+    const char* Says;
+  } refused[] = {
+      {{"convert", Skin(), At("readonly.dfm")},
+       "readonly.dfm: cannot write: the file is read-only"},
+      {{"convert", Skin(), At("fifo")}, "fifo: cannot write: a FIFO, not a regular file"},
+      {{"render", At("input.dfm"), "-o", At("input.dfm")}, "input.dfm: is the input"},
+      {{"convert", At("input.dfm"), At("input.dfm")}, "input.dfm: is the input"},
+      {{"images", At("input.dfm"), "add", "Bitmaps32List1", At("input.dfm"), "-o", At("input.dfm")},
+       "input.dfm: is the input"},
+  };
+  for (const auto& c : refused) {
+    r = Run(c.Args);
+    EXPECT_EQ(r.Status, 1) << c.Says;
+    EXPECT_NE(r.Err.find(c.Says), std::string::npos) << r.Err;
+  }
+  EXPECT_EQ(ReadText(At("readonly.dfm")), "old");
+  EXPECT_EQ(fs::status(At("fifo")).type(), fs::file_type::fifo);
+  EXPECT_EQ(ReadText(At("input.dfm")), form);
+  for (const auto& entry : fs::directory_iterator(dir))
+    EXPECT_NE(entry.path().filename().string().front(), '.') << "a temporary file was left";
 }
 
 TEST_F(VitrelToolTest, CheckPassesTheSkinAndNamesWhatTheApplicationProvides) {

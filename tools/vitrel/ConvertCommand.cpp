@@ -43,6 +43,7 @@ int Run(const std::vector<std::string>& Args) {
     throw UsageError("--text and --binary exclude each other");
   const std::string& in = cl.Positional()[0];
   const std::string& out = cl.Positional()[1];
+  RefuseInputAsOutput(out, {in});
   const FormFile file = ReadFormFile(in);
   TStreamOriginalFormat format = file.Format == sofText ? sofBinary : sofText;
   if (cl.Has("--text"))

@@ -26,20 +26,6 @@ std::vector<uint8_t> ReadFileBytes(const std::string& Path) {
   return bytes;
 }
 
-void WriteFileBytes(const std::string& Path, const std::vector<uint8_t>& Bytes) {
-  const std::string temporary = Path + ".tmp" + std::to_string(getpid());
-  std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-  if (!out) throw ToolError(Path + ": cannot write: " + std::strerror(errno));
-  out.write(reinterpret_cast<const char*>(Bytes.data()),
-            static_cast<std::streamsize>(Bytes.size()));
-  out.close();
-  if (out && std::rename(temporary.c_str(), Path.c_str()) == 0) return;
-  // The reason is taken before the clean-up can change errno.
-  const std::string reason = std::strerror(errno);
-  std::remove(temporary.c_str());
-  throw ToolError(Path + ": cannot write: " + reason);
-}
-
 FormFile ReadFormFile(const std::string& Path) {
   return ParseFormFile(Path, ReadFileBytes(Path));
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "SafeWrite.h"
 #include "platform/framework/FormConvert.h"
 #include "platform/framework/FormData.h"
 
@@ -25,8 +26,6 @@ FormFile ParseFormFile(const std::string& Path, std::vector<uint8_t> Bytes);
 void WriteFormFile(const std::string& Path, const TFormObject& Root, TStreamOriginalFormat Format);
 
 std::vector<uint8_t> ReadFileBytes(const std::string& Path);
-// Written to a temporary file beside Path, then renamed over it.
-void WriteFileBytes(const std::string& Path, const std::vector<uint8_t>& Bytes);
 
 const char* FormatName(TStreamOriginalFormat Format);
 

@@ -109,6 +109,7 @@ int Extract(FormFile& File, const std::string& Dir) {
         std::printf("%s: image %d is empty, not written\n", Printable(l.Object->Name).c_str(), i);
         continue;
       }
+      RefuseInputAsOutput(path, {File.Path});
       TBitmapData data;
       const TGPRect rect = b->GetGPRect();
       if (b->Bitmap()->LockBits(&rect, ImageLockModeRead, PixelFormat32bppARGB, &data) != Ok)
@@ -147,6 +148,7 @@ int Add(FormFile& File, const std::string& ListName, const std::vector<std::stri
   if (!target)
     throw ToolError(File.Path + ": no image list named " + ListName +
                     " (image lists: " + ListNames(lists) + ")");
+  RefuseInputAsOutput(Out, Images);
   // Every file is decoded before anything changes.
   std::vector<std::unique_ptr<TGPBitmap>> bitmaps;
   for (const std::string& image : Images) bitmaps.push_back(LoadImageFile(image));

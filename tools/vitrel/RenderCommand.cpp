@@ -152,6 +152,7 @@ int Run(const std::vector<std::string>& Args) {
     throw UsageError("--frames records the transitions of --hover or --press; give one");
 
   const PreparedForm prepared = PrepareForm(ReadFormFile(path).Root);
+  RefuseInputAsOutput(output, {path});
   SelectWidgetset("headless");
   headless::Desktop& desktop = headless::Desktop::Current();
   const TRect area = Rect(0, 0, screen.cx, screen.cy);
