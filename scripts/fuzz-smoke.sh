@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Builds the fuzz preset (clang + libFuzzer) and runs every fuzz target for a
+# short time on a copy of its seeds, so that the targets can neither stop
+# building nor start failing unnoticed. Any finding (crash, leak, timeout,
+# running out of memory) fails the run and is kept under build/fuzz/findings.
+#   VITREL_FUZZ_SECONDS   time per target (default 10)
+#   VITREL_FUZZ_JOBS      build jobs and targets run at once (default 4)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seconds=${VITREL_FUZZ_SECONDS:-10}
+jobs=${VITREL_FUZZ_JOBS:-4}
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$jobs"
+
+findings=build/fuzz/findings
+rm -rf "$findings"
+mkdir -p "$findings"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+run_target() {
+  local binary=$1 name
+  name=$(basename "$binary")
+  mkdir -p "$work/$name" "$findings/$name"
+  # New inputs go to the scratch copy; the seeds in the tree stay as they are.
+  if "$binary" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 \
+    -artifact_prefix="$findings/$name/" "$work/$name" "fuzz/corpus/$name" \
+    >"$findings/$name.log" 2>&1; then
+    echo "fuzz-smoke: $name: $(grep -o 'Done [0-9]* runs' "$findings/$name.log" | tr -dc 0-9) runs, no finding"
+    rm -rf "${findings:?}/$name" "$findings/$name.log"
+  else
+    echo "fuzz-smoke: $name: FINDING, see $findings/$name.log and $findings/$name/"
+    return 1
+  fi
+}
+export -f run_target
+export seconds findings work
+export LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+
+targets=$(find build/fuzz/fuzz -type f -executable -not -path '*/CMakeFiles/*' | sort)
+count=$(echo "$targets" | wc -l)
+echo "fuzz-smoke: $count targets, ${seconds}s each, $jobs at a time"
+echo "$targets" | xargs -P "$jobs" -I{} bash -c 'run_target {}'
