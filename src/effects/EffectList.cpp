@@ -112,10 +112,13 @@ void TEffectList::PrepareEffect() {
       const bool goesOn = effect->Active();
       // Painting can run a nested step that frees this very effect or moves
       // it: find it again by its serial and never touch it when it is gone.
-      auto it = std::find_if(FList.begin(), FList.end(),
-                             [&](TEffectObject* e) { return e->Serial() == serial; });
-      if (it == FList.end()) continue;
-      i = static_cast<size_t>(it - FList.begin());
+      // Mostly it is still where it was, which spares a search per effect.
+      if (i >= FList.size() || FList[i]->Serial() != serial) {
+        auto it = std::find_if(FList.begin(), FList.end(),
+                               [&](TEffectObject* e) { return e->Serial() == serial; });
+        if (it == FList.end()) continue;
+        i = static_cast<size_t>(it - FList.begin());
+      }
       effect->SetActived(goesOn);
       if (!effect->Actived())
         RemoveAt(i);

@@ -170,13 +170,21 @@ void TCustomVitrel::RegisterChanges(TVitrelLink* Value) {
   if (!Value) return;
   Value->SetSender(this);
   FClients.push_back(Value);
+  ++FClientEntries[Value];
   // The stack changed: what the next Update draws is no longer bounded.
   FDamageAll = true;
 }
 
 void TCustomVitrel::UnRegisterChanges(TVitrelLink* Value) {
-  auto it = std::find(FClients.begin(), FClients.end(), Value);
-  if (it == FClients.end()) return;
+  const auto entries = FClientEntries.find(Value);
+  if (entries == FClientEntries.end()) return;
+  // The first registration goes; when there is only one, it is found from
+  // the end, where leaving layers mostly are (their form frees them
+  // backwards).
+  const auto it = entries->second == 1
+                      ? std::next(std::find(FClients.rbegin(), FClients.rend(), Value)).base()
+                      : std::find(FClients.begin(), FClients.end(), Value);
+  if (--entries->second == 0) FClientEntries.erase(entries);
   Value->SetSender(nullptr);
   FClients.erase(it);
   // What it drew stays on the picture until everything is composed again.

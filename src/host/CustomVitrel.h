@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "host/LayerStates.h"
@@ -208,6 +209,9 @@ class TCustomVitrel : public TComponent {
   uint8_t FAlphaValue = 255;
   std::unique_ptr<TBitmap32> FBitmap;
   std::vector<TVitrelLink*> FClients;
+  // How often each link is in FClients: a link that is there once is found
+  // from the end, where leaving layers mostly are.
+  std::unordered_map<TVitrelLink*, int32_t> FClientEntries;
   TCustomLayerControl* FCurrentControl = nullptr;
   TFormState FFormMinimizedState = fsDefault;
   TFormState FFormNormalState = fsDefault;

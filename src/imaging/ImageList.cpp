@@ -125,17 +125,23 @@ void TBitmaps32List::RegisterChanges(TChangeLink* Value) {
   if (!Value || !FClients) return;
   Value->SetSender(this);
   FClients->push_back(Value);
+  ++FClientEntries[Value];
 }
 
 void TBitmaps32List::UnRegisterChanges(TChangeLink* Value) {
   if (!FClients) return;
-  auto it = std::find(FClients->begin(), FClients->end(), Value);
-  if (it != FClients->end()) FClients->erase(it);
+  const auto entries = FClientEntries.find(Value);
+  if (entries == FClientEntries.end()) return;
+  // The first entry goes; a link that is there once is found from the end,
+  // where leaving links mostly are (their controls go backwards).
+  FClients->erase(entries->second == 1
+                      ? std::next(std::find(FClients->rbegin(), FClients->rend(), Value)).base()
+                      : std::find(FClients->begin(), FClients->end(), Value));
   // A link registered twice stays this list's until its last entry goes, so
   // that its destruction can still find and remove that entry.
-  if (Value && Value->Sender() == this &&
-      std::find(FClients->begin(), FClients->end(), Value) == FClients->end())
-    Value->SetSender(nullptr);
+  if (--entries->second > 0) return;
+  FClientEntries.erase(entries);
+  if (Value->Sender() == this) Value->SetSender(nullptr);
 }
 
 TBitmap32* TBitmaps32List::GetBitmap32(int32_t Index) const {

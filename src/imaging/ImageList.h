@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "imaging/Bitmap32.h"
@@ -136,6 +137,9 @@ class TBitmaps32List : public TComponent {
 
  private:
   std::unique_ptr<std::vector<TChangeLink*>> FClients;
+  // How often each link is in FClients, so that a link leaving need not be
+  // searched for among thousands.
+  std::unordered_map<TChangeLink*, int32_t> FClientEntries;
   std::unique_ptr<TBitmap32Collection> FBitmap32Collection;
   bool FChanged = false;
   TNotifyEvent FOnChanged;

@@ -64,15 +64,18 @@ void TWinControl::InsertControl(TControl* AControl) {
   if (AControl->Align() != alNone) AlignControls(AControl);
 }
 
+// Controls mostly go last first (a parent frees them backwards), so the
+// searches start at the end.
 void TWinControl::RemoveControl(TControl* AControl) {
-  auto it = std::find(FControls.begin(), FControls.end(), AControl);
-  if (it == FControls.end()) return;
+  auto it = std::find(FControls.rbegin(), FControls.rend(), AControl);
+  if (it == FControls.rend()) return;
   if (GetCaptureControl() == AControl) SetCaptureControl(nullptr);
   if (FMouseControl == AControl) FMouseControl = nullptr;
   AControl->Invalidate();
   if (auto* win = dynamic_cast<TWinControl*>(AControl)) win->DestroyHandle();
-  FControls.erase(std::find(FControls.begin(), FControls.end(), AControl));
-  std::erase(FTabList, AControl);
+  FControls.erase(std::next(std::find(FControls.rbegin(), FControls.rend(), AControl)).base());
+  if (auto tab = std::find(FTabList.rbegin(), FTabList.rend(), AControl); tab != FTabList.rend())
+    FTabList.erase(std::next(tab).base());
   // The form forgets a control that leaves it while it is its active one.
   if (auto* win = dynamic_cast<TWinControl*>(AControl))
     if (TCustomForm* form = GetParentForm(this)) form->DefocusControl(win, true);

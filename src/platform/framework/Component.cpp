@@ -49,7 +49,18 @@ TComponent::~TComponent() {
   Destroying();
   RemoveFreeNotifications();
   DestroyComponents();
-  if (FOwner) FOwner->RemoveComponent(this);
+  if (!FOwner) return;
+  // An owner on its way out hears of a component going as its own
+  // DestroyComponents would tell it: siblings that asked are notified, the
+  // rest are going too. Telling every sibling of every component would make
+  // freeing a form quadratic in its components.
+  if (FOwner->FComponentState.Contains(csDestroying) &&
+      !FComponentState.Contains(csFreeNotification)) {
+    SetReference(false);
+    FOwner->Remove(this);
+  } else {
+    FOwner->RemoveComponent(this);
+  }
 }
 
 TComponent* TComponent::Components(int Index) const {
@@ -75,11 +86,22 @@ void TComponent::SetComponentIndex(int Value) {
   list.insert(list.begin() + Value, this);
 }
 
+namespace {
+
+// Names compare as SameText does: ASCII letters without case.
+std::string NameKey(std::string_view Name) {
+  std::string key(Name);
+  for (char& c : key)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return key;
+}
+
+}  // namespace
+
 TComponent* TComponent::FindComponent(std::string_view AName) const {
   if (AName.empty()) return nullptr;
-  for (TComponent* c : FComponents)
-    if (SameText(c->FName, AName)) return c;
-  return nullptr;
+  const auto it = FNames.find(NameKey(AName));
+  return it == FNames.end() ? nullptr : it->second;
 }
 
 void TComponent::SetName(const std::string& NewName) {
@@ -92,7 +114,9 @@ void TComponent::SetName(const std::string& NewName) {
     ValidateRename(nullptr, FName, NewName);
   CheckReference(FOwner, NewName);
   SetReference(false);
+  if (FOwner) FOwner->Unindex(this);
   FName = NewName;
+  if (FOwner) FOwner->Index(this);
   SetReference(true);
 }
 
@@ -132,11 +156,25 @@ void TComponent::RemoveComponent(TComponent* AComponent) {
 void TComponent::Insert(TComponent* AComponent) {
   FComponents.push_back(AComponent);
   AComponent->FOwner = this;
+  Index(AComponent);
+}
+
+void TComponent::Index(TComponent* AComponent) {
+  if (!AComponent->FName.empty()) FNames[NameKey(AComponent->FName)] = AComponent;
+}
+
+void TComponent::Unindex(TComponent* AComponent) {
+  if (AComponent->FName.empty()) return;
+  const auto it = FNames.find(NameKey(AComponent->FName));
+  if (it != FNames.end() && it->second == AComponent) FNames.erase(it);
 }
 
 void TComponent::Remove(TComponent* AComponent) {
-  auto it = std::find(FComponents.begin(), FComponents.end(), AComponent);
-  if (it != FComponents.end()) FComponents.erase(it);
+  // Components mostly go last first (an owner frees them backwards), so the
+  // search starts at the end.
+  auto it = std::find(FComponents.rbegin(), FComponents.rend(), AComponent);
+  if (it != FComponents.rend()) FComponents.erase(std::next(it).base());
+  Unindex(AComponent);
   AComponent->FOwner = nullptr;
 }
 
@@ -185,6 +223,10 @@ void TComponent::RemoveFreeNotifications() {
 
 void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
   if (Operation == opRemove && AComponent) RemoveFreeNotification(AComponent);
+  // While a form is read into this component, the components it creates are
+  // not announced to their siblings, which would make reading quadratic in
+  // them; Loaded tells every one when the whole form is there.
+  if (Operation == opInsert && FComponentState.Contains(csReading)) return;
   // Receivers may free or remove components of this owner while we walk.
   for (size_t i = FComponents.size(); i-- > 0;) {
     if (i >= FComponents.size()) {

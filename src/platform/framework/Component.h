@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/framework/Persistent.h"
@@ -96,6 +97,7 @@ class TComponent : public TPersistent {
   virtual void Loaded();
   // opInsert/opRemove of AComponent; the default passes it on to every owned
   // component (last first) and forgets free notifications of a removed one.
+  // Inserts while this component reads a form (csReading) are not passed on.
   virtual void Notification(TComponent* AComponent, TOperation Operation);
 
   // The components a form file lists inside this one. The default: for the
@@ -119,6 +121,8 @@ class TComponent : public TPersistent {
  private:
   void Insert(TComponent* AComponent);
   void Remove(TComponent* AComponent);
+  void Index(TComponent* AComponent);
+  void Unindex(TComponent* AComponent);
   // Points (or stops pointing) the owner's published field of this name at
   // this component.
   void SetReference(bool Enable);
@@ -133,6 +137,10 @@ class TComponent : public TPersistent {
   int32_t FDesignInfo = 0;
   TComponentState FComponentState;
   std::vector<TComponent*> FComponents;
+  // The named ones of FComponents by their name in lower case, so that
+  // finding and checking a name costs the same with ten components or a
+  // hundred thousand.
+  std::unordered_map<std::string, TComponent*> FNames;
   std::vector<TComponent*> FFreeNotifies;
 
   friend class TReader;

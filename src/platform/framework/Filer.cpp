@@ -370,7 +370,10 @@ void TReader::ReadChild(TComponent* Parent, const TFormObject& Object, std::stri
   }
   instance->SetComponentState(csLoading, true);
   instance->SetComponentState(csReading, true);
-  if (std::find(FLoaded.begin(), FLoaded.end(), instance) == FLoaded.end())
+  // A component just created cannot be listed yet; only an inherited one is
+  // looked for (a search per component would make reading quadratic).
+  const bool inherited = (Object.Flags & (ffInherited | ffInline)) != 0;
+  if (!inherited || std::find(FLoaded.begin(), FLoaded.end(), instance) == FLoaded.end())
     FLoaded.push_back(instance);
   if (Parent != instance) instance->SetParentComponent(Parent);
   ReadProperties(instance, Object.Properties);

@@ -32,8 +32,9 @@ bool PassesWindow(HWND filter, HWND wnd) {
   return wnd == filter || IsDescendant(filter, wnd);
 }
 
-bool TakeQueued(std::deque<MSG>& queue, MSG* out, HWND filter, UINT first, UINT last, bool remove) {
+bool TakeQueued(TQueuedMessages& queue, MSG* out, HWND filter, UINT first, UINT last, bool remove) {
   std::lock_guard guard(WM().Lock);
+  if (!(first == 0 && last == 0) && !queue.AnyIn(first, last)) return false;
   for (auto it = queue.begin(); it != queue.end(); ++it) {
     if (!PassesWindow(filter, it->hwnd) || !InRange(it->message, first, last)) continue;
     *out = *it;

@@ -91,8 +91,8 @@ void TWindowManager::DropMessagesOf(HWND wnd) {
   std::lock_guard guard(Lock);
   for (auto& [thread, queue] : FQueues) {
     auto gone = [wnd](const MSG& m) { return m.hwnd == wnd; };
-    std::erase_if(queue->Posted, gone);
-    std::erase_if(queue->Input, gone);
+    queue->Posted.EraseIf(gone);
+    queue->Input.EraseIf(gone);
   }
 }
 

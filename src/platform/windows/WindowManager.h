@@ -79,10 +79,44 @@ struct TTimer {
   uint64_t Order = 0;  // setting order breaks ties between timers due at once
 };
 
+// Queued messages in arrival order, with a count per message number, so that
+// a peek for a range none of them is in costs nothing however long the
+// queue (a form of many components queues a message for each).
+class TQueuedMessages {
+ public:
+  using iterator = std::deque<MSG>::iterator;
+  void push_back(const MSG& m) {
+    FList.push_back(m);
+    ++FCounts[m.message];
+  }
+  iterator erase(iterator it) {
+    const auto count = FCounts.find(it->message);
+    if (--count->second == 0) FCounts.erase(count);
+    return FList.erase(it);
+  }
+  template <class P>
+  void EraseIf(P Gone) {
+    for (auto it = FList.begin(); it != FList.end();) it = Gone(*it) ? erase(it) : std::next(it);
+  }
+  // Whether a message numbered first .. last is queued.
+  bool AnyIn(UINT first, UINT last) const {
+    const auto it = FCounts.lower_bound(first);
+    return it != FCounts.end() && it->first <= last;
+  }
+  iterator begin() { return FList.begin(); }
+  iterator end() { return FList.end(); }
+  size_t size() const { return FList.size(); }
+  bool empty() const { return FList.empty(); }
+
+ private:
+  std::deque<MSG> FList;
+  std::map<UINT, size_t> FCounts;  // no zero counts
+};
+
 struct TMessageQueue {
   std::thread::id Thread;
-  std::deque<MSG> Posted;
-  std::deque<MSG> Input;
+  TQueuedMessages Posted;
+  TQueuedMessages Input;
   bool QuitPosted = false;
   int QuitCode = 0;
   std::vector<TTimer> Timers;

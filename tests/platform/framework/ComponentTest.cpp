@@ -178,6 +178,26 @@ TEST_F(ComponentTest, MovingBetweenOwners) {
   EXPECT_EQ(clash->Owner(), &first);
 }
 
+// Names are found by lookup, not by a walk: renames, moves and frees must
+// keep what is found in step with the components themselves.
+TEST_F(ComponentTest, FindingANameFollowsRenamesMovesAndFrees) {
+  TProbe first(nullptr), second(nullptr);
+  TProbe* a = Make(&first, "Alpha");
+  a->SetName("Beta");
+  EXPECT_EQ(first.FindComponent("alpha"), nullptr);
+  EXPECT_EQ(first.FindComponent("BETA"), a);
+  EXPECT_NO_THROW(Make(&first, "Alpha")) << "the old name is free again";
+  second.InsertComponent(a);
+  EXPECT_EQ(first.FindComponent("Beta"), nullptr);
+  EXPECT_EQ(second.FindComponent("beta"), a);
+  a->SetName("");
+  EXPECT_EQ(second.FindComponent("Beta"), nullptr);
+  a->SetName("Gamma");
+  delete a;
+  EXPECT_EQ(second.FindComponent("Gamma"), nullptr);
+  EXPECT_NO_THROW(Make(&second, "Gamma"));
+}
+
 // A form class with a published component field.
 class TFieldForm : public TComponent {
   VITREL_CLASS(TFieldForm, TComponent)
