@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../../tests/platform/framework/FixtureForm.h"
+#include "forms/AsReadFromBinary.h"
 #include "platform/framework/FormBinary.h"
 #include "platform/framework/FormConvert.h"
 #include "platform/framework/FormText.h"
@@ -49,7 +50,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } catch (const EReadError&) {
   }
   try {
-    ReadTree(ReadTextForm(std::string_view(reinterpret_cast<const char*>(data), size)));
+    // Written and read back as binary, 8-bit strings turn into their Latin-1
+    // reading; the tree starts as that, so that the round trip can be exact.
+    ReadTree(fuzz::AsReadFromBinary(
+        ReadTextForm(std::string_view(reinterpret_cast<const char*>(data), size))));
   } catch (const EReadError&) {
   } catch (const EWriteError&) {
     // Text can hold values the binary writer refuses (an over-long name).

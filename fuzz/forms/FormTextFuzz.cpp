@@ -1,11 +1,13 @@
 // Arbitrary bytes as a text form. A form that parses must write as text and
-// as binary, and both must read back to the same tree.
+// as binary, and both must read back to the same tree (through binary, its
+// 8-bit strings as the binary reader takes them).
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "forms/AsReadFromBinary.h"
 #include "platform/framework/Exceptions.h"
 #include "platform/framework/FormBinary.h"
 #include "platform/framework/FormText.h"
@@ -27,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const std::vector<uint8_t> bytes = WriteBinaryForm(tree);
   const TFormObject fromBinary = ReadBinaryForm(bytes.data(), bytes.size());
-  if (!FormObjectsEqual(tree, fromBinary)) std::abort();
-  if (WriteTextForm(fromBinary) != text) std::abort();
+  const TFormObject expected = fuzz::AsReadFromBinary(tree);
+  if (!FormObjectsEqual(expected, fromBinary)) std::abort();
+  if (WriteTextForm(fromBinary) != WriteTextForm(expected)) std::abort();
   return 0;
 }

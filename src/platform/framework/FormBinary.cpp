@@ -430,8 +430,8 @@ class BinaryFormWriter {
         break;
       case vaString:
       case vaLString: {
-        std::string bytes;
-        if (!Utf8ToLatin1(v.Str, bytes))
+        std::string bytes = v.EightBit ? v.Str : std::string();
+        if (!v.EightBit && !Utf8ToLatin1(v.Str, bytes))
           Fail("the string has characters a short or long string cannot hold");
         FOut.push_back(v.Type);
         if (v.Type == vaString) {

@@ -48,7 +48,11 @@ TFormValue FormFloat(TValueType type, long double value) {
 
 TFormValue FormString(const std::string& utf8) {
   TFormValue v;
-  if (!IsAscii(utf8)) {
+  if (!IsValidUtf8(utf8)) {
+    v.Type = utf8.size() <= 255 ? vaString : vaLString;
+    v.Str = utf8;
+    v.EightBit = true;
+  } else if (!IsAscii(utf8)) {
     v.Type = vaWString;
     v.WStr = Utf8ToUtf16(utf8);
   } else {
@@ -162,6 +166,7 @@ bool FormValuesEqual(const TFormValue& a, const TFormValue& b) {
       return SameFloat(a.Float, b.Float);
     case vaString:
     case vaLString:
+      return a.Str == b.Str && a.EightBit == b.EightBit;
     case vaUTF8String:
     case vaIdent:
       return a.Str == b.Str;

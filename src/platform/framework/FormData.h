@@ -66,6 +66,10 @@ struct TFormValue {
   // hold single bytes in the file, read and written as Latin-1 (so any bytes
   // survive); a vaUTF8String keeps its bytes as they are.
   std::string Str;
+  // A short or long string whose Str is not UTF-8 but the file's own 8-bit
+  // bytes, as they are (a text form written in an 8-bit code page, or a
+  // string property that holds such bytes): written back byte for byte.
+  bool EightBit = false;
   std::u16string WStr;           // vaWString, kept as UTF-16 so any unit sequence survives
   std::vector<uint8_t> Bytes;    // vaBinary
   std::vector<std::string> Set;  // vaSet element names
@@ -99,7 +103,8 @@ struct TFormObject {
 
 // The value as a writer emits it: integers in the smallest type that holds
 // them, strings as short string (ASCII up to 255 bytes), long string (longer
-// ASCII) or wide string (anything not ASCII).
+// ASCII) or wide string (anything not ASCII); a string that is not UTF-8 is
+// an 8-bit string of its bytes (EightBit).
 TFormValue FormInt(int64_t value);
 TFormValue FormString(const std::string& utf8);
 TFormValue FormIdent(const std::string& name);

@@ -171,6 +171,14 @@ class TextFormWriter {
         break;
       case vaString:
       case vaLString:
+        if (v.EightBit) {
+          std::u16string bytes;
+          for (const char c : v.Str) bytes += static_cast<char16_t>(static_cast<unsigned char>(c));
+          WriteString(bytes, true);
+          break;
+        }
+        WriteString(Utf8ToUtf16(v.Str));
+        break;
       case vaUTF8String:
         WriteString(Utf8ToUtf16(v.Str));
         break;
@@ -267,12 +275,16 @@ class TextFormWriter {
     WriteShortest(ExtendedToLongDoublePortable(LongDoubleToExtended(value)), "");
   }
 
-  void WriteString(const std::u16string& w) {
+  // EightBit: w holds bytes (units up to 0xFF), and those from 0x80 up are
+  // written as the bytes they are, so that the file stays in its code page.
+  void WriteString(const std::u16string& w, bool EightBit = false) {
     if (w.empty()) {
       FOut += "''";
       return;
     }
-    auto printable = [](char16_t c) { return c >= 0x20 && c < 0x7F; };
+    auto printable = [EightBit](char16_t c) {
+      return (c >= 0x20 && c < 0x7F) || (EightBit && c >= 0x80 && c <= 0xFF);
+    };
     ++FNesting;
     if (w.size() > kLineLength) NewLine();
     size_t i = 0;
@@ -335,6 +347,13 @@ struct Token {
   std::string Text;  // symbol, number text without suffix, or the character
   char Suffix = 0;   // float suffix, 0 when none
   std::u16string Str;
+  // Of a string: its quoted bytes as they are with its #n codes below 0x80
+  // (Bytes); whether some quoted bytes are not UTF-8 (an 8-bit code page),
+  // and whether some #n code is 0x80 or more (a character, as this writer
+  // writes them).
+  std::string Bytes;
+  bool Not8 = false;
+  bool CodeHigh = false;
   int Line = 1;
   int Column = 1;
 };
@@ -511,6 +530,7 @@ class Lexer {
             ++FPos;
             if (FPos < FText.size() && Peek() == '\'') {
               out += u'\'';
+              FToken.Bytes += '\'';
               ++FPos;
               continue;
             }
@@ -532,6 +552,10 @@ class Lexer {
           ++count;
         }
         if (count == 0) Fail("Invalid character code", FLine, column);
+        if (code >= 0x80)
+          FToken.CodeHigh = true;
+        else
+          FToken.Bytes += static_cast<char>(code);
         out += static_cast<char16_t>(code);
       } else {
         break;
@@ -543,6 +567,7 @@ class Lexer {
   // itself (Latin-1), so older single-byte files still read.
   void AppendCharacter(std::u16string& out) {
     const auto c = Peek();
+
     size_t len = 0;
     uint32_t cp = 0;
     uint32_t min = 0;
@@ -562,9 +587,12 @@ class Lexer {
     if (ok) ok = cp >= min && cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF);
     if (!ok) {
       out += static_cast<char16_t>(c);
+      FToken.Bytes += static_cast<char>(c);
+      if (c >= 0x80) FToken.Not8 = true;
       ++FPos;
       return;
     }
+    FToken.Bytes.append(FText.substr(FPos, len));
     if (cp >= 0x10000) {
       cp -= 0x10000;
       out += static_cast<char16_t>(0xD800 + (cp >> 10));
@@ -709,14 +737,23 @@ class TextFormReader {
     switch (Tok().Kind) {
       case TokenKind::String: {
         std::u16string s = Tok().Str;
+        std::string bytes = Tok().Bytes;
+        bool eightBit = Tok().Not8, code = Tok().CodeHigh;
         FLex.Next();
         while (IsChar('+')) {
           FLex.Next();
           if (Tok().Kind != TokenKind::String) Fail("String expected");
           s += Tok().Str;
+          bytes += Tok().Bytes;
+          eightBit = eightBit || Tok().Not8;
+          code = code || Tok().CodeHigh;
           FLex.Next();
         }
-        return FormWideString(s);
+        // Quoted bytes that are not UTF-8 are in the writer's 8-bit code page
+        // and are kept as they are. #n codes are characters, as this writer
+        // writes them: a string that mixes them with such bytes takes the
+        // bytes as Latin-1.
+        return eightBit && !code ? EightBitString(std::move(bytes)) : FormWideString(s);
       }
       case TokenKind::Symbol:
         return ReadIdent();
@@ -750,6 +787,14 @@ class TextFormReader {
       default:
         Fail("Property value expected");
     }
+  }
+
+  static TFormValue EightBitString(std::string bytes) {
+    TFormValue v;
+    v.Type = bytes.size() <= 255 ? vaString : vaLString;
+    v.Str = std::move(bytes);
+    v.EightBit = true;
+    return v;
   }
 
   TFormValue ReadIdent() {

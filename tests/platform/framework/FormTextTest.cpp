@@ -262,7 +262,8 @@ std::vector<ReadCase> ReadCases() {
       {"'It'#39's'", FormString("It's")},
       {"'It''s'", FormString("It's")},
       {"'caf\xC3\xA9'", FormString("caf\xC3\xA9")},
-      {"'caf\xE9'", FormString("caf\xC3\xA9")},  // a single-byte file
+      // A file in an 8-bit code page: its bytes stay as they are.
+      {"'caf\xE9'", FormString("caf\xE9")},
       {"#55357#56832", FormString("\xF0\x9F\x98\x80")},
       {"1.5S", FormSingle(1.5f)},
       {"7c", FormCurrency(7)},
@@ -284,6 +285,36 @@ TEST(FormText, ReaderAcceptsTheClassicSpellings) {
   for (const ReadCase& c : ReadCases()) {
     SCOPED_TRACE(c.Text);
     EXPECT_TRUE(FormValuesEqual(ReadValue(c.Text), c.Expected));
+  }
+}
+
+// Older text forms are written in the writer's 8-bit code page: a Cyrillic
+// caption in Windows-1251 is the bytes CE CA. They are kept as they are on
+// reading and written back so, whatever else the string holds.
+TEST(FormText, StringsInAn8BitCodePageKeepTheirBytes) {
+  const struct {
+    const char* Text;     // the caption as the file has it
+    std::string Value;    // the string read
+    bool EightBit;        // kept as the file's bytes
+    const char* Written;  // written back
+  } cases[] = {
+      {"'\xCE\xCA'", "\xCE\xCA", true, "'\xCE\xCA'"},
+      {"'\xCE\xCA'#13#10'ok'", "\xCE\xCA\r\nok", true, "'\xCE\xCA'#13#10'ok'"},
+      {"'\xCE' + '\xCA'", "\xCE\xCA", true, "'\xCE\xCA'"},
+      // UTF-8 stays UTF-8; a string of both takes its stray bytes as Latin-1.
+      {"'\xD0\x9A'", "\xD0\x9A", false, "#1050"},
+      {"'\xCE'#1050", "\xC3\x8E\xD0\x9A", false, "#206#1050"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Text);
+    const TFormObject form =
+        ReadTextForm(std::string("object F: TForm\n  Caption = ") + c.Text + "\nend\n");
+    const TFormValue& v = form.Properties.at(0).Value;
+    EXPECT_EQ(FormValueString(v), c.Value);
+    EXPECT_EQ(v.EightBit, c.EightBit);
+    const std::string text = WriteTextForm(form);
+    EXPECT_NE(text.find(std::string("Caption = ") + c.Written + "\n"), std::string::npos) << text;
+    EXPECT_TRUE(FormObjectsEqual(ReadTextForm(text), form));
   }
 }
 
