@@ -1,0 +1,5 @@
+object FuzzForm: TFuzzForm
+  Caption = 'Œ '
+  object Vitrel: TVitrel
+  end
+end

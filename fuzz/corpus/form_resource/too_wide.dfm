@@ -1,0 +1,4 @@
+object FuzzForm: TFuzzForm
+  ClientWidth = 40000
+  ClientHeight = 30
+end
