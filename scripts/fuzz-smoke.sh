@@ -4,12 +4,18 @@
 # building nor start failing unnoticed. Any finding (crash, leak, timeout,
 # running out of memory) fails the run and is kept under build/fuzz/findings.
 #   VITREL_FUZZ_SECONDS   time per target (default 10)
+#   VITREL_FUZZ_RUNS      at most this many executions per target (default: no bound)
 #   VITREL_FUZZ_JOBS      build jobs and targets run at once (default 4)
+#   VITREL_FUZZ_TARGETS   a regular expression choosing targets by name (default: all)
+# Each target's line gives its executions and coverage (libFuzzer's cov and
+# ft counts at the end of the run).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${VITREL_FUZZ_SECONDS:-10}
+runs=${VITREL_FUZZ_RUNS:--1}
 jobs=${VITREL_FUZZ_JOBS:-4}
+chosen=${VITREL_FUZZ_TARGETS:-.}
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$jobs"
 
@@ -24,10 +30,13 @@ run_target() {
   name=$(basename "$binary")
   mkdir -p "$work/$name" "$findings/$name"
   # New inputs go to the scratch copy; the seeds in the tree stay as they are.
-  if "$binary" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 \
+  if "$binary" -max_total_time="$seconds" -runs="$runs" -timeout=25 -rss_limit_mb=2048 \
     -artifact_prefix="$findings/$name/" "$work/$name" "fuzz/corpus/$name" \
     >"$findings/$name.log" 2>&1; then
-    echo "fuzz-smoke: $name: $(grep -o 'Done [0-9]* runs' "$findings/$name.log" | tr -dc 0-9) runs, no finding"
+    local done cov
+    done=$(grep -o 'Done [0-9]* runs' "$findings/$name.log" | tr -dc 0-9)
+    cov=$(grep -o 'cov: [0-9]* ft: [0-9]*' "$findings/$name.log" | tail -n 1)
+    echo "fuzz-smoke: $name: $done runs, $cov, no finding"
     rm -rf "${findings:?}/$name" "$findings/$name.log"
   else
     echo "fuzz-smoke: $name: FINDING, see $findings/$name.log and $findings/$name/"
@@ -35,10 +44,11 @@ run_target() {
   fi
 }
 export -f run_target
-export seconds findings work
+export seconds runs findings work
 export LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
-targets=$(find build/fuzz/fuzz -type f -executable -not -path '*/CMakeFiles/*' | sort)
+targets=$(find build/fuzz/fuzz -type f -executable -not -path '*/CMakeFiles/*' | sort |
+  while read -r t; do basename "$t" | grep -Eq "$chosen" && echo "$t"; done)
 count=$(echo "$targets" | wc -l)
 echo "fuzz-smoke: $count targets, ${seconds}s each, $jobs at a time"
 echo "$targets" | xargs -P "$jobs" -I{} bash -c 'run_target {}'
