@@ -19,6 +19,11 @@ constexpr int32_t MaxSide = 65535;
 // LZW codes are at least 3 bits long and each stands for at most 4096
 // pixels, so a byte of image data describes at most 4096 * 8 / 3 pixels.
 constexpr uint64_t PixelsPerByte = 10923;
+// The screen beyond the frame is transparent and needs no data: a screen of
+// up to four times the frame's area, or of this many pixels (2048 x 2048),
+// is taken; a larger one around a small frame is a picture of almost
+// nothing that only costs memory, and refused.
+constexpr uint64_t FreeScreenPixels = uint64_t(1) << 22;
 
 bool SniffGif(const uint8_t* data, size_t size) {
   return size >= 6 && (std::memcmp(data, "GIF87a", 6) == 0 || std::memcmp(data, "GIF89a", 6) == 0);
@@ -100,6 +105,7 @@ Status DecodeGif(const uint8_t* data, size_t size, TDecodedImage& out, uint64_t 
   if (const Status s = CheckDecodedSize(width, height, maxPixels); s != Ok) return s;
   const uint64_t framePixels = uint64_t(frame.Width) * uint64_t(frame.Height);
   if (!DataCanHold(framePixels, size - input.Pos, PixelsPerByte)) return ValueOverflow;
+  if (width * height > std::max(FreeScreenPixels, framePixels * 4)) return ValueOverflow;
 
   // The frame is decoded before the screen is allocated, growing with the
   // lines that arrive: a file that breaks off costs only what it held.

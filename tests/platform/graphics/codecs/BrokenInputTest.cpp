@@ -276,13 +276,21 @@ TBytes GifFrameTooLargeForItsData() {
   PatchLe16(f, GifImageAt(f) + 7, 8000);
   return f;
 }
-// A 40 x 30 frame on a screen of 8000 x 8000 that breaks off in its data:
-// the frame is decoded before the screen is allocated.
+// A 40 x 30 frame on a screen of 2048 x 2048 (which it may have) that breaks
+// off in its data: the frame is decoded before the screen is allocated.
 TBytes GifScreenWithTruncatedFrame() {
+  TBytes f = Gif();
+  PatchLe16(f, 6, 2048);
+  PatchLe16(f, 8, 2048);
+  f.resize(GifImageAt(f) + 14);
+  return f;
+}
+// A 40 x 30 frame on a screen of 8000 x 8000: 256 MiB of nothing from a few
+// hundred bytes.
+TBytes GifScreenFarBeyondItsFrame() {
   TBytes f = Gif();
   PatchLe16(f, 6, 8000);
   PatchLe16(f, 8, 8000);
-  f.resize(GifImageAt(f) + 14);
   return f;
 }
 // 8000 x 8000 baseline, with the few hundred bytes of a 40 x 30 picture.
@@ -304,6 +312,7 @@ TEST(BrokenInput, SizesTheDataCannotHoldAreRefusedBeforeAllocating) {
     Status Expected;
   } cases[] = {{"gif frame", GifFrameTooLargeForItsData, ValueOverflow},
                {"gif truncated", GifScreenWithTruncatedFrame, GenericError},
+               {"gif screen", GifScreenFarBeyondItsFrame, ValueOverflow},
                {"jpeg", JpegTooLargeForItsData, ValueOverflow}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
