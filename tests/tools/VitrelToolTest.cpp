@@ -172,6 +172,29 @@ TEST_F(VitrelToolTest, WindowsBeyondTheLargestBitmapAreRefusedWithTheLimitNamed)
 
 // Names from a binary form reach the terminal with their control characters
 // escaped: an escape sequence in a name cannot retitle or clear it.
+// A GIF of 35 bytes that claims a screen of 16383 x 16383 (and one of 8000 x
+// 8000 around a single pixel) is refused with the limit named, and the form
+// is not written.
+TEST_F(VitrelToolTest, PicturesBeyondTheLimitOrTheirDataAreRefusedByName) {
+  const std::string form = ReadText(Skin());
+  for (const int side : {16383, 8000}) {
+    std::string gif = "GIF89a";
+    gif += char(side & 0xFF), gif += char(side >> 8), gif += char(side & 0xFF),
+        gif += char(side >> 8);
+    gif += std::string("\x80\x00\x00\x00\x00\x00\xff\xff\xff", 9);
+    gif += std::string("\x2c\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x4c\x01\x00\x3b", 16);
+    std::ofstream(At("bomb.gif"), std::ios::binary) << gif;
+    std::ofstream(At("skin.dfm")) << form;
+    const Result r = Run({"images", At("skin.dfm"), "add", "Bitmaps32List1", At("bomb.gif")});
+    EXPECT_EQ(r.Status, 1) << side;
+    EXPECT_NE(r.Err.find("bomb.gif: the picture is larger than the largest bitmap (16384 pixels a "
+                         "side and 67108864 pixels in all"),
+              std::string::npos)
+        << r.Err;
+    EXPECT_EQ(ReadText(At("skin.dfm")), form);
+  }
+}
+
 TEST_F(VitrelToolTest, ControlCharactersOfNamesAreEscaped) {
   const std::string form(
       "TPF0\x05TForm\x0c"

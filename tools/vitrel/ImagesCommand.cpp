@@ -16,6 +16,7 @@
 #include "imaging/ImageList.h"
 #include "platform/framework/ClassRegistry.h"
 #include "platform/framework/Filer.h"
+#include "platform/framework/ResourceLimits.h"
 #include "platform/graphics/GPBitmap.h"
 
 namespace vitrel::tool {
@@ -134,6 +135,14 @@ std::unique_ptr<TGPBitmap> LoadImageFile(const std::string& Path) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(Path, ec)) throw ToolError(Path + ": no such image file");
   std::unique_ptr<TGPBitmap> bitmap(TGPBitmap::FromFile(Path));
+  if (bitmap && bitmap->GetLastStatus() == ValueOverflow) {
+    const TBitmapLimits limits = BitmapLimits();
+    throw ToolError(Path + ": the picture is larger than the largest bitmap (" +
+                    std::to_string(limits.MaxSide) + " pixels a side and " +
+                    std::to_string(limits.MaxPixels) +
+                    " pixels in all; VITREL_MAX_BITMAP_SIDE, VITREL_MAX_BITMAP_PIXELS) or than "
+                    "the data in the file can describe");
+  }
   if (!bitmap || bitmap->GetLastStatus() != Ok || bitmap->GetWidth() == 0)
     throw ToolError(Path + ": not an image file the codecs can decode, or a damaged one");
   return bitmap;
