@@ -49,20 +49,6 @@ constexpr const char* Help =
     "Prints the files it wrote. Exit status 1 when the form cannot be read, a\n"
     "control is not found, or a transition does not end.\n";
 
-// The window manager would cut a window larger than the largest bitmap
-// down; say so instead of drawing something else than the form asks for.
-void CheckWindowSize(const std::string& Path, const TFormObject& Root) {
-  int64_t size[2] = {0, 0};
-  for (const TFormProperty& p : Root.Properties)
-    for (int i = 0; i < 2; ++i)
-      if (p.Name == (i == 0 ? "ClientWidth" : "ClientHeight") ||
-          p.Name == (i == 0 ? "Width" : "Height"))
-        size[i] = std::max(size[i], p.Value.Int);
-  if (!WithinBitmapLimits(size[0], size[1]))
-    throw ToolError(Path + ": the window of " + Root.Name + ": " +
-                    BitmapLimitMessage(size[0], size[1]));
-}
-
 TControl* FindControl(TCustomForm* Form, const std::string& Path, const std::string& Name) {
   if (auto* control = dynamic_cast<TControl*>(Form->FindComponent(Name))) return control;
   std::string names;
@@ -131,7 +117,6 @@ int Run(const std::vector<std::string>& Args) {
   // Away from every window, so nothing is hovered before it is asked for.
   desktop.PlaceCursor(-30000, -30000);
 
-  CheckWindowSize(path, prepared.Tree);
   TCustomForm* form = CreateMainForm<TStandInForm>(path, prepared);
   form->Show();
   Scene scene(form, background);
