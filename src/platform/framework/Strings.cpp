@@ -146,6 +146,9 @@ void TStrings::SetText(std::string_view Value) {
 
 void TStrings::SaveToStream(TStream& Stream) const {
   const std::string text = Text();
+  // Loading drops one byte order mark; a first line that starts with one
+  // keeps it only behind another.
+  if (std::string_view(text).substr(0, 3) == "\xEF\xBB\xBF") Stream.WriteBuffer("\xEF\xBB\xBF", 3);
   Stream.WriteBuffer(text.data(), static_cast<int64_t>(text.size()));
 }
 

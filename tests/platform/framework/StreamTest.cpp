@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -203,6 +204,27 @@ TEST(StringsTest, TextSplitsEveryLineBreakAndFilesAreUtf8WithLf) {
     ADD_FAILURE();
   } catch (const EStringListError& e) {
     EXPECT_EQ(e.Message(), "List index out of bounds (2)");
+  }
+}
+
+// Loading drops a byte order mark; saving and loading again must give the
+// same lines, also when the first line itself starts with U+FEFF.
+TEST(StringsTest, SavedLinesLoadBackAroundByteOrderMarks) {
+  const char* const texts[] = {"a\n",
+                               "\xEF\xBB\xBF"
+                               "a\n",
+                               "\xEF\xBB\xBF\xEF\xBB\xBF"
+                               "a\x14"};
+  for (const char* text : texts) {
+    TStringList list;
+    TMemoryStream in(std::vector<uint8_t>(text, text + std::strlen(text)));
+    list.LoadFromStream(in);
+    TMemoryStream out;
+    list.SaveToStream(out);
+    out.SetPosition(0);
+    TStringList back;
+    back.LoadFromStream(out);
+    EXPECT_EQ(back.Text(), list.Text()) << text;
   }
 }
 
