@@ -48,7 +48,7 @@ export seconds runs findings work
 export LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 targets=$(find build/fuzz/fuzz -type f -executable -not -path '*/CMakeFiles/*' | sort |
-  while read -r t; do basename "$t" | grep -Eq "$chosen" && echo "$t"; done)
+  while read -r t; do if basename "$t" | grep -Eq "$chosen"; then echo "$t"; fi; done)
 count=$(echo "$targets" | wc -l)
 echo "fuzz-smoke: $count targets, ${seconds}s each, $jobs at a time"
 echo "$targets" | xargs -P "$jobs" -I{} bash -c 'run_target {}'
