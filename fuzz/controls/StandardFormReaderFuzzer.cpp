@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "forms/AsReadFromBinary.h"
 #include "platform/controls/Form.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/framework/ClassRegistry.h"
 #include "platform/framework/FormConvert.h"
+#include "platform/framework/FormText.h"
 #include "platform/framework/Stream.h"
 #include "platform/headless/Desktop.h"
 #include "platform/windows/MessageQueue.h"
@@ -78,7 +80,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return true;
   }();
   (void)ready;
-  // Either format: the reader tells them apart.
-  ReadShowWrite(std::vector<uint8_t>(data, data + size));
+  // Either format: the reader tells them apart. A text form's 8-bit strings
+  // come back from the binary form as their Latin-1 reading, so the round
+  // trip starts from that.
+  std::vector<uint8_t> bytes(data, data + size);
+  try {
+    const std::string text = WriteTextForm(fuzz::AsReadFromBinary(
+        ReadTextForm(std::string_view(reinterpret_cast<const char*>(data), size))));
+    bytes.assign(text.begin(), text.end());
+  } catch (const Exception&) {
+  }
+  ReadShowWrite(bytes);
   return 0;
 }
