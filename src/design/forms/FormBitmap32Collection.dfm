@@ -181,8 +181,6 @@ object FFormBitmap32Collection: TFFormBitmap32Collection
   end
   object ActionList1: TActionList
     OnUpdate = ActionList1Update
-    Left = 24
-    Top = 72
     object Action1: TAction
       Caption = 'Move Up'
       OnExecute = Action1Execute
@@ -219,13 +217,9 @@ object FFormBitmap32Collection: TFFormBitmap32Collection
   object OpenPictureDialog1: TOpenPictureDialog
     Filter = 'All (*.jpg;*.jpeg;*.bmp;*.ico;*.emf;*.wmf;*.png)|*.jpg;*.jpeg;*.bmp;*.ico;*.emf;*.wmf;*.png|JPEG Image File (*.jpg)|*.jpg|JPEG Image File (*.jpeg)|*.jpeg|Bitmaps (*.bmp)|*.bmp|Icons (*.ico)|*.ico|Enhanced Metafiles (*.emf)|*.emf|Metafiles (*.wmf)|*.wmf|Portable network graphics (*.png)|*.png'
     Options = [ofHideReadOnly, ofAllowMultiSelect, ofEnableSizing]
-    Left = 56
-    Top = 72
   end
   object SavePictureDialog1: TSavePictureDialog
     DefaultExt = 'bmp'
     Filter = 'All (*.jpg;*.jpeg;*.bmp;*.ico;*.emf;*.wmf;*.png)|*.jpg;*.jpeg;*.bmp;*.ico;*.emf;*.wmf;*.png|JPEG Image File (*.jpg)|*.jpg|JPEG Image File (*.jpeg)|*.jpeg|Bitmaps (*.bmp)|*.bmp|Icons (*.ico)|*.ico|Enhanced Metafiles (*.emf)|*.emf|Metafiles (*.wmf)|*.wmf|Portable network graphics (*.png)|*.png'
-    Left = 88
-    Top = 72
   end
 end

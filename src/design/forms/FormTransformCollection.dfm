@@ -77,13 +77,9 @@ object FormTransformCollection: TFormTransformCollection
     end
   end
   object ImageList1: TImageList
-    Left = 24
-    Top = 64
   end
   object PopupMenu1: TPopupMenu
     Images = ImageList1
-    Left = 56
-    Top = 64
     object Mirrow1: TMenuItem
       Action = Action2
     end
@@ -106,8 +102,6 @@ object FormTransformCollection: TFormTransformCollection
   object actlst1: TActionList
     Images = ImageList1
     OnUpdate = actlst1Update
-    Left = 88
-    Top = 64
     object Action1: TAction
       Caption = 'Scale'
       OnExecute = Action1Execute
