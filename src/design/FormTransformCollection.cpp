@@ -1,7 +1,6 @@
 #include "design/FormTransformCollection.h"
 
 #include "controls/ShadowLayerControl.h"
-#include "design/ToolGlyphs.h"
 #include "platform/controls/Action.h"
 #include "platform/controls/ActionList.h"
 #include "platform/controls/Application.h"
@@ -24,7 +23,11 @@ std::string RowCaption(int Index, const TTransform32Item* Item) {
 
 }  // namespace
 
-TFormTransformCollection::TFormTransformCollection(TComponent* AOwner) : TDesignWindow(AOwner) {}
+TFormTransformCollection::TFormTransformCollection(TComponent* AOwner) : TDesignWindow(AOwner) {
+  // Not form-file properties of every form dialect the builder reads.
+  SetKeyPreview(true);
+  SetHelpContext(26150);
+}
 
 TFormTransformCollection::~TFormTransformCollection() {
   SetEditedObject(nullptr);
@@ -69,11 +72,6 @@ void TFormTransformCollection::Publish(TPublisher<TFormTransformCollection>& p) 
       .Handler("Action7Execute", &T::Action7Execute)
       .Handler("Action8Execute", &T::Action8Execute)
       .Handler("Action9Execute", &T::Action9Execute);
-}
-
-void TFormTransformCollection::AfterConstruction() {
-  if (ImageList1 && ImageList1->Count() == 0) AddToolGlyphs(ImageList1);
-  TDesignWindow::AfterConstruction();
 }
 
 void TFormTransformCollection::SetEditedObject(TComponent* Value) {

@@ -84,7 +84,6 @@ class TFormTransformCollection : public TDesignWindow {
   void Action8Execute(TObject* Sender);
   void Action9Execute(TObject* Sender);
 
-  void AfterConstruction() override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
  private:
