@@ -4,6 +4,8 @@
 // context-menu verbs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "EditorsTestSupport.h"
 #include "platform/graphics/canvas/Bitmap.h"
 #include "platform/graphics/canvas/Canvas.h"
@@ -247,6 +249,28 @@ TEST_F(RegisterTest, ContextMenuVerbsOnlyMarkTheFormModified) {
     OpenSkin();
   }
   EXPECT_EQ(std::string(VitrelHomePage()).rfind("https://", 0), 0u);
+}
+
+TEST_F(RegisterTest, ThePackageLoadsAfterTheStandardOnes) {
+  TDesignPackage package = Vitrelreg32::Package();
+  EXPECT_EQ(package.Name, "Vitrelreg32");
+  EXPECT_EQ(package.Order, poProduct);
+  int standard = 0;
+  AddDesignPackage({"editors-test-standard", poStandard, [&] { ++standard; }});
+  AddDesignPackage(std::move(package));
+  const std::vector<std::string> loaded = LoadDesignPackages();
+  const auto at = [&](const std::string& name) {
+    return std::find(loaded.begin(), loaded.end(), name) - loaded.begin();
+  };
+  ASSERT_LT(at("Vitrelreg32"), static_cast<long>(loaded.size()));
+  EXPECT_LT(at("editors-test-standard"), at("Vitrelreg32"));
+  EXPECT_EQ(standard, 1);
+  // Loading it again registered nothing twice on the page.
+  for (const TPalettePage& p : DesignRegistry().Pages()) {
+    if (p.Name == "Vitrel2013") {
+      EXPECT_EQ(p.Classes.size(), 7u);
+    }
+  }
 }
 
 }  // namespace

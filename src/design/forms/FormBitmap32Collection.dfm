@@ -22,6 +22,7 @@ object FFormBitmap32Collection: TFFormBitmap32Collection
     Height = 49
     Align = alTop
     BevelOuter = bvNone
+    Caption = ''
     Color = clGray
     TabOrder = 0
     object Label10: TLabel

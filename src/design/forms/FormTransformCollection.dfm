@@ -50,6 +50,7 @@ object FormTransformCollection: TFormTransformCollection
     Height = 338
     Align = alClient
     BevelOuter = bvNone
+    Caption = ''
     TabOrder = 1
     object ListView1: TListView
       Left = 0
