@@ -229,6 +229,21 @@ TEST_F(TransformEditorTest, DeleteFreesTheItemSelectsRowZeroAndLetsGoOfTheLast) 
   EXPECT_EQ(Enabled(w), OnlyAdds);
 }
 
+TEST_F(TransformEditorTest, ActivatingTheWindowHandsTheFirstSelectedRowToTheInspector) {
+  TFormTransformCollection& w = Open();
+  for (const char* entry : {"Scale", "Rotate", "Color"}) Add(w, entry);
+  w.ListView1->Items()->Item(2)->SetSelected(true);
+  w.ListView1->Items()->Item(1)->SetSelected(true);
+  FDesigner->SelectComponent(shadow);
+  ActivateDesignWindow(&w);
+  EXPECT_EQ(Selection(), std::vector<TPersistent*>{shadow->Transformation()->List()[1]});
+  EXPECT_EQ(TFormDesigner::Active(), FDesigner.get());
+  // No row selected: the inspector is emptied.
+  w.ListView1->ClearSelection();
+  ActivateDesignWindow(&w);
+  EXPECT_TRUE(Selection().empty());
+}
+
 TEST_F(TransformEditorTest, ASecondShadowIsShownInTheSameWindow) {
   TFormTransformCollection& first = Open();
   Add(first, "Scale");
