@@ -23,11 +23,7 @@ std::string RowCaption(int Index, const TTransform32Item* Item) {
 
 }  // namespace
 
-TFormTransformCollection::TFormTransformCollection(TComponent* AOwner) : TDesignWindow(AOwner) {
-  // Not form-file properties of every form dialect the builder reads.
-  SetKeyPreview(true);
-  SetHelpContext(26150);
-}
+TFormTransformCollection::TFormTransformCollection(TComponent* AOwner) : TDesignWindow(AOwner) {}
 
 TFormTransformCollection::~TFormTransformCollection() {
   SetEditedObject(nullptr);

@@ -76,17 +76,23 @@ class TransformEditorTest : public EditorsTest {
     ClickOn(w.ToolButton1);
     desktop().SetPopupScript(nullptr);
   }
+  // The input handled, then the idle pass that updates the actions, as the
+  // application's loop does.
+  static void Settle() {
+    Pump();
+    Application->DoActionIdle();
+  }
   static void ClickOn(TControl* control) {
     const TPoint p = control->ClientToScreen(TPoint{control->Width() / 2, control->Height() / 2});
     desktop().Click(p.X, p.Y);
-    Pump();
+    Settle();
   }
   static void ClickRow(TFormTransformCollection& w, int row) {
     const TPoint p = w.ListView1->ClientToScreen(TPoint{20, w.ListView1->HeaderHeight() +
                                                                 row * w.ListView1->RowHeight() +
                                                                 w.ListView1->RowHeight() / 2});
     desktop().Click(p.X, p.Y);
-    Pump();
+    Settle();
   }
   std::vector<TPersistent*> Selection() const {
     TDesignerSelections s;

@@ -11,6 +11,8 @@ object FormTransformCollection: TFormTransformCollection
   Font.Height = -11
   Font.Name = 'MS Sans Serif'
   Font.Style = []
+  HelpContext = 26150
+  KeyPreview = True
   OnClose = FormClose
   object ToolBar1: TToolBar
     Left = 0
@@ -209,28 +211,22 @@ object FormTransformCollection: TFormTransformCollection
   end
   object PopupMenu1: TPopupMenu
     object Mirrow1: TMenuItem
-      Caption = 'Mirrow'
-      OnClick = Action2Execute
+      Action = Action2
     end
     object Scale1: TMenuItem
-      Caption = 'Scale'
-      OnClick = Action1Execute
+      Action = Action1
     end
     object Color1: TMenuItem
-      Caption = 'Color'
-      OnClick = Action6Execute
+      Action = Action6
     end
     object Shear1: TMenuItem
-      Caption = 'Shear'
-      OnClick = Action7Execute
+      Action = Action7
     end
     object Offset1: TMenuItem
-      Caption = 'Offset'
-      OnClick = Action8Execute
+      Action = Action8
     end
     object Rotate1: TMenuItem
-      Caption = 'Rotate'
-      OnClick = Action9Execute
+      Action = Action9
     end
   end
   object actlst1: TActionList
