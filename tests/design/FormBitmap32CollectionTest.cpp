@@ -251,6 +251,28 @@ TEST_F(ThreeImagesTest, OkKeepsTheLineOrderCancelKeepsTheList) {
   }
 }
 
+TEST_F(ThreeImagesTest, ConfirmedEditsAreSavedWithTheFormAndCanBeUndone) {
+  // The images were put in behind the designer's back: it hears of them.
+  FDesigner->Modified();
+  Edit({[&](TFFormBitmap32Collection& w) { ClickLine(w.ListBox1, 0); },
+        [&](TFFormBitmap32Collection& w) { ClickOn(w.SpeedButton4); },
+        [&](TFFormBitmap32Collection& w) { ClickOn(w.BitBtn1); }});
+  EXPECT_EQ(ListColors(), (std::vector<TColor>{Green, Blue}));
+  const std::vector<uint8_t> saved = FDesigner->SavedBytes();
+  TFormDesignerOpen reopened =
+      TFormDesigner::FromText(std::string(saved.begin(), saved.end()), "again.dfm");
+  ASSERT_TRUE(reopened) << reopened.Error;
+  auto* read = dynamic_cast<TBitmaps32List*>(reopened.Designer->Component("Images"));
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->Images()->Count(), 2);
+  EXPECT_EQ(read->GetBitmap32(0)->Width(), 64);
+  reopened.Designer->Close();
+  ASSERT_TRUE(FDesigner->CanUndo());
+  FDesigner->Undo();
+  list = Part<TBitmaps32List>("Images");
+  EXPECT_EQ(ListColors(), (std::vector<TColor>{Red, Green, Blue}));
+}
+
 TEST_F(ThreeImagesTest, ConfirmingAnUnchangedListStillCopiesAndAnnounces) {
   const int changed = Edit({[&](TFFormBitmap32Collection& w) { ClickOn(w.BitBtn1); }});
   EXPECT_EQ(changed, 4);
