@@ -146,7 +146,20 @@ void TFormTransformCollection::ListView1Click(TObject*) {
   UpdateSelection();
 }
 
+void TFormTransformCollection::ChainChanged() {
+  if (!FDesigner) return;
+  FTellingDesigner = true;
+  try {
+    FDesigner->Modified();
+  } catch (...) {
+    FTellingDesigner = false;
+    throw;
+  }
+  FTellingDesigner = false;
+}
+
 void TFormTransformCollection::ItemsModified(IDesigner*) {
+  if (FTellingDesigner) return;
   UpdateList();
   UpdateComponent();
 }
@@ -183,6 +196,7 @@ void TFormTransformCollection::AddItem(TTransformStyle Style) {
   TListItem* row = ListView1->Items()->Add();
   row->SetCaption(RowCaption(row->Index(), item));
   row->SetData(item);
+  ChainChanged();
 }
 
 void TFormTransformCollection::Action1Execute(TObject*) {
@@ -222,6 +236,7 @@ void TFormTransformCollection::Action3Execute(TObject*) {
   UpdateSelection();
   delete item;
   UpdateComponent();
+  ChainChanged();
 }
 
 void TFormTransformCollection::MoveSelected(int Delta) {
@@ -234,6 +249,7 @@ void TFormTransformCollection::MoveSelected(int Delta) {
   UpdateList();
   SelectList(to);
   UpdateComponent();
+  ChainChanged();
 }
 
 void TFormTransformCollection::Action4Execute(TObject*) {

@@ -90,6 +90,10 @@ class TFormTransformCollection : public TDesignWindow {
   friend void ShowDisplayTransformationCollectionEditor(IDesigner* ADesigner,
                                                         TComponent* AComponent);
   void AddItem(TTransformStyle Style);
+  // Tells the designer the chain changed, so that the form counts as
+  // modified; the window itself already shows it and does not take the echo
+  // as a change from outside.
+  void ChainChanged();
   void MoveSelected(int Delta);
   void SetEditedObject(TComponent* Value);
   int SelectedRow() const;
@@ -98,6 +102,7 @@ class TFormTransformCollection : public TDesignWindow {
   TComponent* FObject = nullptr;
   TCustomForm* FForm = nullptr;
   TTransform32Collection* FTransform32Collection = nullptr;
+  bool FTellingDesigner = false;
 };
 
 // Points the editor (the open one, else a new one owned by the application)

@@ -149,6 +149,11 @@ TEST_F(TransformEditorTest, AddingAppendsInOrderAndTouchesNothingElse) {
   EXPECT_EQ(Chain(), (std::vector<std::string>{"TTransformScale32Item", "TTransformRotate32Item"}));
   EXPECT_EQ(Selection(), selected);
   EXPECT_EQ(ShadowAlpha(30, 30), 255);
+  // The designer hears of it: the form is modified and saves the chain.
+  EXPECT_TRUE(FDesigner->IsModified());
+  const std::vector<uint8_t> saved = FDesigner->SavedBytes();
+  EXPECT_NE(std::string(saved.begin(), saved.end()).find("Transformation.List = {01"),
+            std::string::npos);
   // Every kind, once.
   for (const char* entry : {"Mirrow", "Color", "Shear", "Offset"}) Add(w, entry);
   EXPECT_EQ(Chain(), (std::vector<std::string>{"TTransformScale32Item", "TTransformRotate32Item",
