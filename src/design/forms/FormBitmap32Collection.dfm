@@ -28,7 +28,7 @@ object FFormBitmap32Collection: TFFormBitmap32Collection
     object Label10: TLabel
       Left = 16
       Top = 12
-      Width = 131
+      Width = 160
       Height = 19
       Caption = 'Bitmap Collection'
       Font.Charset = DEFAULT_CHARSET

@@ -21,6 +21,7 @@
 #include "platform/controls/ListView.h"
 #include "platform/controls/Panel.h"
 #include "platform/controls/SpeedButton.h"
+#include "platform/controls/ToolBar.h"
 #include "platform/graphics/GPBitmap.h"
 #include "platform/qt/QtWidgetset.h"
 #include "platform/qt/XDesktopSupport.h"
@@ -32,7 +33,10 @@ namespace {
 
 using namespace xdesktop;
 
-// The modal editor runs its own loop: a timer ticks the user's next step.
+// The modal editor runs its own loop: a timer ticks the user's next step,
+// seldom enough for the loop to go idle in between (a screenshot takes a
+// while), since the actions are updated when it does.
+constexpr UINT TickMs = 150;
 std::function<void()> Tick;
 void OnTick(HWND, UINT, UINT_PTR, DWORD) {
   if (Tick) Tick();
@@ -123,6 +127,7 @@ TEST_F(EditorsDesktopTest, TheBitmapEditorMovesALineAndConfirmsUnderTheXPointer)
   }();
   int step = 0;
   bool shown = false;
+  int settled = 0;
   const auto deadline = Clock::now() + kPatience;
   Tick = [&] {
     TFFormBitmap32Collection* w = nullptr;
@@ -133,8 +138,10 @@ TEST_F(EditorsDesktopTest, TheBitmapEditorMovesALineAndConfirmsUnderTheXPointer)
       return;
     }
     if (step == 0) {
+      // Shown with its actions updated ("Move Up" is off on the first
+      // line); the picture is kept a few ticks later, once that is painted.
       const Screenshot s = TakeScreenshot();
-      if (!PanelShows(s, *w)) return;
+      if (!PanelShows(s, *w) || w->SpeedButton1->Enabled() || ++settled < 2) return;
       shown = true;
       Keep(s, w, "editor-bitmaps.png");
       ClickAt(Middle(w->SpeedButton2));  // "Move Down"
@@ -144,7 +151,7 @@ TEST_F(EditorsDesktopTest, TheBitmapEditorMovesALineAndConfirmsUnderTheXPointer)
       step = 2;
     }
   };
-  const UINT_PTR timer = SetTimer(nullptr, 0, 40, OnTick);
+  const UINT_PTR timer = SetTimer(nullptr, 0, TickMs, OnTick);
   std::unique_ptr<TPropertyEditor> editor =
       DesignRegistry().GetPropertyEditor({list}, "Images", designer.get());
   editor->Edit();
@@ -203,7 +210,7 @@ TEST_F(EditorsDesktopTest, TheTestWindowShowsThePictureAndFollowsTheDraggingPoin
       step = 4;
     }
   };
-  const UINT_PTR timer = SetTimer(nullptr, 0, 40, OnTick);
+  const UINT_PTR timer = SetTimer(nullptr, 0, TickMs, OnTick);
   DesignRegistry().GetPropertyEditor({list}, "Images", designer.get())->Edit();
   KillTimer(nullptr, timer);
   Tick = nullptr;
@@ -227,6 +234,16 @@ TEST_F(EditorsDesktopTest, TheTransformationEditorHandsTheClickedRowToTheInspect
   TTransform32Item* rotate = shadow->Transformation()->List()[1];
   const TPoint row = w->ListView1->ClientToScreen(
       TPoint{30, w->ListView1->HeaderHeight() + w->ListView1->RowHeight() * 3 / 2});
+  // The window is where the model says before the pointer goes there.
+  const TPoint bar = w->ToolBar1->ClientToScreen(TPoint{w->ToolBar1->Width() - 10, 5});
+  ASSERT_GT(ShotWhen(
+                *widgetset, [this] { Pump(); },
+                [&](const Screenshot& shot) {
+                  return Near(shot.At(row.X + 120, row.Y), Rgb{255, 255, 255}, 10) &&
+                         !Near(shot.At(bar.X, bar.Y), Rgb{128, 128, 128}, 10);
+                })
+                .Width,
+            0);
   ClickAt(row);
   TDesignerSelections selection;
   EXPECT_TRUE(PumpUntil(
