@@ -21,5 +21,11 @@ extern const Command CheckCommand;
 extern const Command ImagesCommand;
 extern const Command RenderCommand;
 extern const Command RunCommand;
+extern const Command DesignCommand;
+
+// Makes the Qt desktop the one windows show on; raises ToolError saying why
+// it cannot (no Qt in this build, no display), with how to render Path
+// offscreen instead.
+void SelectDesktop(const std::string& Path);
 
 }  // namespace vitrel::tool

@@ -40,7 +40,14 @@ LiveForm::~LiveForm() {
     KillTimer(FWatcher, WatchTimer);
     DeallocateHWnd(FWatcher);
   }
-  if (FForm) FreeRoot(FForm);
+  // Without draining the queue: other windows of the program (the
+  // designer's) may still want their messages.
+  if (FForm) FreeRoot(FForm, false);
+}
+
+void LiveForm::SetPlace(const TPoint& Place) {
+  FPlace = Place;
+  FPlaceSet = true;
 }
 
 void LiveForm::Report(const TLines& To, const std::string& Line) const {
@@ -116,10 +123,17 @@ bool LiveForm::CheckFile() {
   }
   if (bytes == FBytes) return false;
   FBytes = bytes;
+  if (!ShowBytes(bytes)) return false;
+  Report(FOut, FPath + ": read again");
+  return true;
+}
+
+bool LiveForm::ShowBytes(const std::vector<uint8_t>& bytes) {
+  NotePlace();
   const TPoint place = FPlace;
   std::string failure;
   try {
-    FForm = Make(bytes, FForm ? &place : nullptr);
+    FForm = Make(bytes, FForm || FPlaceSet ? &place : nullptr);
   } catch (const ToolError& e) {
     failure = e.what();
   } catch (const Exception& e) {
@@ -135,7 +149,7 @@ bool LiveForm::CheckFile() {
   }
   FGood = bytes;
   ++FReloads;
-  Report(FOut, FPath + ": read again");
+  NotePlace();
   return true;
 }
 

@@ -37,6 +37,12 @@ class LiveForm {
   // Reads the file again when it changed since the last look; true when
   // that showed a new form.
   bool CheckFile();
+  // Shows the form of Bytes (the file's content as it would be) in the place
+  // of the one on screen; true when it did. A form that fails to read leaves
+  // the last good one on screen and says why.
+  bool ShowBytes(const std::vector<uint8_t>& Bytes);
+  // Where the next form shows, instead of the place its file gives.
+  void SetPlace(const TPoint& Place);
 
   TPreviewForm* Form() const { return FForm; }
   int Reloads() const { return FReloads; }
@@ -68,6 +74,7 @@ class LiveForm {
   std::vector<uint8_t> FGood;   // of the form on screen
   int FReloads = 0;
   TPoint FPlace;
+  bool FPlaceSet = false;
 };
 
 }  // namespace vitrel::tool

@@ -71,28 +71,6 @@ const std::string& Help() {
   return text;
 }
 
-std::string RenderHint(const std::string& Path) {
-  return "\nRender it offscreen instead:\n  vitrel render " + Path + " -o out.png";
-}
-
-void SelectDesktop(const std::string& Path) {
-  bool built = false;
-  for (const std::string& name : RegisteredWidgetsets()) built = built || name == "qt";
-  if (!built)
-    throw ToolError(
-        "this vitrel was built without the Qt 6 desktop backend, so it cannot show "
-        "live windows." +
-        RenderHint(Path));
-  try {
-    SelectWidgetset("qt");
-  } catch (const Exception& e) {
-    const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
-    throw ToolError(std::string(display ? "the desktop cannot be reached: " + e.Message()
-                                        : "there is no display to show the window on") +
-                    "." + RenderHint(Path));
-  }
-}
-
 void Say(std::FILE* To, const std::string& Line) {
   std::fprintf(To, "vitrel run: %s\n", Line.c_str());
   std::fflush(To);
@@ -123,6 +101,32 @@ int Run(const std::vector<std::string>& Args) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string RenderHint(const std::string& Path) {
+  return "\nRender it offscreen instead:\n  vitrel render " + Path + " -o out.png";
+}
+
+}  // namespace
+
+void SelectDesktop(const std::string& Path) {
+  bool built = false;
+  for (const std::string& name : RegisteredWidgetsets()) built = built || name == "qt";
+  if (!built)
+    throw ToolError(
+        "this vitrel was built without the Qt 6 desktop backend, so it cannot show "
+        "live windows." +
+        RenderHint(Path));
+  try {
+    SelectWidgetset("qt");
+  } catch (const Exception& e) {
+    const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+    throw ToolError(std::string(display ? "the desktop cannot be reached: " + e.Message()
+                                        : "there is no display to show the window on") +
+                    "." + RenderHint(Path));
+  }
+}
 
 const Command RunCommand = {"run", "show a form as a live window (Qt desktop)", Help().c_str(),
                             Run};

@@ -50,7 +50,7 @@ namespace vitrel::tool {
 
 const std::vector<Command>& Commands() {
   static const std::vector<Command> commands = {RenderCommand, RunCommand, CheckCommand,
-                                                ConvertCommand, ImagesCommand};
+                                                ConvertCommand, ImagesCommand, DesignCommand};
   return commands;
 }
 

@@ -1,0 +1,546 @@
+// The designer program on the headless desktop, driven as a user drives it:
+// mouse and keys on its windows, the file as the result.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "FormFile.h"
+#include "PreviewForm.h"
+#include "controls/EffectButtonLayerControl.h"
+#include "controls/EffectSettings.h"
+#include "controls/ImageLayerControl.h"
+#include "controls/ShadowLayerControl.h"
+#include "controls/StretchButtonLayerControl.h"
+#include "controls/TextLayerControl.h"
+#include "designer/DesignPackages.h"
+#include "designer/DesignSurface.h"
+#include "designer/DesignerWindow.h"
+#include "designer/ObjectInspector.h"
+#include "designer/QuestionDialog.h"
+#include "host/LayerMessages.h"
+#include "host/Vitrel.h"
+#include "imaging/ImageList.h"
+#include "platform/controls/Application.h"
+#include "platform/controls/Button.h"
+#include "platform/controls/ListBox.h"
+#include "platform/controls/SpeedButton.h"
+#include "platform/design/DesignPackage.h"
+#include "platform/design/DesignRegistry.h"
+#include "platform/design/PropertyDrawing.h"
+#include "platform/design/StandardProperties.h"
+#include "platform/headless/Desktop.h"
+#include "platform/windows/Keyboard.h"
+#include "platform/windows/MessageQueue.h"
+#include "platform/windows/WidgetsetBinding.h"
+
+namespace vitrel::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using tool::TDesignerWindow;
+using tool::TDesignSurface;
+using tool::TObjectInspector;
+
+std::string ReadText(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The entries an image-index drop-down draws, as its editor is asked to.
+std::vector<std::string> GDrawnEntries;
+
+#ifndef VITREL_HAVE_VITRELREG32
+// Until the product's design unit is in this tree, an image-index editor of
+// the suite's own stands for it: the indexes of the control's image list,
+// drawn by the editor.
+class TSuiteImageIndexProperty : public TIntegerProperty, public ICustomPropertyListDrawing {
+  VITREL_CLASS(TSuiteImageIndexProperty, TIntegerProperty)
+  using TIntegerProperty::TIntegerProperty;
+  TPropertyAttributes GetAttributes() const override {
+    TPropertyAttributes a = TIntegerProperty::GetAttributes();
+    a.Include(paValueList);
+    return a;
+  }
+  void GetValues(const TGetStrProc& Proc) const override {
+    TBitmaps32List* images = nullptr;
+    if (auto* settings = dynamic_cast<TEffectButton*>(GetComponent(0)))
+      if (TCustomLayerControl* control = settings->CustomLayerControl()) images = control->Images();
+    if (!images) return;
+    for (int i = 0; i < images->Images()->Count(); ++i) Proc(std::to_string(i));
+  }
+  void ListMeasureWidth(const std::string&, TCanvas*, int32_t& AWidth) override {
+    AWidth = std::max(AWidth, 60);
+  }
+  void ListMeasureHeight(const std::string&, TCanvas*, int32_t& AHeight) override { AHeight = 20; }
+  void ListDrawValue(const std::string& Value, TCanvas* ACanvas, const TRect& ARect,
+                     bool ASelected) override {
+    GDrawnEntries.push_back(Value);
+    DefaultPropertyListDrawValue(Value, ACanvas, ARect, ASelected);
+  }
+};
+#endif
+
+// A component editor whose verb fails, as a faulty package's may.
+class TFailingEditor : public TDefaultEditor {
+  VITREL_CLASS(TFailingEditor, TDefaultEditor)
+  using TDefaultEditor::TDefaultEditor;
+  int GetVerbCount() const override { return 1; }
+  std::string GetVerb(int) const override { return "Break"; }
+  void ExecuteVerb(int) override { throw Exception("the verb broke"); }
+};
+
+void RegisterSuitePackage() {
+  // The layer controls on their page, as the product's package puts them
+  // (a class already on a page stays where it is).
+  RegisterComponents(
+      "Vitrel2013",
+      {TVitrel::ClassInfo(), TBitmaps32List::ClassInfo(), TEffectButtonLayerControl::ClassInfo(),
+       TStretchButtonLayerControl::ClassInfo(), TImageLayerControl::ClassInfo(),
+       TTextLayerControl::ClassInfo(), TShadowLayerControl::ClassInfo()});
+#ifndef VITREL_HAVE_VITRELREG32
+  RegisterPropertyEditor("TLayerImageIndex", TEffectButton::ClassInfo(), "",
+                         PropertyEditorClassOf<TSuiteImageIndexProperty>());
+#endif
+  RegisterComponentEditor(TShadowLayerControl::ClassInfo(),
+                          ComponentEditorClassOf<TFailingEditor>());
+}
+
+class DesignerTest : public ::testing::Test {
+ protected:
+  fs::path dir;
+  std::string demoPath;
+  std::string demoText;
+  headless::Desktop* desktop = nullptr;
+  TDesignerWindow* window = nullptr;
+
+  static void SetUpTestSuite() {
+    SelectWidgetset("headless");
+    static const bool added = [] {
+      AddDesignPackage({"DesignerTestPackage", poProduct, &RegisterSuitePackage});
+      return true;
+    }();
+    (void)added;
+    tool::LoadDesignerPackages();
+  }
+
+  void SetUp() override {
+    desktop = &headless::Desktop::Current();
+    desktop->Reset();
+    desktop->SetScreens({{Rect(0, 0, 1600, 1000), Rect(0, 0, 1600, 1000), true}});
+    desktop->PlaceCursor(1500, 950);
+    dir = fs::temp_directory_path() / ("vitrel-designer-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const char* root = std::getenv("VITREL_SOURCE_DIR");
+    demoText = ReadText(fs::path(root ? root : ".") / "examples/demo/demo.dfm");
+    demoPath = (dir / "demo.dfm").string();
+    Write(demoPath, demoText);
+    window = NewForm<TDesignerWindow>(Application);
+    window->Show();
+    Settle();
+  }
+
+  void TearDown() override {
+    desktop->SetIdleHandler(nullptr);
+    desktop->SetPopupScript(nullptr);
+    if (window) window->Free();
+    Settle();
+    fs::remove_all(dir);
+  }
+
+  static void Write(const std::string& Path, const std::string& Text) {
+    tool::WriteFileBytes(Path, std::vector<uint8_t>(Text.begin(), Text.end()));
+  }
+
+  void Settle(int Ticks = 3) {
+    for (int i = 0; i < Ticks; ++i) {
+      MSG msg;
+      while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) continue;
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+      }
+      desktop->Advance(HitTimerPeriod);
+    }
+  }
+
+  TComponent* Component(const std::string& Name) const {
+    return window->Designer()->Component(Name);
+  }
+  // The screen point of a point of the designed form.
+  TPoint OnForm(int32_t X, int32_t Y) const { return window->Surface()->FormToScreen({X, Y}); }
+  TPoint CentreOf(const std::string& Name) const {
+    TRect b;
+    EXPECT_TRUE(TDesignSurface::FormBounds(Component(Name), b)) << Name;
+    return OnForm((b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2);
+  }
+  void ClickAt(const TPoint& P, TMouseButton Button = mbLeft, uint32_t Modifiers = 0) {
+    desktop->MoveMouse(P.X, P.Y, Modifiers);
+    desktop->Click(P.X, P.Y, Button, Modifiers);
+    Settle();
+  }
+  void Drag(const TPoint& From, const TPoint& To, uint32_t Modifiers = 0) {
+    desktop->MoveMouse(From.X, From.Y, Modifiers);
+    desktop->Press(From.X, From.Y, mbLeft, Modifiers);
+    Settle(1);
+    desktop->MoveMouse((From.X + To.X) / 2, (From.Y + To.Y) / 2, Modifiers);
+    desktop->MoveMouse(To.X, To.Y, Modifiers);
+    Settle(1);
+    desktop->Release(To.X, To.Y, mbLeft, Modifiers);
+    Settle();
+  }
+  void ClickControl(TControl* C) { ClickAt(C->ClientToScreen({C->Width() / 2, C->Height() / 2})); }
+  // Clicks the inspector at a point of one of its rows.
+  void ClickInspector(const TPoint& P) { ClickAt(window->Inspector()->ClientToScreen(P)); }
+  int Row(const std::string& Path) const { return window->Inspector()->RowOf(Path); }
+  // Opens the sub-properties of a row by its sign.
+  void Expand(const std::string& Path) {
+    const int row = Row(Path);
+    ASSERT_GE(row, 0) << Path;
+    if (window->Inspector()->Expanded(row)) return;
+    const TRect name = window->Inspector()->NameRect(row);
+    ClickInspector({name.Left + 3, name.Top + 4});
+    ASSERT_TRUE(window->Inspector()->Expanded(Row(Path))) << Path;
+  }
+  void SelectRow(const std::string& Path) {
+    const int row = Row(Path);
+    ASSERT_GE(row, 0) << Path;
+    const TRect name = window->Inspector()->NameRect(row);
+    ClickInspector({name.Right - 10, name.Top + 4});
+    ASSERT_EQ(window->Inspector()->Selected(), Row(Path));
+  }
+  std::string Replaced(std::string Text, const std::string& From, const std::string& To) {
+    const size_t at = Text.find(From);
+    EXPECT_NE(at, std::string::npos) << From;
+    if (at != std::string::npos) Text.replace(at, From.size(), To);
+    return Text;
+  }
+  int ComponentCount() const { return window->Designer()->GetRoot()->ComponentCount(); }
+};
+
+TEST_F(DesignerTest, RealUseMoveEditUndoSaveWritesOnlyTheMove) {
+  ASSERT_TRUE(window->OpenFile(demoPath)) << window->LastError();
+  Settle();
+  EXPECT_EQ(window->Caption(), "demo.dfm - Vitrel designer");
+  // Select the play button on the form, then drag it 10 pixels right with
+  // Ctrl held, which places it off the grid where the mouse puts it.
+  ClickAt(CentreOf("PlayButton"));
+  const TDesignerSelections& sel = window->Designer()->Selection();
+  {
+    TPoint p = CentreOf("PlayButton");
+    auto w = desktop->Window(window->Handle());
+    auto pw = desktop->Window(window->Preview()->Handle());
+    std::fprintf(stderr, "DBG preview %d,%d %dx%d form %d,%d\n", pw->Bounds.Left, pw->Bounds.Top,
+                 pw->Bounds.Width(), pw->Bounds.Height(), window->Preview()->Left(),
+                 window->Preview()->Top());
+    std::fprintf(stderr, "DBG click %d,%d window %d,%d %dx%d surface %d,%d %dx%d\n", p.X, p.Y,
+                 w->Bounds.Left, w->Bounds.Top, w->Bounds.Width(), w->Bounds.Height(),
+                 window->Surface()->Left(), window->Surface()->Top(), window->Surface()->Width(),
+                 window->Surface()->Height());
+  }
+  ASSERT_EQ(sel.Count(), 1);
+  EXPECT_EQ(sel.Items(0), Component("PlayButton"));
+  const TPoint from = CentreOf("PlayButton");
+  Drag(from, {from.X + 10, from.Y}, imControl);
+  auto* play = dynamic_cast<TControl*>(Component("PlayButton"));
+  EXPECT_EQ(play->Left(), 52);
+  EXPECT_EQ(play->Top(), 74);
+  EXPECT_EQ(window->Caption(), "demo.dfm * - Vitrel designer");
+
+  // Effect.EffectStep in the inspector: open Effect, pick the row, type.
+  Expand("Effect");
+  SelectRow("Effect.EffectStep");
+  EXPECT_EQ(window->Inspector()->RowEditor(Row("Effect.EffectStep"))->GetValue(), "10");
+  desktop->Type("25");
+  Settle();
+  EXPECT_TRUE(window->Inspector()->Editing());
+  EXPECT_EQ(window->Inspector()->EditText(), "25");
+  desktop->Key(VK_RETURN);
+  Settle();
+  auto* button = dynamic_cast<TEffectButtonLayerControl*>(play);
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->Effect()->EffectStep(), 25);
+  // The row stays open and shows the new value.
+  EXPECT_EQ(window->Inspector()->RowEditor(Row("Effect.EffectStep"))->GetValue(), "25");
+
+  // Undo once takes the step back, not the move.
+  desktop->Key('Z', imControl);
+  Settle();
+  button = dynamic_cast<TEffectButtonLayerControl*>(Component("PlayButton"));
+  EXPECT_EQ(button->Effect()->EffectStep(), 10);
+  EXPECT_EQ(button->Left(), 52);
+
+  desktop->Key('S', imControl);
+  Settle();
+  EXPECT_FALSE(window->Designer()->IsModified());
+  EXPECT_EQ(window->Caption(), "demo.dfm - Vitrel designer");
+  const std::string expected =
+      Replaced(demoText, "  object PlayButton: TEffectButtonLayerControl\n    Left = 42\n",
+               "  object PlayButton: TEffectButtonLayerControl\n    Left = 52\n");
+  EXPECT_EQ(ReadText(demoPath), expected);
+}
+
+TEST_F(DesignerTest, DragWithoutCtrlSnapsToTheGridAndArrowsMoveByAPixel) {
+  ASSERT_TRUE(window->OpenFile(demoPath));
+  ClickAt(CentreOf("PlayButton"));
+  const TPoint from = CentreOf("PlayButton");
+  Drag(from, {from.X + 10, from.Y + 3});
+  auto* play = dynamic_cast<TControl*>(Component("PlayButton"));
+  EXPECT_EQ(play->Left() % 8, 0);
+  EXPECT_EQ(play->Top() % 8, 0);
+  EXPECT_LE(std::abs(play->Left() - 52), 4);
+  const int32_t left = play->Left(), top = play->Top();
+  desktop->Key(VK_RIGHT);
+  desktop->Key(VK_DOWN);
+  Settle();
+  EXPECT_EQ(play->Left(), left + 1);
+  EXPECT_EQ(play->Top(), top + 1);
+  desktop->Key(VK_RIGHT, imShift);
+  Settle();
+  EXPECT_EQ(play->Width(), 27);
+  // Every step undoes on its own.
+  for (int i = 0; i < 3; ++i) desktop->Key('Z', imControl);
+  Settle();
+  play = dynamic_cast<TControl*>(Component("PlayButton"));
+  EXPECT_EQ(play->Left(), left);
+  EXPECT_EQ(play->Width(), 26);
+  desktop->Key('Y', imControl);
+  Settle();
+  EXPECT_EQ(dynamic_cast<TControl*>(Component("PlayButton"))->Left(), left + 1);
+}
+
+TEST_F(DesignerTest, PlacingFromThePaletteMakesAUniqueNameAndThePreviewFollows) {
+  ASSERT_TRUE(window->OpenFile(demoPath));
+  ASSERT_NE(window->Preview(), nullptr);
+  const auto shown = desktop->Window(window->Preview()->Handle());
+  ASSERT_TRUE(shown.has_value());
+  EXPECT_TRUE(shown->Layered);
+  const TRect before = desktop->Window(window->Preview()->Handle())->Bounds;
+
+  ASSERT_NE(window->PageButton("Vitrel2013"), nullptr);
+  ClickControl(window->PageButton("Vitrel2013"));
+  EXPECT_EQ(window->ShownPage(), "Vitrel2013");
+  TSpeedButton* image = window->PaletteButton("TImageLayerControl");
+  ASSERT_NE(image, nullptr);
+  ClickControl(image);
+  EXPECT_TRUE(image->Down());
+  ClickAt(OnForm(200, 20));
+  EXPECT_FALSE(image->Down());
+  TComponent* made = Component("ImageLayerControl1");
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->ClassName(), std::string("TImageLayerControl"));
+  EXPECT_EQ(dynamic_cast<TControl*>(made)->Left(), 200);
+  ASSERT_EQ(window->Designer()->Selection().Count(), 1);
+  EXPECT_EQ(window->Designer()->Selection().Items(0), made);
+  // The tree lists it, the inspector shows it.
+  EXPECT_GE(window->Tree()->Items()->IndexOf("  ImageLayerControl1: TImageLayerControl"), 0);
+  EXPECT_EQ(window->Inspector()->RowEditor(Row("Name"))->GetValue(), "ImageLayerControl1");
+  // The preview is made anew with it, where the last one was.
+  ASSERT_NE(window->Preview(), nullptr);
+  EXPECT_NE(window->Preview()->FindComponent("ImageLayerControl1"), nullptr);
+  EXPECT_EQ(desktop->Window(window->Preview()->Handle())->Bounds.Left, before.Left);
+  // A second one takes the next number.
+  ClickControl(image);
+  ClickAt(OnForm(200, 60));
+  EXPECT_NE(Component("ImageLayerControl2"), nullptr);
+}
+
+TEST_F(DesignerTest, CopyAndPasteAControlAddsItUnderANewName) {
+  ASSERT_TRUE(window->OpenFile(demoPath));
+  ClickAt(CentreOf("PlayButton"));
+  desktop->Key('C', imControl);
+  Settle();
+  EXPECT_NE(window->ClipboardText().find("object PlayButton: TEffectButtonLayerControl"),
+            std::string::npos);
+  const int count = ComponentCount();
+  desktop->Key('V', imControl);
+  Settle();
+  EXPECT_EQ(ComponentCount(), count + 1);
+  ASSERT_EQ(window->Designer()->Selection().Count(), 1);
+  auto* pasted = dynamic_cast<TEffectButtonLayerControl*>(window->Designer()->Selection().Items(0));
+  ASSERT_NE(pasted, nullptr);
+  EXPECT_NE(pasted->Name(), "PlayButton");
+  EXPECT_EQ(pasted->Effect()->ImageNormal(), 10);
+  EXPECT_EQ(pasted->Images(), Component("Images"));
+  ASSERT_TRUE(window->Save());
+  EXPECT_NE(ReadText(demoPath).find("object " + pasted->Name() + ": TEffectButtonLayerControl"),
+            std::string::npos);
+  // Delete takes it away again, and undo brings it back.
+  desktop->Key(VK_DELETE);
+  Settle();
+  EXPECT_EQ(ComponentCount(), count);
+  desktop->Key('Z', imControl);
+  Settle();
+  EXPECT_EQ(ComponentCount(), count + 1);
+}
+
+TEST_F(DesignerTest, ImageIndexDropDownListsTheImagesDrawnByItsEditorAndPicks) {
+  ASSERT_TRUE(window->OpenFile(demoPath));
+  ClickAt(CentreOf("PlayButton"));
+  Expand("Effect");
+  SelectRow("Effect.ImageNormal");
+  const int row = Row("Effect.ImageNormal");
+  const TRect b = window->Inspector()->ButtonRect(row);
+  GDrawnEntries.clear();
+  ClickInspector({b.Left + 4, b.Top + 4});
+  TListBox* list = window->Inspector()->DropDown();
+  ASSERT_NE(list, nullptr);
+  Settle();
+  auto* images = dynamic_cast<TBitmaps32List*>(Component("Images"));
+  const int count = images->Images()->Count();
+  ASSERT_GT(count, 12);
+#ifdef VITREL_HAVE_VITRELREG32
+  EXPECT_GE(list->Count(), count);
+#else
+  ASSERT_EQ(list->Count(), count);
+  for (int i = 0; i < count; ++i) EXPECT_EQ(list->Items()->Strings(i), std::to_string(i));
+  // The entries are drawn by the editor, the current one selected.
+  EXPECT_FALSE(GDrawnEntries.empty());
+  EXPECT_EQ(list->ItemIndex(), 10);
+  EXPECT_EQ(list->ItemRect(0).Height(), 20);
+#endif
+  // A click on an entry takes it.
+  const int pick = 3;
+  const TRect entry = list->ItemRect(pick);
+  ClickAt(list->ClientToScreen({entry.Left + 5, entry.Top + 5}));
+  EXPECT_EQ(window->Inspector()->DropDown(), nullptr);
+  auto* play = dynamic_cast<TEffectButtonLayerControl*>(Component("PlayButton"));
+#ifndef VITREL_HAVE_VITRELREG32
+  EXPECT_EQ(play->Effect()->ImageNormal(), pick);
+#else
+  EXPECT_NE(play->Effect()->ImageNormal(), 10);
+#endif
+  EXPECT_TRUE(window->Designer()->IsModified());
+}
+
+TEST_F(DesignerTest, RubberBandSelectsWhatItSpansAndTheInspectorShowsSharedProperties) {
+  ASSERT_TRUE(window->OpenFile(demoPath));
+  TRect play, note;
+  TDesignSurface::FormBounds(Component("PlayButton"), play);
+  TDesignSurface::FormBounds(Component("NoteButton"), note);
+  // From a point of the form where nothing is, past both buttons.
+  auto* root = dynamic_cast<TControl*>(window->Designer()->GetRoot());
+  const TPoint start = OnForm(root->ClientWidth() - 2, root->ClientHeight() - 2);
+  ASSERT_EQ(window->Surface()->ComponentAt({root->ClientWidth() - 2, root->ClientHeight() - 2}),
+            window->Designer()->GetRoot());
+  Drag(start, OnForm(play.Left + 2, play.Top + 2));
+  const TDesignerSelections& sel = window->Designer()->Selection();
+  EXPECT_TRUE(sel.Contains(Component("PlayButton")));
+  EXPECT_TRUE(sel.Contains(Component("NoteButton")));
+  EXPECT_FALSE(sel.Contains(Component("Title")));
+  // Of two classes, only what both publish.
+  EXPECT_GE(Row("Left"), 0);
+  EXPECT_EQ(Row("Name"), -1);  // names cannot be shared
+  EXPECT_EQ(window->Inspector()->RowEditor(Row("Top"))->GetVisualValue(), "");
+}
+
+TEST_F(DesignerTest, ContextMenuShowsTheEditorsVerbsAndAFailingVerbIsShown) {
+  ASSERT_TRUE(window->OpenFile(demoPath));
+  std::vector<std::string> texts;
+  std::string choose = "Break";
+  desktop->SetPopupScript([&](const std::vector<TPopupMenuItem>& items, TPoint) -> uint32_t {
+    texts.clear();
+    uint32_t pick = 0;
+    for (const TPopupMenuItem& i : items) {
+      texts.push_back(i.Text);
+      if (i.Text == choose) pick = i.Command;
+    }
+    return pick;
+  });
+  ClickAt(CentreOf("PanelShadow"), mbRight);
+  ASSERT_FALSE(texts.empty());
+  EXPECT_EQ(texts[0], "Break");
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "Bring to Front"), texts.end());
+  EXPECT_NE(window->StatusText().find("the verb broke"), std::string::npos);
+  // Still usable: Send to Back from the same menu changes the stacking.
+  choose = "Bring to Front";
+  ClickAt(CentreOf("PlayButton"), mbRight);
+  auto* form = dynamic_cast<TWinControl*>(window->Designer()->GetRoot());
+  EXPECT_EQ(form->ControlList().back(), Component("PlayButton"));
+}
+
+TEST_F(DesignerTest, AFormThatFailsToReadOpensNothingAndSaysWhere) {
+  ASSERT_TRUE(window->OpenFile(demoPath));
+  const std::string bad = (dir / "bad.dfm").string();
+  const std::string badText = "object Form1: TForm\n  Left = \nend\n";
+  Write(bad, badText);
+  EXPECT_FALSE(window->OpenFile(bad));
+  EXPECT_NE(window->LastError().find("bad.dfm"), std::string::npos) << window->LastError();
+  EXPECT_NE(window->LastError().find("line"), std::string::npos) << window->LastError();
+  EXPECT_NE(window->StatusText().find("bad.dfm"), std::string::npos);
+  EXPECT_EQ(window->Designer()->FileName(), demoPath);
+  EXPECT_EQ(ReadText(bad), badText);
+}
+
+TEST_F(DesignerTest, ABadValueInTheInspectorIsShownAndTheRowStaysForAnotherTry) {
+  ASSERT_TRUE(window->OpenFile(demoPath));
+  ClickAt(CentreOf("PlayButton"));
+  SelectRow("Left");
+  desktop->Type("x1");
+  desktop->Key(VK_RETURN);
+  Settle();
+  EXPECT_TRUE(window->Inspector()->Editing());
+  EXPECT_FALSE(window->StatusText().empty());
+  EXPECT_FALSE(window->Designer()->IsModified());
+  desktop->Key(VK_ESCAPE);
+  Settle();
+  desktop->Type("60");
+  desktop->Key(VK_RETURN);
+  Settle();
+  EXPECT_EQ(dynamic_cast<TControl*>(Component("PlayButton"))->Left(), 60);
+}
+
+struct QuestionCase {
+  const char* Answer;  // the button the user clicks
+  bool Replaced;       // the new form took the modified one's place
+  bool Saved;          // the modified form was written
+};
+
+class DesignerQuestionTest : public DesignerTest,
+                             public ::testing::WithParamInterface<QuestionCase> {};
+
+TEST_P(DesignerQuestionTest, NewAsksBeforeAModifiedFormIsLost) {
+  const QuestionCase& c = GetParam();
+  ASSERT_TRUE(window->OpenFile(demoPath));
+  ClickAt(CentreOf("PlayButton"));
+  desktop->Key(VK_RIGHT);
+  Settle();
+  ASSERT_TRUE(window->Designer()->IsModified());
+  desktop->SetPopupScript([](const std::vector<TPopupMenuItem>& items, TPoint) -> uint32_t {
+    for (const TPopupMenuItem& i : items)
+      if (i.Text == "New") return i.Command;
+    return 0;
+  });
+  std::string question;
+  desktop->SetIdleHandler([&] {
+    tool::TQuestionDialog* asking = tool::TQuestionDialog::Asking();
+    if (!asking || !question.empty()) return;
+    question = "asked";
+    TButton* b = std::string(c.Answer) == "Save"      ? asking->SaveButton()
+                 : std::string(c.Answer) == "Discard" ? asking->DiscardButton()
+                                                      : asking->CancelButton();
+    const TPoint at = b->ClientToScreen({5, 5});
+    desktop->Click(at.X, at.Y);
+  });
+  ClickControl(window->FileButton());
+  Settle();
+  desktop->SetIdleHandler(nullptr);
+  EXPECT_EQ(question, "asked");
+  EXPECT_EQ(window->Designer()->FileName().empty(), c.Replaced);
+  EXPECT_EQ(ReadText(demoPath) != demoText, c.Saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, DesignerQuestionTest,
+                         ::testing::Values(QuestionCase{"Save", true, true},
+                                           QuestionCase{"Discard", true, false},
+                                           QuestionCase{"Cancel", false, false}));
+
+}  // namespace
+}  // namespace vitrel::testing

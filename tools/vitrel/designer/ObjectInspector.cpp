@@ -1,0 +1,459 @@
+#include "designer/ObjectInspector.h"
+
+#include <algorithm>
+
+#include "platform/controls/CustomForm.h"
+#include "platform/controls/ListBox.h"
+#include "platform/design/DesignRegistry.h"
+#include "platform/design/PropertyDrawing.h"
+#include "platform/design/StandardProperties.h"
+#include "platform/framework/Exceptions.h"
+#include "platform/framework/Unicode.h"
+#include "platform/graphics/canvas/Canvas.h"
+#include "platform/windows/Keyboard.h"
+
+namespace vitrel::tool {
+
+namespace {
+
+constexpr int32_t Indent = 10;
+
+}  // namespace
+
+TObjectInspector::TObjectInspector(TComponent* AOwner) : TWinControl(AOwner) {
+  SetControlStyle(TControlStyle{csCaptureMouse, csOpaque, csDoubleClicks, csClickEvents});
+  SetTabStop(true);
+  SetColor(clWindow);
+}
+
+TObjectInspector::~TObjectInspector() = default;
+
+void TObjectInspector::SetDesigner(IDesigner* Value) {
+  if (Value == FDesigner.get()) {
+    Rebuild();
+    return;
+  }
+  CloseDropDown();
+  FEditing = false;
+  FDesigner = TDesignerRef(Value);
+  FExpanded.clear();
+  FSelected = -1;
+  FTopRow = 0;
+  Rebuild();
+}
+
+void TObjectInspector::SetShowEvents(bool Value) {
+  if (FShowEvents == Value) return;
+  FShowEvents = Value;
+  FSelected = -1;
+  FTopRow = 0;
+  Rebuild();
+}
+
+void TObjectInspector::AddRows(std::unique_ptr<TPropertyEditor> Editor, const std::string& Parent,
+                               int Level) {
+  TRow row;
+  row.Path = Parent.empty() ? Editor->GetName() : Parent + "." + Editor->GetName();
+  row.Level = Level;
+  row.Expandable = Editor->GetAttributes().Contains(paSubProperties);
+  row.Expanded = row.Expandable && FExpanded.count(row.Path) > 0;
+  row.Editor = std::move(Editor);
+  TPropertyEditor* editor = row.Editor.get();
+  const std::string path = row.Path;
+  const bool expanded = row.Expanded;
+  FRows.push_back(std::move(row));
+  if (expanded)
+    editor->GetProperties(
+        [&](std::unique_ptr<TPropertyEditor> sub) { AddRows(std::move(sub), path, Level + 1); });
+}
+
+void TObjectInspector::Clear() {
+  CloseDropDown();
+  FEditing = false;
+  if (FBusy) {
+    // The running editor still uses its row; it goes once it returns.
+    FRebuildPending = true;
+    return;
+  }
+  FRows.clear();
+  Invalidate();
+}
+
+void TObjectInspector::Rebuild() {
+  if (FBusy) {
+    FRebuildPending = true;
+    return;
+  }
+  const std::string selected = FSelected >= 0 && FSelected < RowCount() ? RowPath(FSelected) : "";
+  CloseDropDown();
+  FEditing = false;
+  FRows.clear();
+  if (FDesigner) {
+    TDesignerSelections selection;
+    FDesigner->GetSelections(selection);
+    if (selection.Count() == 0 && FDesigner->GetRoot()) selection.Add(FDesigner->GetRoot());
+    Guarded([&] {
+      DesignRegistry().GetComponentProperties(
+          selection, FDesigner.get(), [&](std::unique_ptr<TPropertyEditor> editor) {
+            const bool event = dynamic_cast<TMethodProperty*>(editor.get()) != nullptr;
+            if (event == FShowEvents) AddRows(std::move(editor), "", 0);
+          });
+    });
+  }
+  FSelected = selected.empty() ? -1 : RowOf(selected);
+  FTopRow = std::clamp(FTopRow, 0, std::max(0, RowCount() - 1));
+  Invalidate();
+}
+
+int TObjectInspector::RowOf(const std::string& Path) const {
+  for (int i = 0; i < RowCount(); ++i)
+    if (SameText(FRows[static_cast<size_t>(i)].Path, Path)) return i;
+  return -1;
+}
+
+TPropertyEditor* TObjectInspector::RowEditor(int Row) const {
+  return Row >= 0 && Row < RowCount() ? FRows[static_cast<size_t>(Row)].Editor.get() : nullptr;
+}
+
+const std::string& TObjectInspector::RowPath(int Row) const {
+  return FRows.at(static_cast<size_t>(Row)).Path;
+}
+
+bool TObjectInspector::Expanded(int Row) const {
+  return Row >= 0 && Row < RowCount() && FRows[static_cast<size_t>(Row)].Expanded;
+}
+
+TRect TObjectInspector::NameRect(int Row) const {
+  const int32_t top = (Row - FTopRow) * RowHeight;
+  return Rect(0, top, ClientWidth() / 2, top + RowHeight);
+}
+
+TRect TObjectInspector::ValueRect(int Row) const {
+  const int32_t top = (Row - FTopRow) * RowHeight;
+  return Rect(ClientWidth() / 2 + 1, top, ClientWidth(), top + RowHeight);
+}
+
+TRect TObjectInspector::ButtonRect(int Row) const {
+  const TRect v = ValueRect(Row);
+  return Rect(v.Right - ButtonWidth, v.Top, v.Right, v.Bottom);
+}
+
+bool TObjectInspector::Guarded(const std::function<void()>& Action) {
+  bool ok = false;
+  ++FBusy;
+  try {
+    Action();
+    ok = true;
+  } catch (const Exception& e) {
+    if (OnError) OnError(e.Message());
+  } catch (const std::exception& e) {
+    if (OnError) OnError(e.what());
+  }
+  if (--FBusy == 0 && FRebuildPending) {
+    FRebuildPending = false;
+    Rebuild();
+  }
+  return ok;
+}
+
+void TObjectInspector::ScrollTo(int Row) {
+  const int visible = std::max(1, ClientHeight() / RowHeight);
+  if (Row < FTopRow) FTopRow = Row;
+  if (Row >= FTopRow + visible) FTopRow = Row - visible + 1;
+  FTopRow = std::max(0, FTopRow);
+}
+
+void TObjectInspector::Select(int Row) {
+  if (Row < 0 || Row >= RowCount()) return;
+  if (FEditing && Row != FSelected && !Commit()) return;
+  if (Row != FSelected) CloseDropDown();
+  FSelected = Row;
+  ScrollTo(Row);
+  Invalidate();
+}
+
+void TObjectInspector::ToggleExpanded(int Row) {
+  TRow& r = FRows.at(static_cast<size_t>(Row));
+  if (!r.Expandable) return;
+  if (r.Expanded)
+    FExpanded.erase(r.Path);
+  else
+    FExpanded.insert(r.Path);
+  FSelected = Row;
+  Rebuild();
+}
+
+void TObjectInspector::StartEdit(const std::string& Text) {
+  TPropertyEditor* editor = RowEditor(FSelected);
+  if (!editor || editor->GetAttributes().Contains(paReadOnly)) return;
+  FEditing = true;
+  FEditText = Text;
+  Invalidate();
+}
+
+bool TObjectInspector::Commit() {
+  if (!FEditing) return true;
+  TPropertyEditor* editor = RowEditor(FSelected);
+  const std::string text = FEditText;
+  if (!editor) {
+    FEditing = false;
+    return true;
+  }
+  if (!Guarded([&] { editor->SetValue(text); })) return false;
+  FEditing = false;
+  Invalidate();
+  return true;
+}
+
+void TObjectInspector::EditDialog(int Row) {
+  TPropertyEditor* editor = RowEditor(Row);
+  if (!editor) return;
+  Guarded([&] { editor->Edit(); });
+  Invalidate();
+}
+
+void TObjectInspector::OpenDropDown(int Row) {
+  TPropertyEditor* editor = RowEditor(Row);
+  TCustomForm* form = GetParentForm(this);
+  if (!editor || !form) return;
+  if (!FDropDown) {
+    FDropDown = new TListBox(this);
+    FDropDown->SetStyle(lbOwnerDrawVariable);
+    FDropDown->OnMeasureItem = [this](TWinControl*, int Index, int& Height) {
+      auto* drawing = dynamic_cast<ICustomPropertyListDrawing*>(RowEditor(FDropDownRow));
+      if (drawing)
+        drawing->ListMeasureHeight(FDropDown->Items()->Strings(Index), FDropDown->Canvas(), Height);
+    };
+    FDropDown->OnDrawItem = [this](TWinControl*, int Index, TRect R, TOwnerDrawState State) {
+      const std::string value = FDropDown->Items()->Strings(Index);
+      const bool selected = State.Contains(odSelected);
+      TCanvas* canvas = FDropDown->Canvas();
+      canvas->Brush()->SetColor(selected ? clHighlight : clWindow);
+      canvas->Font()->SetColor(selected ? clHighlightText : clWindowText);
+      canvas->FillRect(R);
+      if (auto* drawing = dynamic_cast<ICustomPropertyListDrawing*>(RowEditor(FDropDownRow)))
+        drawing->ListDrawValue(value, canvas, R, selected);
+      else
+        DefaultPropertyListDrawValue(value, canvas, R, selected);
+    };
+    FDropDown->OnClick = [this](TObject*) { PickFromDropDown(); };
+    FDropDown->OnKeyDown = [this](TObject*, WORD& Key, TShiftState) {
+      if (Key == VK_RETURN) PickFromDropDown();
+      if (Key == VK_ESCAPE) CloseDropDown();
+      if (Key == VK_RETURN || Key == VK_ESCAPE) Key = 0;
+    };
+  }
+  FDropDownRow = Row;
+  std::vector<std::string> values;
+  if (!Guarded([&] { editor->GetValues([&](const std::string& v) { values.push_back(v); }); }))
+    return;
+  if (editor->GetAttributes().Contains(paSortList)) std::sort(values.begin(), values.end());
+  FDropDown->Items()->BeginUpdate();
+  FDropDown->Items()->Clear();
+  for (const std::string& v : values) FDropDown->Items()->Add(v);
+  FDropDown->Items()->EndUpdate();
+  int32_t width = ValueRect(Row).Width();
+  if (auto* drawing = dynamic_cast<ICustomPropertyListDrawing*>(editor))
+    for (const std::string& v : values) drawing->ListMeasureWidth(v, FDropDown->Canvas(), width);
+  int32_t height = 4;
+  for (int i = 0; i < FDropDown->Count(); ++i) height += FDropDown->ItemRect(i).Height();
+  const TRect v = ValueRect(Row);
+  const TPoint at = form->ScreenToClient(ClientToScreen({v.Left, v.Bottom}));
+  FDropDown->SetParent(form);
+  FDropDown->SetBounds(std::min(at.X, std::max(0, form->ClientWidth() - width)), at.Y, width,
+                       std::min(height, std::max(RowHeight * 3, form->ClientHeight() - at.Y)));
+  FDropDown->SetItemIndex(FDropDown->Items()->IndexOf(editor->GetValue()));
+  FDropDown->Show();
+  FDropDown->BringToFront();
+  FDropDownShown = true;
+  if (FDropDown->CanFocus()) FDropDown->SetFocus();
+}
+
+void TObjectInspector::CloseDropDown() {
+  if (!FDropDownShown) return;
+  FDropDownShown = false;
+  FDropDown->Hide();
+  FDropDownRow = -1;
+}
+
+void TObjectInspector::PickFromDropDown() {
+  if (!FDropDownShown) return;
+  const int index = FDropDown->ItemIndex();
+  TPropertyEditor* editor = RowEditor(FDropDownRow);
+  std::string value = index >= 0 ? FDropDown->Items()->Strings(index) : "";
+  CloseDropDown();
+  if (editor && index >= 0) Guarded([&] { editor->SetValue(value); });
+  if (CanFocus()) SetFocus();
+  Invalidate();
+}
+
+void TObjectInspector::MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) {
+  TWinControl::MouseDown(Button, Shift, X, Y);
+  if (CanFocus() && !Focused()) SetFocus();
+  if (Button != mbLeft) return;
+  const int row = FTopRow + Y / RowHeight;
+  if (row < 0 || row >= RowCount()) return;
+  const bool wasSelected = row == FSelected;
+  Select(row);
+  if (FSelected != row) return;
+  TPropertyEditor* editor = RowEditor(row);
+  const TPropertyAttributes attrs = editor->GetAttributes();
+  const TRow& r = FRows[static_cast<size_t>(row)];
+  const int32_t sign = r.Level * Indent;
+  if (r.Expandable && X >= sign && X < sign + Indent) {
+    ToggleExpanded(row);
+    return;
+  }
+  const TPoint p{X, Y};
+  if (ButtonRect(row).Contains(p) && (attrs.Contains(paValueList) || attrs.Contains(paDialog))) {
+    if (FEditing && !Commit()) return;
+    if (attrs.Contains(paDialog))
+      EditDialog(row);
+    else if (FDropDownShown)
+      CloseDropDown();
+    else
+      OpenDropDown(row);
+    return;
+  }
+  if (wasSelected && ValueRect(row).Contains(p) && !FEditing) StartEdit(editor->GetValue());
+}
+
+void TObjectInspector::DblClick() {
+  TWinControl::DblClick();
+  TPropertyEditor* editor = RowEditor(FSelected);
+  if (!editor) return;
+  if (FRows[static_cast<size_t>(FSelected)].Expandable &&
+      !editor->GetAttributes().Contains(paDialog)) {
+    ToggleExpanded(FSelected);
+    return;
+  }
+  FEditing = false;
+  EditDialog(FSelected);
+}
+
+void TObjectInspector::KeyDown(WORD& Key, TShiftState Shift) {
+  TWinControl::KeyDown(Key, Shift);
+  switch (Key) {
+    case VK_UP:
+      if (FEditing && !Commit()) break;
+      Select(std::max(0, FSelected - 1));
+      break;
+    case VK_DOWN:
+      if (FEditing && !Commit()) break;
+      Select(std::min(RowCount() - 1, FSelected + 1));
+      break;
+    case VK_RETURN:
+      if (FEditing)
+        Commit();
+      else if (TPropertyEditor* editor = RowEditor(FSelected))
+        StartEdit(editor->GetValue());
+      break;
+    case VK_ESCAPE:
+      FEditing = false;
+      CloseDropDown();
+      Invalidate();
+      break;
+    case VK_BACK:
+      if (FEditing && !FEditText.empty()) {
+        // One character, not one byte, of UTF-8.
+        size_t n = FEditText.size() - 1;
+        while (n > 0 && (static_cast<unsigned char>(FEditText[n]) & 0xC0) == 0x80) --n;
+        FEditText.erase(n);
+        Invalidate();
+      }
+      break;
+    default:
+      return;
+  }
+  Key = 0;
+}
+
+void TObjectInspector::KeyPress(char16_t& Key) {
+  TWinControl::KeyPress(Key);
+  if (Key < 0x20 || Key == 0x7F || FSelected < 0) return;
+  const std::string typed = Utf16ToUtf8(std::u16string(1, Key));
+  if (!FEditing)
+    StartEdit(typed);
+  else
+    FEditText += typed;
+  Key = 0;
+  Invalidate();
+}
+
+LRESULT TObjectInspector::WantKeys() {
+  return DLGC_WANTARROWS;
+}
+
+void TObjectInspector::Dispatch(TMessage& Message) {
+  if (Message.Msg == WM_MOUSEWHEEL) {
+    const int16_t delta = static_cast<int16_t>(HIWORD(Message.WParam));
+    FTopRow = std::clamp(FTopRow - delta / 40, 0, std::max(0, RowCount() - 1));
+    Invalidate();
+    return;
+  }
+  TWinControl::Dispatch(Message);
+}
+
+void TObjectInspector::DoExit() {
+  TWinControl::DoExit();
+  // Leaving the inspector takes what was typed, as leaving an edit does.
+  if (FEditing) Commit();
+}
+
+void TObjectInspector::PaintWindow(TCanvas* Canvas) {
+  Canvas->Brush()->SetColor(Color());
+  Canvas->FillRect(ClientRect());
+  for (int i = FTopRow; i < RowCount(); ++i) {
+    const TRect name = NameRect(i);
+    if (name.Top >= ClientHeight()) break;
+    const TRow& r = FRows[static_cast<size_t>(i)];
+    const bool selected = i == FSelected;
+    TPropertyEditor* editor = r.Editor.get();
+    TRect nameText = name;
+    nameText.Left += r.Level * Indent + Indent;
+    Canvas->Brush()->SetColor(selected ? clHighlight : clWindow);
+    Canvas->Font()->SetColor(selected ? clHighlightText : clWindowText);
+    Canvas->FillRect(name);
+    if (r.Expandable)
+      Canvas->TextOut(name.Left + r.Level * Indent + 1, name.Top + 1, r.Expanded ? "-" : "+");
+    auto* drawing = dynamic_cast<ICustomPropertyDrawing*>(editor);
+    Guarded([&] {
+      if (drawing)
+        drawing->PropDrawName(Canvas, nameText, selected);
+      else
+        DefaultPropertyDrawName(editor, Canvas, nameText);
+    });
+    TRect value = ValueRect(i);
+    Canvas->Brush()->SetColor(clWindow);
+    Canvas->Font()->SetColor(clWindowText);
+    Canvas->FillRect(value);
+    const TPropertyAttributes attrs = editor->GetAttributes();
+    const bool button = selected && (attrs.Contains(paValueList) || attrs.Contains(paDialog));
+    if (button) value.Right -= ButtonWidth;
+    if (FEditing && selected) {
+      Canvas->TextOut(value.Left + 1, value.Top + 1, FEditText + "|");
+    } else {
+      Guarded([&] {
+        if (drawing)
+          drawing->PropDrawValue(Canvas, value, selected);
+        else
+          DefaultPropertyDrawValue(editor, Canvas, value);
+      });
+    }
+    if (button) {
+      const TRect b = ButtonRect(i);
+      Canvas->Brush()->SetColor(clBtnFace);
+      Canvas->FillRect(b);
+      Canvas->Brush()->SetColor(clBtnShadow);
+      Canvas->FrameRect(b);
+      Canvas->Brush()->SetColor(clBtnFace);
+      Canvas->Font()->SetColor(clBtnText);
+      Canvas->TextOut(b.Left + 3, b.Top + 1, attrs.Contains(paDialog) ? "..." : "v");
+    }
+    Canvas->Brush()->SetColor(clBtnFace);
+    Canvas->FillRect(Rect(0, name.Bottom - 1, ClientWidth(), name.Bottom));
+    Canvas->FillRect(Rect(name.Right, name.Top, name.Right + 1, name.Bottom));
+  }
+}
+
+}  // namespace vitrel::tool
