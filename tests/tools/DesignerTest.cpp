@@ -187,6 +187,8 @@ class DesignerTest : public ::testing::Test {
     Settle();
   }
   void Drag(const TPoint& From, const TPoint& To, uint32_t Modifiers = 0) {
+    // A pause first: a press right after a click is a double click.
+    desktop->Advance(1000);
     desktop->MoveMouse(From.X, From.Y, Modifiers);
     desktop->Press(From.X, From.Y, mbLeft, Modifiers);
     Settle(1);
@@ -233,18 +235,6 @@ TEST_F(DesignerTest, RealUseMoveEditUndoSaveWritesOnlyTheMove) {
   // Ctrl held, which places it off the grid where the mouse puts it.
   ClickAt(CentreOf("PlayButton"));
   const TDesignerSelections& sel = window->Designer()->Selection();
-  {
-    TPoint p = CentreOf("PlayButton");
-    auto w = desktop->Window(window->Handle());
-    auto pw = desktop->Window(window->Preview()->Handle());
-    std::fprintf(stderr, "DBG preview %d,%d %dx%d form %d,%d\n", pw->Bounds.Left, pw->Bounds.Top,
-                 pw->Bounds.Width(), pw->Bounds.Height(), window->Preview()->Left(),
-                 window->Preview()->Top());
-    std::fprintf(stderr, "DBG click %d,%d window %d,%d %dx%d surface %d,%d %dx%d\n", p.X, p.Y,
-                 w->Bounds.Left, w->Bounds.Top, w->Bounds.Width(), w->Bounds.Height(),
-                 window->Surface()->Left(), window->Surface()->Top(), window->Surface()->Width(),
-                 window->Surface()->Height());
-  }
   ASSERT_EQ(sel.Count(), 1);
   EXPECT_EQ(sel.Items(0), Component("PlayButton"));
   const TPoint from = CentreOf("PlayButton");
@@ -318,6 +308,7 @@ TEST_F(DesignerTest, DragWithoutCtrlSnapsToTheGridAndArrowsMoveByAPixel) {
 
 TEST_F(DesignerTest, PlacingFromThePaletteMakesAUniqueNameAndThePreviewFollows) {
   ASSERT_TRUE(window->OpenFile(demoPath));
+  Settle();
   ASSERT_NE(window->Preview(), nullptr);
   const auto shown = desktop->Window(window->Preview()->Handle());
   ASSERT_TRUE(shown.has_value());
@@ -454,7 +445,9 @@ TEST_F(DesignerTest, ContextMenuShowsTheEditorsVerbsAndAFailingVerbIsShown) {
     }
     return pick;
   });
-  ClickAt(CentreOf("PanelShadow"), mbRight);
+  // Where the shadow shows beside the panel above it.
+  ClickAt(OnForm(316, 138), mbRight);
+  ASSERT_EQ(window->Designer()->Selection().Items(0), Component("PanelShadow"));
   ASSERT_FALSE(texts.empty());
   EXPECT_EQ(texts[0], "Break");
   EXPECT_NE(std::find(texts.begin(), texts.end(), "Bring to Front"), texts.end());

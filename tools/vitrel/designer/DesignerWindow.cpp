@@ -495,7 +495,14 @@ void TDesignerWindow::UpdatePreview() {
       // Beside the designer; then where the user leaves it.
       FPreview->SetPlace({Left() + Width() + 8, Top()});
     }
+    // The preview shows without taking the keys from the designer.
+    const bool active = HandleAllocated() && GetActiveWindow() == Handle();
+    TWinControl* focused = ActiveControl();
     FPreview->ShowBytes(bytes);
+    if (active && GetActiveWindow() != Handle()) {
+      SetActiveWindow(Handle());
+      if (focused && focused->CanFocus() && !focused->Focused()) focused->SetFocus();
+    }
   } catch (const Exception& e) {
     ShowError("preview: " + e.Message());
   } catch (const std::exception& e) {

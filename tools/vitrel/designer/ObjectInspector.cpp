@@ -252,16 +252,26 @@ void TObjectInspector::OpenDropDown(int Row) {
   FDropDown->Items()->Clear();
   for (const std::string& v : values) FDropDown->Items()->Add(v);
   FDropDown->Items()->EndUpdate();
-  int32_t width = ValueRect(Row).Width();
-  if (auto* drawing = dynamic_cast<ICustomPropertyListDrawing*>(editor))
-    for (const std::string& v : values) drawing->ListMeasureWidth(v, FDropDown->Canvas(), width);
+  FDropDown->SetTopIndex(0);
+  auto* drawing = dynamic_cast<ICustomPropertyListDrawing*>(editor);
   int32_t height = 4;
-  for (int i = 0; i < FDropDown->Count(); ++i) height += FDropDown->ItemRect(i).Height();
+  for (const std::string& v : values) {
+    int32_t h = FDropDown->ItemHeight();
+    if (drawing) drawing->ListMeasureHeight(v, FDropDown->Canvas(), h);
+    height += std::max(1, h);
+  }
+  int32_t width = ValueRect(Row).Width();
+  if (drawing)
+    for (const std::string& v : values) drawing->ListMeasureWidth(v, FDropDown->Canvas(), width);
+  // Below the row, or above it when there is no room below.
   const TRect v = ValueRect(Row);
-  const TPoint at = form->ScreenToClient(ClientToScreen({v.Left, v.Bottom}));
+  TPoint at = form->ScreenToClient(ClientToScreen({v.Left, v.Bottom}));
+  height = std::min(height, form->ClientHeight());
+  if (at.Y + height > form->ClientHeight())
+    at.Y = std::max(0, form->ScreenToClient(ClientToScreen({v.Left, v.Top})).Y - height);
   FDropDown->SetParent(form);
   FDropDown->SetBounds(std::min(at.X, std::max(0, form->ClientWidth() - width)), at.Y, width,
-                       std::min(height, std::max(RowHeight * 3, form->ClientHeight() - at.Y)));
+                       height);
   FDropDown->SetItemIndex(FDropDown->Items()->IndexOf(editor->GetValue()));
   FDropDown->Show();
   FDropDown->BringToFront();
