@@ -257,6 +257,101 @@ TEST_F(RunOnDesktopTest, TheDemoSkinsButtonsWorkAndAWatchedFileIsReadAgain) {
   EXPECT_EQ(run.Ended(), std::optional<int>(0)) << run.Err();
 }
 
+// Places in the designer's window (relative to it): the form's client area
+// on the design surface, the inspector's rows, the palette's buttons.
+constexpr int FormX = 170 + 8, FormY = 58 + 8;
+constexpr int InspectorX = 620, InspectorY = 82, RowHeight = 16;
+constexpr int EffectRow = 18, EffectStepRow = 21;
+
+TEST_F(RunOnDesktopTest, TheDesignerMovesEditsUndoesSavesAndPastesOnTheDemoSkin) {
+  const fs::path form = dir / "demo.dfm";
+  const std::string skin = ReadText(Source("examples/demo/demo.dfm"));
+  WriteText(form, skin);
+  Program design(dir, {VITREL_PROGRAM, "design", form.string()});
+  std::optional<Geometry> w, preview;
+  ASSERT_TRUE(WaitFor([&] {
+    return (w = VisibleWindow("demo.dfm - Vitrel designer")).has_value();
+  })) << design.Err();
+  // The skin beside it as the live window it becomes.
+  ASSERT_TRUE(WaitFor([&] {
+    return (preview = VisibleWindow("Vitrel demo")) && preview->Width == 334;
+  })) << design.Err();
+  EXPECT_GE(preview->X, w->X + w->Width);
+  const int fx = w->X + FormX, fy = w->Y + FormY;
+  auto pause = [] { Pointer("sleep 0.6"); };  // so that two clicks stay two clicks
+
+  // Select the play button (its handles show), drag it 10 pixels right with
+  // Ctrl held (off the grid).
+  const int px = fx + 42 + 13, py = fy + 74 + 13;
+  Pointer("mousemove " + std::to_string(px) + " " + std::to_string(py) + " click 1");
+  EXPECT_TRUE(WaitFor([&] { return PixelAt(fx + 42, fy + 74) == 0x000000; }))
+      << "no handle on the play button";
+  pause();
+  Pointer("keydown ctrl mousedown 1 mousemove " + std::to_string(px + 5) + " " +
+          std::to_string(py) + " mousemove " + std::to_string(px + 10) + " " + std::to_string(py) +
+          " mouseup 1 keyup ctrl");
+  EXPECT_TRUE(WaitFor([&] { return VisibleWindow("demo.dfm * - Vitrel designer").has_value(); }));
+  pause();
+
+  // Effect.EffectStep in the inspector: open Effect, pick the row, type 25.
+  const int ix = w->X + InspectorX, iy = w->Y + InspectorY;
+  Pointer("mousemove " + std::to_string(ix + 3) + " " +
+          std::to_string(iy + EffectRow * RowHeight + 5) + " click 1");
+  pause();
+  Pointer("mousemove " + std::to_string(ix + 100) + " " +
+          std::to_string(iy + EffectStepRow * RowHeight + 5) + " click 1");
+  Pointer("type 25");
+  Pointer("key Return");
+  pause();
+  Pointer("key ctrl+s");
+  EXPECT_TRUE(WaitFor([&] {
+    return ReadText(form).find("Effect.EffectStep = 25") != std::string::npos;
+  })) << design.Err();
+  // Undo once takes the step back; the move stays.
+  pause();
+  Pointer("key ctrl+z");
+  pause();
+  Pointer("key ctrl+s");
+  std::string moved = skin;
+  const std::string at = "  object PlayButton: TEffectButtonLayerControl\n    Left = 42\n";
+  moved.replace(moved.find(at), at.size(),
+                "  object PlayButton: TEffectButtonLayerControl\n    Left = 52\n");
+  EXPECT_TRUE(WaitFor([&] { return ReadText(form) == moved; })) << design.Err();
+  // The preview shows the button where it went.
+  std::string shot = (fs::current_path() / "designer-desktop.png").string();
+  std::system(("import -window root " + shot).c_str());
+
+  // A label from the palette's Standard page, placed on the form.
+  Pointer("mousemove " + std::to_string(w->X + 4 + 30 + 14) + " " + std::to_string(w->Y + 26 + 16) +
+          " click 1");
+  pause();
+  Pointer("mousemove " + std::to_string(fx + 200) + " " + std::to_string(fy + 120) + " click 1");
+  pause();
+  // Copy and paste the play button.
+  Pointer("mousemove " + std::to_string(px + 10) + " " + std::to_string(py) + " click 1");
+  pause();
+  Pointer("key ctrl+c");
+  Pointer("key ctrl+v");
+  pause();
+  Pointer("key ctrl+s");
+  EXPECT_TRUE(WaitFor([&] {
+    const std::string text = ReadText(form);
+    size_t buttons = 0;
+    for (size_t at = text.find(": TEffectButtonLayerControl"); at != std::string::npos;
+         at = text.find(": TEffectButtonLayerControl", at + 1))
+      ++buttons;
+    return text.find("object Label1: TLabel") != std::string::npos && buttons == 4;
+  })) << ReadText(form).substr(0, 0)
+      << design.Err();
+
+  // File, Exit: nothing is lost, so it ends at once.
+  pause();
+  Pointer("mousemove " + std::to_string(w->X + 20) + " " + std::to_string(w->Y + 12) + " click 1");
+  pause();
+  Pointer("key Up Return");
+  EXPECT_EQ(design.Ended(), std::optional<int>(0)) << design.Err();
+}
+
 TEST_F(RunOnDesktopTest, TheDemoApplicationShowsItsWindowAndItsButtonsWork) {
   Program demo(dir, {DEMO_PLAYER_PROGRAM});
   std::optional<Geometry> w;

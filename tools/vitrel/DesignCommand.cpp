@@ -57,6 +57,8 @@ int Run(const std::vector<std::string>& Args) {
   window->Show();
   std::fflush(stdout);
   Application->Run();
+  // While the desktop is still there to take its windows back.
+  window->Free();
   return 0;
 }
 

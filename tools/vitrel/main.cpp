@@ -49,7 +49,7 @@ bool Offline(const Command& command) {
 namespace vitrel::tool {
 
 const std::vector<Command>& Commands() {
-  static const std::vector<Command> commands = {RenderCommand, RunCommand, CheckCommand,
+  static const std::vector<Command> commands = {RenderCommand,  RunCommand,    CheckCommand,
                                                 ConvertCommand, ImagesCommand, DesignCommand};
   return commands;
 }

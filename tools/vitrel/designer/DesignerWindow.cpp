@@ -84,11 +84,15 @@ void TDesignerWindow::BuildWindow() {
   SetKeyPreview(true);
   OnKeyDown = [this](TObject*, WORD& Key, TShiftState Shift) { FormKeyDown(Key, Shift); };
   OnCloseQuery = [this](TObject*, bool& CanClose) { CanClose = ConfirmLoss(); };
+  // The preview is one of the application's forms, which it frees at its
+  // end in an order of its own: it goes with the designer, first.
+  OnClose = [this](TObject*, TCloseAction&) { FPreview.reset(); };
 
   FToolbar = new TPanel(this);
   FToolbar->SetParent(this);
-  FToolbar->SetAlign(alTop);
+  // The File button and the page tabs above the page's buttons.
   FToolbar->SetBounds(0, 0, 900, 26);
+  FToolbar->SetAlign(alTop);
   FToolbar->SetBevelOuter(bvNone);
   FToolbar->SetCaption("");
   FFileButton = MakeButton(FToolbar, "File", 2, 2, 48, 22);
@@ -96,8 +100,8 @@ void TDesignerWindow::BuildWindow() {
 
   FPalette = new TPanel(this);
   FPalette->SetParent(this);
-  FPalette->SetAlign(alTop);
   FPalette->SetBounds(0, 26, 900, PaletteButtonSize + 4);
+  FPalette->SetAlign(alTop);
   FPalette->SetBevelOuter(bvLowered);
   FPalette->SetCaption("");
 
