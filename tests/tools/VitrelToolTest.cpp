@@ -104,7 +104,7 @@ std::vector<std::string> FramesIn(const fs::path& Dir) {
 }
 
 TEST_F(VitrelToolTest, EveryCommandExplainsItself) {
-  for (const char* command : {"render", "run", "check", "convert", "images"}) {
+  for (const char* command : {"render", "run", "check", "convert", "images", "design"}) {
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{command, "--help"}, {"help", command}}) {
       const Result r = Run(args);
@@ -114,7 +114,7 @@ TEST_F(VitrelToolTest, EveryCommandExplainsItself) {
   }
   const Result all = Run({"--help"});
   EXPECT_EQ(all.Status, 0);
-  for (const char* command : {"render", "run", "check", "convert", "images"})
+  for (const char* command : {"render", "run", "check", "convert", "images", "design"})
     EXPECT_NE(all.Out.find(std::string("  ") + command + " "), std::string::npos) << command;
 }
 
@@ -138,6 +138,7 @@ TEST_F(VitrelToolTest, WrongArgumentsExitWithTwoAndSayWhat) {
       {{"images", "a.dfm", "shuffle"}, "unknown action \"shuffle\""},
       {{"images", "a.dfm", "add", "Bitmaps32List1"}, "at least one image file"},
       {{"images", "a.dfm", "list", "-o", "b.dfm"}, "-o goes with add only"},
+      {{"design", "a.dfm", "b.dfm"}, "unexpected argument b.dfm"},
   };
   for (const auto& c : cases) {
     const Result r = Run(c.Args);
@@ -229,6 +230,9 @@ TEST_F(VitrelToolTest, InputsThatAreNotFormsFailWithOneAndNameTheFile) {
       {{"check", "picture.png"}, "picture.png: not a form file"},
       {{"render", "picture.png"}, "picture.png: not a form file"},
       {{"check", "cut.txt"}, "cut.txt: "},
+      // The designer opens nothing, before any desktop is needed.
+      {{"design", "missing.dfm"}, "missing.dfm"},
+      {{"design", "cut.txt"}, "cut.txt: 'end' expected on line 4"},
   };
   for (const auto& c : cases) {
     const Result r = Run(c.Args);
