@@ -17,6 +17,7 @@
 #include "controls/ShadowLayerControl.h"
 #include "controls/StretchButtonLayerControl.h"
 #include "controls/TextLayerControl.h"
+#include "designer/CollectionEditor.h"
 #include "designer/DesignPackages.h"
 #include "designer/DesignSurface.h"
 #include "designer/DesignerWindow.h"
@@ -409,6 +410,48 @@ TEST_F(DesignerTest, ImageIndexDropDownListsTheImagesDrawnByItsEditorAndPicks) {
   EXPECT_NE(play->Effect()->ImageNormal(), 10);
 #endif
   EXPECT_TRUE(window->Designer()->IsModified());
+}
+
+TEST_F(DesignerTest, TheCollectionEditorAddsItemsThatUndoTakesBack) {
+  ASSERT_TRUE(window->OpenFile(demoPath));
+  // The image list from the tree, its Images row's dialog button.
+  TListBox* tree = window->Tree();
+  const int images = tree->Items()->IndexOf("  Images: TBitmaps32List");
+  ASSERT_GE(images, 0);
+  const TRect line = tree->ItemRect(images);
+  ClickAt(tree->ClientToScreen({line.Left + 20, line.Top + 3}));
+  ASSERT_EQ(window->Designer()->Selection().Count(), 1);
+  EXPECT_EQ(window->Designer()->Selection().Items(0), Component("Images"));
+  SelectRow("Images");
+  const TRect b = window->Inspector()->ButtonRect(Row("Images"));
+  ClickInspector({b.Left + 4, b.Top + 4});
+  tool::TCollectionEditor* editor = window->CollectionEditor();
+  ASSERT_NE(editor, nullptr);
+  EXPECT_TRUE(editor->Visible());
+  EXPECT_EQ(editor->Caption(), "Editing Images.Images");
+  auto* list = dynamic_cast<TBitmaps32List*>(Component("Images"));
+  const int count = list->Images()->Count();
+  EXPECT_EQ(editor->List()->Count(), count);
+  ClickControl(editor->AddButton());
+  EXPECT_EQ(list->Images()->Count(), count + 1);
+  EXPECT_EQ(editor->List()->Count(), count + 1);
+  EXPECT_EQ(editor->List()->ItemIndex(), count);
+  // The new item in the editor's own inspector.
+  EXPECT_GE(editor->Inspector()->RowCount(), 1);
+  EXPECT_TRUE(window->Designer()->IsModified());
+  desktop->Key('Z', imControl);
+  Settle();
+  list = dynamic_cast<TBitmaps32List*>(Component("Images"));
+  EXPECT_EQ(list->Images()->Count(), count);
+  EXPECT_EQ(editor->List()->Count(), count);
+  // Deleting the image list lets the editor go.
+  ClickAt(tree->ClientToScreen({line.Left + 20, line.Top + 3}));
+  window->Surface()->SetFocus();
+  desktop->Key(VK_DELETE);
+  Settle();
+  EXPECT_EQ(Component("Images"), nullptr);
+  EXPECT_EQ(editor->Collection(), nullptr);
+  EXPECT_FALSE(editor->Visible());
 }
 
 TEST_F(DesignerTest, RubberBandSelectsWhatItSpansAndTheInspectorShowsSharedProperties) {

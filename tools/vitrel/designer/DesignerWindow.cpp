@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "LiveForm.h"
+#include "designer/CollectionEditor.h"
 #include "designer/DesignSurface.h"
 #include "designer/ObjectInspector.h"
 #include "designer/QuestionDialog.h"
@@ -66,9 +67,17 @@ TSpeedButton* MakeButton(TWinControl* Parent, const std::string& Caption, int32_
 
 TDesignerWindow::TDesignerWindow(TComponent* AOwner) : TDesignWindow(AOwner) {
   BuildWindow();
+  TFormDesigner::SetCollectionEditor([this](IDesigner* Designer, TPersistent* Instance,
+                                            TCollection* Collection,
+                                            const std::string& PropertyName) {
+    // One editor window, on the collection asked for last.
+    if (!FCollectionEditor) FCollectionEditor = new TCollectionEditor(this);
+    FCollectionEditor->Edit(Designer, Instance, Collection, PropertyName);
+  });
 }
 
 TDesignerWindow::~TDesignerWindow() {
+  TFormDesigner::SetCollectionEditor(nullptr);
   FPreview.reset();
   if (FDesigner) {
     TInterfaceRef<TFormDesigner> designer = std::move(FDesigner);
@@ -499,13 +508,15 @@ void TDesignerWindow::UpdatePreview() {
       // Beside the designer; then where the user leaves it.
       FPreview->SetPlace({Left() + Width() + 8, Top()});
     }
-    // The preview shows without taking the keys from the designer.
-    const bool active = HandleAllocated() && GetActiveWindow() == Handle();
-    TWinControl* focused = ActiveControl();
+    // The preview shows without taking the keys from the window that had
+    // them (the designer's, a collection editor).
+    const HWND active = GetActiveWindow();
+    const HWND focus = GetFocus();
+    const HWND old = FPreview->Form() ? FPreview->Form()->Handle() : nullptr;
     FPreview->ShowBytes(bytes);
-    if (active && GetActiveWindow() != Handle()) {
-      SetActiveWindow(Handle());
-      if (focused && focused->CanFocus() && !focused->Focused()) focused->SetFocus();
+    if (active && active != old && IsWindow(active) && GetActiveWindow() != active) {
+      SetActiveWindow(active);
+      if (focus && IsWindow(focus)) ::vitrel::SetFocus(focus);
     }
   } catch (const Exception& e) {
     ShowError("preview: " + e.Message());

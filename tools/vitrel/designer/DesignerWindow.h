@@ -23,6 +23,7 @@ class TSpeedButton;
 namespace vitrel::tool {
 
 class LiveForm;
+class TCollectionEditor;
 class TDesignSurface;
 class TObjectInspector;
 class TPreviewForm;
@@ -61,6 +62,8 @@ class TDesignerWindow : public TDesignWindow {
   TPreviewForm* Preview() const;
   const std::string& LastError() const { return FLastError; }
   std::string StatusText() const;
+  // The collection editor last opened; null before the first.
+  TCollectionEditor* CollectionEditor() const { return FCollectionEditor; }
   // The text the clipboard of the designer holds (form text).
   const std::string& ClipboardText() const { return FClipboard; }
 
@@ -109,6 +112,7 @@ class TDesignerWindow : public TDesignWindow {
   std::vector<TSpeedButton*> FClassButtons;
   std::string FPage;
   TPopupMenu* FMenu = nullptr;
+  TCollectionEditor* FCollectionEditor = nullptr;
   std::unique_ptr<TComponentEditor> FMenuEditor;
   std::unique_ptr<LiveForm> FPreview;
   std::string FClipboard;

@@ -42,6 +42,14 @@ void TObjectInspector::SetDesigner(IDesigner* Value) {
   Rebuild();
 }
 
+void TObjectInspector::SetObjects(const std::vector<TPersistent*>& Objects) {
+  if (Objects == FObjects) return;
+  FObjects = Objects;
+  FSelected = -1;
+  FTopRow = 0;
+  Rebuild();
+}
+
 void TObjectInspector::SetShowEvents(bool Value) {
   if (FShowEvents == Value) return;
   FShowEvents = Value;
@@ -90,8 +98,11 @@ void TObjectInspector::Rebuild() {
   FRows.clear();
   if (FDesigner) {
     TDesignerSelections selection;
-    FDesigner->GetSelections(selection);
-    if (selection.Count() == 0 && FDesigner->GetRoot()) selection.Add(FDesigner->GetRoot());
+    if (FObjects.empty()) {
+      FDesigner->GetSelections(selection);
+      if (selection.Count() == 0 && FDesigner->GetRoot()) selection.Add(FDesigner->GetRoot());
+    }
+    for (TPersistent* p : FObjects) selection.Add(p);
     Guarded([&] {
       DesignRegistry().GetComponentProperties(
           selection, FDesigner.get(), [&](std::unique_ptr<TPropertyEditor> editor) {

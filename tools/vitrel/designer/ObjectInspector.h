@@ -31,6 +31,9 @@ class TObjectInspector : public TWinControl {
 
   // The designer whose selection is shown; null shows nothing.
   void SetDesigner(IDesigner* Value);
+  // Shows these objects instead of the designer's selection (empty: the
+  // selection again).
+  void SetObjects(const std::vector<TPersistent*>& Objects);
   // Events (TMethodProperty rows) instead of properties.
   bool ShowEvents() const { return FShowEvents; }
   void SetShowEvents(bool Value);
@@ -95,6 +98,7 @@ class TObjectInspector : public TWinControl {
   TDesignerRef FDesigner;
   std::vector<TRow> FRows;
   std::set<std::string> FExpanded;
+  std::vector<TPersistent*> FObjects;
   bool FShowEvents = false;
   int FSelected = -1;
   int FTopRow = 0;
