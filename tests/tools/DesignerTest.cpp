@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -54,14 +55,18 @@ std::string ReadText(const fs::path& p) {
   return s.str();
 }
 
-// The entries an image-index drop-down draws, as its editor is asked to.
+// The entries an image-index drop-down draws, as its editor is asked to,
+// and the rows the inspector has it draw.
 std::vector<std::string> GDrawnEntries;
+std::vector<std::string> GDrawnRows;
 
 #ifndef VITREL_HAVE_VITRELREG32
 // Until the product's design unit is in this tree, an image-index editor of
 // the suite's own stands for it: the indexes of the control's image list,
 // drawn by the editor.
-class TSuiteImageIndexProperty : public TIntegerProperty, public ICustomPropertyListDrawing {
+class TSuiteImageIndexProperty : public TIntegerProperty,
+                                 public ICustomPropertyListDrawing,
+                                 public ICustomPropertyDrawing {
   VITREL_CLASS(TSuiteImageIndexProperty, TIntegerProperty)
   using TIntegerProperty::TIntegerProperty;
   TPropertyAttributes GetAttributes() const override {
@@ -84,6 +89,13 @@ class TSuiteImageIndexProperty : public TIntegerProperty, public ICustomProperty
                      bool ASelected) override {
     GDrawnEntries.push_back(Value);
     DefaultPropertyListDrawValue(Value, ACanvas, ARect, ASelected);
+  }
+  void PropDrawName(TCanvas* ACanvas, const TRect& ARect, bool) override {
+    DefaultPropertyDrawName(this, ACanvas, ARect);
+  }
+  void PropDrawValue(TCanvas* ACanvas, const TRect& ARect, bool) override {
+    GDrawnRows.push_back(GetName() + "=" + GetValue());
+    DefaultPropertyDrawValue(this, ACanvas, ARect);
   }
 };
 #endif
@@ -380,6 +392,10 @@ TEST_F(DesignerTest, ImageIndexDropDownListsTheImagesDrawnByItsEditorAndPicks) {
   SelectRow("Effect.ImageNormal");
   const int row = Row("Effect.ImageNormal");
   const TRect b = window->Inspector()->ButtonRect(row);
+#ifndef VITREL_HAVE_VITRELREG32
+  // The rows of an editor that draws its own are drawn by it.
+  EXPECT_NE(std::find(GDrawnRows.begin(), GDrawnRows.end(), "ImageNormal=10"), GDrawnRows.end());
+#endif
   GDrawnEntries.clear();
   ClickInspector({b.Left + 4, b.Top + 4});
   TListBox* list = window->Inspector()->DropDown();
@@ -452,6 +468,36 @@ TEST_F(DesignerTest, TheCollectionEditorAddsItemsThatUndoTakesBack) {
   EXPECT_EQ(Component("Images"), nullptr);
   EXPECT_EQ(editor->Collection(), nullptr);
   EXPECT_FALSE(editor->Visible());
+}
+
+TEST_F(DesignerTest, ANewFormIsSavedWhereTheSaveDialogSaysAsText) {
+  window->NewForm();
+  Settle();
+  // Never saved: it counts as modified until it is.
+  EXPECT_EQ(window->Caption(), "Form1 * - Vitrel designer");
+  ClickControl(window->PageButton("Standard"));
+  ClickControl(window->PaletteButton("TLabel"));
+  ClickAt(OnForm(16, 16));
+  ASSERT_NE(Component("Label1"), nullptr);
+  const std::string saved = (dir / "new.dfm").string();
+  desktop->SetFileDialogScript([&](const TFileDialogRequest&) {
+    TFileDialogAnswer a;
+    a.Accepted = true;
+    a.Files = {saved};
+    return a;
+  });
+  desktop->Key('S', imControl);
+  Settle();
+  desktop->SetFileDialogScript(nullptr);
+  EXPECT_EQ(window->Designer()->FileName(), saved);
+  EXPECT_EQ(window->Caption(), "new.dfm - Vitrel designer");
+  const std::string text = ReadText(saved);
+  EXPECT_EQ(text.rfind("object Form1: TForm\n", 0), 0u) << text;
+  EXPECT_NE(text.find("  object Label1: TLabel\n    Left = 16\n    Top = 16\n"), std::string::npos)
+      << text;
+  // What was written opens again as it was.
+  ASSERT_TRUE(window->OpenFile(saved)) << window->LastError();
+  EXPECT_NE(Component("Label1"), nullptr);
 }
 
 TEST_F(DesignerTest, RubberBandSelectsWhatItSpansAndTheInspectorShowsSharedProperties) {
