@@ -135,12 +135,15 @@ class DesignerTest : public ::testing::Test {
 
   static void SetUpTestSuite() {
     SelectWidgetset("headless");
+    // The program's packages first: the suite's registrations come after
+    // them, and later ones win.
+    tool::LoadDesignerPackages();
     static const bool added = [] {
       AddDesignPackage({"DesignerTestPackage", poProduct, &RegisterSuitePackage});
       return true;
     }();
     (void)added;
-    tool::LoadDesignerPackages();
+    LoadDesignPackages();
   }
 
   void SetUp() override {
