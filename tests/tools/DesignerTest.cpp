@@ -465,7 +465,6 @@ TEST_F(DesignerTest, TheCollectionEditorAddsItemsThatUndoTakesBack) {
   EXPECT_EQ(editor->List()->Count(), count);
   // Deleting the image list lets the editor go.
   ClickAt(tree->ClientToScreen({line.Left + 20, line.Top + 3}));
-  window->Surface()->SetFocus();
   desktop->Key(VK_DELETE);
   Settle();
   EXPECT_EQ(Component("Images"), nullptr);

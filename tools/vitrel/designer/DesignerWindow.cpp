@@ -430,6 +430,12 @@ void TDesignerWindow::Redo() {
 void TDesignerWindow::FormKeyDown(WORD& Key, TShiftState Shift) {
   // Typing in the inspector or picking from its list keeps its keys.
   if (FInspector->Editing() || FInspector->DropDown()) return;
+  // The tree's selection is the form's: Delete there deletes it.
+  if (Key == VK_DELETE && FTree->Focused()) {
+    FSurface->DesignKey(Key, Shift);
+    Key = 0;
+    return;
+  }
   if (Shift.Contains(ssCtrl) && !Shift.Contains(ssAlt)) {
     switch (Key) {
       case 'Z':
@@ -442,15 +448,15 @@ void TDesignerWindow::FormKeyDown(WORD& Key, TShiftState Shift) {
         Save();
         break;
       case 'C':
-        if (!FSurface->Focused()) return;
+        if (FInspector->Focused()) return;
         Copy();
         break;
       case 'X':
-        if (!FSurface->Focused()) return;
+        if (FInspector->Focused()) return;
         Cut();
         break;
       case 'V':
-        if (!FSurface->Focused()) return;
+        if (FInspector->Focused()) return;
         Paste();
         break;
       default:
