@@ -353,6 +353,13 @@ TEST_F(DesignerTest, PlacingFromThePaletteMakesAUniqueNameAndThePreviewFollows) 
   ASSERT_NE(window->Preview(), nullptr);
   EXPECT_NE(window->Preview()->FindComponent("ImageLayerControl1"), nullptr);
   EXPECT_EQ(desktop->Window(window->Preview()->Handle())->Bounds.Left, before.Left);
+  // Escape lets go of a palette button without placing anything.
+  ClickControl(image);
+  window->Surface()->SetFocus();
+  desktop->Key(VK_ESCAPE);
+  Settle();
+  EXPECT_FALSE(image->Down());
+  EXPECT_EQ(window->Surface()->Placing(), nullptr);
   // A second one takes the next number.
   ClickControl(image);
   ClickAt(OnForm(200, 60));

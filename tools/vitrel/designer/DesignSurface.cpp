@@ -290,6 +290,12 @@ bool TDesignSurface::DesignKey(WORD Key, TShiftState Shift) {
     case VK_DELETE:
       Guarded([&] { FDesigner->DeleteSelection(); });
       return true;
+    case VK_ESCAPE:
+      // Lets go of the palette's component without placing it.
+      if (!FPlacing) return false;
+      FPlacing = nullptr;
+      if (OnPlaced) OnPlaced(nullptr);
+      return true;
     default:
       return false;
   }

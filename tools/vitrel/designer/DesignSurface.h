@@ -42,7 +42,8 @@ class TDesignSurface : public TWinControl {
   // The screen point of a point of the form's client area.
   TPoint FormToScreen(const TPoint& Pos) const;
 
-  // A component was placed (the palette lets its button go).
+  // A component was placed, or null: placing was cancelled (the palette lets
+  // its button go).
   std::function<void(TComponent*)> OnPlaced;
   // The context menu of a component at a screen point.
   std::function<void(TComponent*, const TPoint&)> OnComponentMenu;
@@ -52,7 +53,8 @@ class TDesignSurface : public TWinControl {
   std::function<void(const std::string&)> OnError;
 
   // Keys of the designed form: arrows move (Ctrl: by the grid, Shift:
-  // resize), Delete deletes. True when the key was one of them.
+  // resize), Delete deletes, Escape cancels placing. True when the key was
+  // one of them.
   bool DesignKey(WORD Key, TShiftState Shift);
 
  protected:
