@@ -75,6 +75,7 @@ TPreviewForm* LiveForm::Make(const std::vector<uint8_t>& Bytes, const TPoint* Pl
     FForm->Free();
     FForm = nullptr;
   }
+  const TPreviewForm::TInactiveScope inactive(!FActivates);
   TPreviewForm* form = CreateMainForm<TPreviewForm>(FPath, prepared, false);
   form->OnReport = [this](const std::string& line) { Report(FOut, line); };
   form->Show();

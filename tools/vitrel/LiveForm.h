@@ -43,6 +43,9 @@ class LiveForm {
   bool ShowBytes(const std::vector<uint8_t>& Bytes);
   // Where the next form shows, instead of the place its file gives.
   void SetPlace(const TPoint& Place);
+  // Whether the forms shown from now on take the activation (and so the
+  // keys) when they show and when they are clicked; they do by default.
+  void SetActivates(bool Value) { FActivates = Value; }
 
   TPreviewForm* Form() const { return FForm; }
   int Reloads() const { return FReloads; }
@@ -75,6 +78,7 @@ class LiveForm {
   int FReloads = 0;
   TPoint FPlace;
   bool FPlaceSet = false;
+  bool FActivates = true;
 };
 
 }  // namespace vitrel::tool

@@ -45,6 +45,11 @@ void TPreviewForm::Publish(TPublisher<TPreviewForm>& p) {
       .Handler("BalloonMouseUp", &TPreviewForm::MouseUp<paBalloon>);
 }
 
+void TPreviewForm::CreateParams(TCreateParams& Params) {
+  TStandInForm::CreateParams(Params);
+  if (FInactive) Params.ExStyle |= WS_EX_NOACTIVATE;
+}
+
 bool TPreviewForm::ReleasedOver(TObject* Sender) {
   auto* layer = dynamic_cast<TCustomLayerControl*>(Sender);
   return !layer || layer->MouseOverControl();

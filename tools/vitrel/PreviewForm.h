@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "FormClasses.h"
@@ -32,7 +33,7 @@ const std::vector<PreviewActionInfo>& PreviewActions();
 class TPreviewForm : public TStandInForm {
   VITREL_CLASS(TPreviewForm, TStandInForm)
 
-  explicit TPreviewForm(TComponent* AOwner) : TStandInForm(AOwner) {}
+  explicit TPreviewForm(TComponent* AOwner) : TStandInForm(AOwner), FInactive(FMadeInactive) {}
 
   static void Publish(TPublisher<TPreviewForm>& p);
 
@@ -42,6 +43,20 @@ class TPreviewForm : public TStandInForm {
   void Perform(TPreviewAction Action);
   // The form's TVitrel; null when it has none.
   TCustomVitrel* Host() const;
+
+  // While one of these lives, the preview forms made never take the
+  // activation (nor the keys): showing them or clicking them leaves it where
+  // it was, as for a preview beside the window the user types in.
+  class TInactiveScope {
+   public:
+    explicit TInactiveScope(bool Inactive) : FPrevious(std::exchange(FMadeInactive, Inactive)) {}
+    ~TInactiveScope() { FMadeInactive = FPrevious; }
+    TInactiveScope(const TInactiveScope&) = delete;
+    TInactiveScope& operator=(const TInactiveScope&) = delete;
+
+   private:
+    bool FPrevious;
+  };
 
   // For events with a sender (OnClick, OnDblClick, the host's events).
   template <TPreviewAction A>
@@ -55,7 +70,12 @@ class TPreviewForm : public TStandInForm {
     if (Button == mbLeft && ReleasedOver(Sender)) Perform(A);
   }
 
+ protected:
+  void CreateParams(TCreateParams& Params) override;
+
  private:
+  static inline bool FMadeInactive = false;
+  const bool FInactive;
   static bool ReleasedOver(TObject* Sender);
   void Report(const std::string& Line) const;
   void ReportMinimized(TCustomVitrel* Host) const;

@@ -513,6 +513,8 @@ void TDesignerWindow::UpdatePreview() {
           path, [](const std::string&) {}, [this](const std::string& line) { ShowError(line); });
       // Beside the designer; then where the user leaves it.
       FPreview->SetPlace({Left() + Width() + 8, Top()});
+      // Typing goes on in the designer while the preview is made again.
+      FPreview->SetActivates(false);
     }
     // The preview shows without taking the keys from the window that had
     // them (the designer's, a collection editor).
