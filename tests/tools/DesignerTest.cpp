@@ -444,6 +444,12 @@ TEST_F(DesignerTest, ImageIndexDropDownListsTheImagesDrawnByItsEditorAndPicks) {
 }
 
 TEST_F(DesignerTest, TheCollectionEditorAddsItemsThatUndoTakesBack) {
+#ifdef VITREL_HAVE_VITRELREG32
+  // The product's package gives an image list's Images an editor of its own,
+  // the bitmap collection editor (tests/design drives it); this test needs
+  // a form of a standard collection to reach the default editor instead.
+  GTEST_SKIP() << "Images has the bitmap collection editor of the product's design package";
+#endif
   ASSERT_TRUE(window->OpenFile(demoPath));
   // The image list from the tree, its Images row's dialog button.
   TListBox* tree = window->Tree();

@@ -328,7 +328,8 @@ void TObjectInspector::MouseDown(TMouseButton Button, TShiftState Shift, int32_t
   const TPoint p{X, Y};
   if (ButtonRect(row).Contains(p) && (attrs.Contains(paValueList) || attrs.Contains(paDialog))) {
     if (FEditing && !Commit()) return;
-    if (attrs.Contains(paDialog))
+    // With both, the button drops the list down; a double click opens the dialog.
+    if (!attrs.Contains(paValueList))
       EditDialog(row);
     else if (FDropDownShown)
       CloseDropDown();
@@ -469,7 +470,7 @@ void TObjectInspector::PaintWindow(TCanvas* Canvas) {
       Canvas->FrameRect(b);
       Canvas->Brush()->SetColor(clBtnFace);
       Canvas->Font()->SetColor(clBtnText);
-      Canvas->TextOut(b.Left + 3, b.Top + 1, attrs.Contains(paDialog) ? "..." : "v");
+      Canvas->TextOut(b.Left + 3, b.Top + 1, attrs.Contains(paValueList) ? "v" : "...");
     }
     Canvas->Brush()->SetColor(clBtnFace);
     Canvas->FillRect(Rect(0, name.Bottom - 1, ClientWidth(), name.Bottom));
