@@ -7,12 +7,15 @@
 #   VITREL_FUZZ_RUNS      at most this many executions per target (default: no bound)
 #   VITREL_FUZZ_JOBS      build jobs and targets run at once (default 4)
 #   VITREL_FUZZ_TARGETS   a regular expression choosing targets by name (default: all)
+#   VITREL_FUZZ_SEED      libFuzzer's random seed (default 1, so that a run bounded by
+#                         VITREL_FUZZ_RUNS does the same every time; 0: a new one)
 # Each target's line gives its executions and coverage (libFuzzer's cov and
 # ft counts at the end of the run).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${VITREL_FUZZ_SECONDS:-10}
+seed=${VITREL_FUZZ_SEED:-1}
 runs=${VITREL_FUZZ_RUNS:--1}
 jobs=${VITREL_FUZZ_JOBS:-4}
 chosen=${VITREL_FUZZ_TARGETS:-.}
@@ -30,7 +33,7 @@ run_target() {
   name=$(basename "$binary")
   mkdir -p "$work/$name" "$findings/$name"
   # New inputs go to the scratch copy; the seeds in the tree stay as they are.
-  if "$binary" -max_total_time="$seconds" -runs="$runs" -timeout=25 -rss_limit_mb=2048 \
+  if "$binary" -max_total_time="$seconds" -runs="$runs" -seed="$seed" -timeout=25 -rss_limit_mb=2048 \
     -artifact_prefix="$findings/$name/" "$work/$name" "fuzz/corpus/$name" \
     >"$findings/$name.log" 2>&1; then
     local done cov
@@ -44,7 +47,7 @@ run_target() {
   fi
 }
 export -f run_target
-export seconds runs findings work
+export seconds runs seed findings work
 export LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 targets=$(find build/fuzz/fuzz -type f -executable -not -path '*/CMakeFiles/*' | sort |
