@@ -5,7 +5,7 @@
 # running out of memory) fails the run and is kept under build/fuzz/findings.
 #   VITREL_FUZZ_SECONDS   time per target (default 10)
 #   VITREL_FUZZ_RUNS      at most this many executions per target (default: no bound)
-#   VITREL_FUZZ_JOBS      build jobs and targets run at once (default 4)
+#   VITREL_FUZZ_JOBS      targets run at once (default 4); the build uses every core
 #   VITREL_FUZZ_TARGETS   a regular expression choosing targets by name (default: all)
 #   VITREL_FUZZ_SEED      libFuzzer's random seed (default 1, so that a run bounded by
 #                         VITREL_FUZZ_RUNS does the same every time; 0: a new one)
@@ -20,7 +20,7 @@ runs=${VITREL_FUZZ_RUNS:--1}
 jobs=${VITREL_FUZZ_JOBS:-4}
 chosen=${VITREL_FUZZ_TARGETS:-.}
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j "$jobs"
+cmake --build --preset fuzz -j "$(nproc)"
 
 findings=build/fuzz/findings
 rm -rf "$findings"
