@@ -22,7 +22,7 @@
 #include "designer/DesignPackages.h"
 #include "designer/DesignSurface.h"
 #include "designer/DesignerWindow.h"
-#include "designer/ObjectInspector.h"
+#include "designer/PropertyGrid.h"
 #include "designer/QuestionDialog.h"
 #include "host/LayerMessages.h"
 #include "host/Vitrel.h"
@@ -46,7 +46,7 @@ namespace {
 namespace fs = std::filesystem;
 using tool::TDesignerWindow;
 using tool::TDesignSurface;
-using tool::TObjectInspector;
+using tool::TPropertyGrid;
 
 std::string ReadText(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);

@@ -1,6 +1,6 @@
 #include "designer/CollectionEditor.h"
 
-#include "designer/ObjectInspector.h"
+#include "designer/PropertyGrid.h"
 #include "platform/controls/ListBox.h"
 #include "platform/controls/Panel.h"
 #include "platform/controls/SpeedButton.h"
@@ -35,7 +35,7 @@ TCollectionEditor::TCollectionEditor(TComponent* AOwner) : TDesignWindow(AOwner)
   FList->SetParent(this);
   FList->SetAlign(alLeft);
   FList->SetWidth(180);
-  FInspector = new TObjectInspector(this);
+  FInspector = new TPropertyGrid(this);
   FInspector->SetParent(this);
   FInspector->SetAlign(alClient);
   FList->OnClick = [this](TObject*) { ShowItem(); };

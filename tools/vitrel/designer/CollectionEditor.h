@@ -16,7 +16,7 @@ class TSpeedButton;
 
 namespace vitrel::tool {
 
-class TObjectInspector;
+class TPropertyGrid;
 
 class TCollectionEditor : public TDesignWindow {
   VITREL_CLASS(TCollectionEditor, TDesignWindow)
@@ -29,7 +29,7 @@ class TCollectionEditor : public TDesignWindow {
   TCollection* Collection() const { return FCollection; }
   TPersistent* Instance() const { return FInstance; }
   TListBox* List() const { return FList; }
-  TObjectInspector* Inspector() const { return FInspector; }
+  TPropertyGrid* Inspector() const { return FInspector; }
   TSpeedButton* AddButton() const { return FAdd; }
   TSpeedButton* DeleteButton() const { return FDelete; }
   TSpeedButton* UpButton() const { return FUp; }
@@ -49,7 +49,7 @@ class TCollectionEditor : public TDesignWindow {
   TPersistent* FInstance = nullptr;
   TCollection* FCollection = nullptr;
   TListBox* FList = nullptr;
-  TObjectInspector* FInspector = nullptr;
+  TPropertyGrid* FInspector = nullptr;
   TSpeedButton* FAdd = nullptr;
   TSpeedButton* FDelete = nullptr;
   TSpeedButton* FUp = nullptr;

@@ -6,7 +6,7 @@
 #include "LiveForm.h"
 #include "designer/CollectionEditor.h"
 #include "designer/DesignSurface.h"
-#include "designer/ObjectInspector.h"
+#include "designer/PropertyGrid.h"
 #include "designer/QuestionDialog.h"
 #include "platform/controls/Form.h"
 #include "platform/controls/ListBox.h"
@@ -156,7 +156,7 @@ void TDesignerWindow::BuildWindow() {
   FPropertiesButton->SetDown(true);
   FPropertiesButton->OnClick = [this](TObject*) { FInspector->SetShowEvents(false); };
   FEventsButton->OnClick = [this](TObject*) { FInspector->SetShowEvents(true); };
-  FInspector = new TObjectInspector(this);
+  FInspector = new TPropertyGrid(this);
   FInspector->SetParent(FSide);
   FInspector->SetAlign(alClient);
   FInspector->OnError = [this](const std::string& m) { ShowError(m); };

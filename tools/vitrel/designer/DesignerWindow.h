@@ -25,7 +25,7 @@ namespace vitrel::tool {
 class LiveForm;
 class TCollectionEditor;
 class TDesignSurface;
-class TObjectInspector;
+class TPropertyGrid;
 class TPreviewForm;
 
 class TDesignerWindow : public TDesignWindow {
@@ -48,7 +48,7 @@ class TDesignerWindow : public TDesignWindow {
 
   TFormDesigner* Designer() const { return FDesigner.get(); }
   TDesignSurface* Surface() const { return FSurface; }
-  TObjectInspector* Inspector() const { return FInspector; }
+  TPropertyGrid* Inspector() const { return FInspector; }
   TListBox* Tree() const { return FTree; }
   TSpeedButton* FileButton() const { return FFileButton; }
   TSpeedButton* EventsButton() const { return FEventsButton; }
@@ -104,7 +104,7 @@ class TDesignerWindow : public TDesignWindow {
   TPanel* FSide = nullptr;
   TListBox* FTree = nullptr;
   TDesignSurface* FSurface = nullptr;
-  TObjectInspector* FInspector = nullptr;
+  TPropertyGrid* FInspector = nullptr;
   TSpeedButton* FFileButton = nullptr;
   TSpeedButton* FPropertiesButton = nullptr;
   TSpeedButton* FEventsButton = nullptr;

@@ -20,11 +20,11 @@ class TListBox;
 
 namespace vitrel::tool {
 
-class TObjectInspector : public TWinControl {
-  VITREL_CLASS(TObjectInspector, TWinControl)
+class TPropertyGrid : public TWinControl {
+  VITREL_CLASS(TPropertyGrid, TWinControl)
 
-  explicit TObjectInspector(TComponent* AOwner);
-  ~TObjectInspector() override;
+  explicit TPropertyGrid(TComponent* AOwner);
+  ~TPropertyGrid() override;
 
   static constexpr int32_t RowHeight = 16;
   static constexpr int32_t ButtonWidth = 16;

@@ -1,4 +1,4 @@
-#include "designer/ObjectInspector.h"
+#include "designer/PropertyGrid.h"
 
 #include <algorithm>
 
@@ -20,15 +20,15 @@ constexpr int32_t Indent = 10;
 
 }  // namespace
 
-TObjectInspector::TObjectInspector(TComponent* AOwner) : TWinControl(AOwner) {
+TPropertyGrid::TPropertyGrid(TComponent* AOwner) : TWinControl(AOwner) {
   SetControlStyle(TControlStyle{csCaptureMouse, csOpaque, csDoubleClicks, csClickEvents});
   SetTabStop(true);
   SetColor(clWindow);
 }
 
-TObjectInspector::~TObjectInspector() = default;
+TPropertyGrid::~TPropertyGrid() = default;
 
-void TObjectInspector::SetDesigner(IDesigner* Value) {
+void TPropertyGrid::SetDesigner(IDesigner* Value) {
   if (Value == FDesigner.get()) {
     Rebuild();
     return;
@@ -42,7 +42,7 @@ void TObjectInspector::SetDesigner(IDesigner* Value) {
   Rebuild();
 }
 
-void TObjectInspector::SetObjects(const std::vector<TPersistent*>& Objects) {
+void TPropertyGrid::SetObjects(const std::vector<TPersistent*>& Objects) {
   if (Objects == FObjects) return;
   FObjects = Objects;
   FSelected = -1;
@@ -50,7 +50,7 @@ void TObjectInspector::SetObjects(const std::vector<TPersistent*>& Objects) {
   Rebuild();
 }
 
-void TObjectInspector::SetShowEvents(bool Value) {
+void TPropertyGrid::SetShowEvents(bool Value) {
   if (FShowEvents == Value) return;
   FShowEvents = Value;
   FSelected = -1;
@@ -58,8 +58,8 @@ void TObjectInspector::SetShowEvents(bool Value) {
   Rebuild();
 }
 
-void TObjectInspector::AddRows(std::unique_ptr<TPropertyEditor> Editor, const std::string& Parent,
-                               int Level) {
+void TPropertyGrid::AddRows(std::unique_ptr<TPropertyEditor> Editor, const std::string& Parent,
+                            int Level) {
   TRow row;
   row.Path = Parent.empty() ? Editor->GetName() : Parent + "." + Editor->GetName();
   row.Level = Level;
@@ -75,7 +75,7 @@ void TObjectInspector::AddRows(std::unique_ptr<TPropertyEditor> Editor, const st
         [&](std::unique_ptr<TPropertyEditor> sub) { AddRows(std::move(sub), path, Level + 1); });
 }
 
-void TObjectInspector::Clear() {
+void TPropertyGrid::Clear() {
   CloseDropDown();
   FEditing = false;
   if (FBusy) {
@@ -87,7 +87,7 @@ void TObjectInspector::Clear() {
   Invalidate();
 }
 
-void TObjectInspector::Rebuild() {
+void TPropertyGrid::Rebuild() {
   if (FBusy) {
     FRebuildPending = true;
     return;
@@ -116,40 +116,40 @@ void TObjectInspector::Rebuild() {
   Invalidate();
 }
 
-int TObjectInspector::RowOf(const std::string& Path) const {
+int TPropertyGrid::RowOf(const std::string& Path) const {
   for (int i = 0; i < RowCount(); ++i)
     if (SameText(FRows[static_cast<size_t>(i)].Path, Path)) return i;
   return -1;
 }
 
-TPropertyEditor* TObjectInspector::RowEditor(int Row) const {
+TPropertyEditor* TPropertyGrid::RowEditor(int Row) const {
   return Row >= 0 && Row < RowCount() ? FRows[static_cast<size_t>(Row)].Editor.get() : nullptr;
 }
 
-const std::string& TObjectInspector::RowPath(int Row) const {
+const std::string& TPropertyGrid::RowPath(int Row) const {
   return FRows.at(static_cast<size_t>(Row)).Path;
 }
 
-bool TObjectInspector::Expanded(int Row) const {
+bool TPropertyGrid::Expanded(int Row) const {
   return Row >= 0 && Row < RowCount() && FRows[static_cast<size_t>(Row)].Expanded;
 }
 
-TRect TObjectInspector::NameRect(int Row) const {
+TRect TPropertyGrid::NameRect(int Row) const {
   const int32_t top = (Row - FTopRow) * RowHeight;
   return Rect(0, top, ClientWidth() / 2, top + RowHeight);
 }
 
-TRect TObjectInspector::ValueRect(int Row) const {
+TRect TPropertyGrid::ValueRect(int Row) const {
   const int32_t top = (Row - FTopRow) * RowHeight;
   return Rect(ClientWidth() / 2 + 1, top, ClientWidth(), top + RowHeight);
 }
 
-TRect TObjectInspector::ButtonRect(int Row) const {
+TRect TPropertyGrid::ButtonRect(int Row) const {
   const TRect v = ValueRect(Row);
   return Rect(v.Right - ButtonWidth, v.Top, v.Right, v.Bottom);
 }
 
-bool TObjectInspector::Guarded(const std::function<void()>& Action) {
+bool TPropertyGrid::Guarded(const std::function<void()>& Action) {
   bool ok = false;
   ++FBusy;
   try {
@@ -167,14 +167,14 @@ bool TObjectInspector::Guarded(const std::function<void()>& Action) {
   return ok;
 }
 
-void TObjectInspector::ScrollTo(int Row) {
+void TPropertyGrid::ScrollTo(int Row) {
   const int visible = std::max(1, ClientHeight() / RowHeight);
   if (Row < FTopRow) FTopRow = Row;
   if (Row >= FTopRow + visible) FTopRow = Row - visible + 1;
   FTopRow = std::max(0, FTopRow);
 }
 
-void TObjectInspector::Select(int Row) {
+void TPropertyGrid::Select(int Row) {
   if (Row < 0 || Row >= RowCount()) return;
   if (FEditing && Row != FSelected && !Commit()) return;
   if (Row != FSelected) CloseDropDown();
@@ -183,7 +183,7 @@ void TObjectInspector::Select(int Row) {
   Invalidate();
 }
 
-void TObjectInspector::ToggleExpanded(int Row) {
+void TPropertyGrid::ToggleExpanded(int Row) {
   TRow& r = FRows.at(static_cast<size_t>(Row));
   if (!r.Expandable) return;
   if (r.Expanded)
@@ -194,7 +194,7 @@ void TObjectInspector::ToggleExpanded(int Row) {
   Rebuild();
 }
 
-void TObjectInspector::StartEdit(const std::string& Text) {
+void TPropertyGrid::StartEdit(const std::string& Text) {
   TPropertyEditor* editor = RowEditor(FSelected);
   if (!editor || editor->GetAttributes().Contains(paReadOnly)) return;
   FEditing = true;
@@ -202,7 +202,7 @@ void TObjectInspector::StartEdit(const std::string& Text) {
   Invalidate();
 }
 
-bool TObjectInspector::Commit() {
+bool TPropertyGrid::Commit() {
   if (!FEditing) return true;
   TPropertyEditor* editor = RowEditor(FSelected);
   const std::string text = FEditText;
@@ -216,14 +216,14 @@ bool TObjectInspector::Commit() {
   return true;
 }
 
-void TObjectInspector::EditDialog(int Row) {
+void TPropertyGrid::EditDialog(int Row) {
   TPropertyEditor* editor = RowEditor(Row);
   if (!editor) return;
   Guarded([&] { editor->Edit(); });
   Invalidate();
 }
 
-void TObjectInspector::OpenDropDown(int Row) {
+void TPropertyGrid::OpenDropDown(int Row) {
   TPropertyEditor* editor = RowEditor(Row);
   TCustomForm* form = GetParentForm(this);
   if (!editor || !form) return;
@@ -290,14 +290,14 @@ void TObjectInspector::OpenDropDown(int Row) {
   if (FDropDown->CanFocus()) FDropDown->SetFocus();
 }
 
-void TObjectInspector::CloseDropDown() {
+void TPropertyGrid::CloseDropDown() {
   if (!FDropDownShown) return;
   FDropDownShown = false;
   FDropDown->Hide();
   FDropDownRow = -1;
 }
 
-void TObjectInspector::PickFromDropDown() {
+void TPropertyGrid::PickFromDropDown() {
   if (!FDropDownShown) return;
   const int index = FDropDown->ItemIndex();
   TPropertyEditor* editor = RowEditor(FDropDownRow);
@@ -308,7 +308,7 @@ void TObjectInspector::PickFromDropDown() {
   Invalidate();
 }
 
-void TObjectInspector::MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) {
+void TPropertyGrid::MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) {
   TWinControl::MouseDown(Button, Shift, X, Y);
   if (CanFocus() && !Focused()) SetFocus();
   if (Button != mbLeft) return;
@@ -340,7 +340,7 @@ void TObjectInspector::MouseDown(TMouseButton Button, TShiftState Shift, int32_t
   if (wasSelected && ValueRect(row).Contains(p) && !FEditing) StartEdit(editor->GetValue());
 }
 
-void TObjectInspector::DblClick() {
+void TPropertyGrid::DblClick() {
   TWinControl::DblClick();
   TPropertyEditor* editor = RowEditor(FSelected);
   if (!editor) return;
@@ -353,7 +353,7 @@ void TObjectInspector::DblClick() {
   EditDialog(FSelected);
 }
 
-void TObjectInspector::KeyDown(WORD& Key, TShiftState Shift) {
+void TPropertyGrid::KeyDown(WORD& Key, TShiftState Shift) {
   TWinControl::KeyDown(Key, Shift);
   switch (Key) {
     case VK_UP:
@@ -390,7 +390,7 @@ void TObjectInspector::KeyDown(WORD& Key, TShiftState Shift) {
   Key = 0;
 }
 
-void TObjectInspector::KeyPress(char16_t& Key) {
+void TPropertyGrid::KeyPress(char16_t& Key) {
   TWinControl::KeyPress(Key);
   if (Key < 0x20 || Key == 0x7F || FSelected < 0) return;
   const std::string typed = Utf16ToUtf8(std::u16string(1, Key));
@@ -402,11 +402,11 @@ void TObjectInspector::KeyPress(char16_t& Key) {
   Invalidate();
 }
 
-LRESULT TObjectInspector::WantKeys() {
+LRESULT TPropertyGrid::WantKeys() {
   return DLGC_WANTARROWS;
 }
 
-void TObjectInspector::Dispatch(TMessage& Message) {
+void TPropertyGrid::Dispatch(TMessage& Message) {
   if (Message.Msg == WM_MOUSEWHEEL) {
     const int16_t delta = static_cast<int16_t>(HIWORD(Message.WParam));
     FTopRow = std::clamp(FTopRow - delta / 40, 0, std::max(0, RowCount() - 1));
@@ -416,13 +416,13 @@ void TObjectInspector::Dispatch(TMessage& Message) {
   TWinControl::Dispatch(Message);
 }
 
-void TObjectInspector::DoExit() {
+void TPropertyGrid::DoExit() {
   TWinControl::DoExit();
   // Leaving the inspector takes what was typed, as leaving an edit does.
   if (FEditing) Commit();
 }
 
-void TObjectInspector::PaintWindow(TCanvas* Canvas) {
+void TPropertyGrid::PaintWindow(TCanvas* Canvas) {
   Canvas->Brush()->SetColor(Color());
   Canvas->FillRect(ClientRect());
   for (int i = FTopRow; i < RowCount(); ++i) {
