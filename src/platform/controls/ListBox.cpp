@@ -1,4 +1,5 @@
 #include "platform/controls/ListBox.h"
+#include "platform/controls/ListNavigation.h"
 
 #include <algorithm>
 
@@ -263,36 +264,15 @@ void TListBox::KeyDown(WORD& Key, TShiftState Shift) {
   TWinControl::KeyDown(Key, Shift);
   if (Key == 0 || FItems->Count() == 0) return;
   const int current = FItemIndex < 0 ? -1 : FItemIndex;
-  const int last = FItems->Count() - 1;
-  int target = current;
-  switch (Key) {
-    case VK_UP:
-      target = current <= 0 ? 0 : current - 1;
-      break;
-    case VK_DOWN:
-      target = std::min(current + 1, last);
-      break;
-    case VK_HOME:
-      target = 0;
-      break;
-    case VK_END:
-      target = last;
-      break;
-    case VK_PRIOR:
-      target = std::max(0, current - VisibleCount() + 1);
-      break;
-    case VK_NEXT:
-      target = std::min(last, std::max(current, 0) + VisibleCount() - 1);
-      break;
-    case VK_SPACE:
-      if (FMultiSelect && current >= 0) {
-        UserSelect(current, TShiftState{ssCtrl});
-        Key = 0;
-      }
-      return;
-    default:
-      return;
+  if (Key == VK_SPACE) {
+    if (FMultiSelect && current >= 0) {
+      UserSelect(current, TShiftState{ssCtrl});
+      Key = 0;
+    }
+    return;
   }
+  const int target = ListKeyTarget(Key, current, FItems->Count(), VisibleCount());
+  if (target < 0) return;
   Key = 0;
   // Control moves the current line without selecting in extended mode.
   if (FMultiSelect && Shift.Contains(ssCtrl) && !Shift.Contains(ssShift)) {

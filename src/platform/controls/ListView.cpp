@@ -1,4 +1,5 @@
 #include "platform/controls/ListView.h"
+#include "platform/controls/ListNavigation.h"
 
 #include <algorithm>
 
@@ -282,34 +283,13 @@ void TListView::KeyDown(WORD& Key, TShiftState Shift) {
   TWinControl::KeyDown(Key, Shift);
   if (Key == 0 || FItems->Count() == 0) return;
   const int current = FFocused ? FFocused->Index() : -1;
-  const int last = FItems->Count() - 1;
-  int target;
-  switch (Key) {
-    case VK_UP:
-      target = current <= 0 ? 0 : current - 1;
-      break;
-    case VK_DOWN:
-      target = std::min(current + 1, last);
-      break;
-    case VK_HOME:
-      target = 0;
-      break;
-    case VK_END:
-      target = last;
-      break;
-    case VK_PRIOR:
-      target = std::max(0, current - VisibleRows() + 1);
-      break;
-    case VK_NEXT:
-      target = std::min(last, std::max(current, 0) + VisibleRows() - 1);
-      break;
-    case VK_SPACE:
-      if (FMultiSelect && current >= 0) UserSelect(current, TShiftState{ssCtrl});
-      Key = 0;
-      return;
-    default:
-      return;
+  if (Key == VK_SPACE) {
+    if (FMultiSelect && current >= 0) UserSelect(current, TShiftState{ssCtrl});
+    Key = 0;
+    return;
   }
+  const int target = ListKeyTarget(Key, current, FItems->Count(), VisibleRows());
+  if (target < 0) return;
   Key = 0;
   if (FMultiSelect && Shift.Contains(ssCtrl) && !Shift.Contains(ssShift)) {
     FFocused = FItems->Item(target);
