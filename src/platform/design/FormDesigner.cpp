@@ -382,21 +382,18 @@ void TFormDesigner::Step(std::vector<TState>& From, std::vector<TState>& To) {
   To.push_back(std::move(now));
 }
 
-void TFormDesigner::RestoreState(const TState& State) {
-  FApplying = true;
-  try {
-    ApplyTree(State.Tree);
-  } catch (...) {
-    FApplying = false;
-    throw;
-  }
-  FApplying = false;
+void TFormDesigner::TakeNamesBack(const TState& State) {
   FOrigins.clear();
   for (const auto& [name, origin] : State.Origins)
     if (TComponent* c = Component(name)) FOrigins[c] = origin;
   FSelection.Clear();
   for (const std::string& name : State.Selection)
     if (TComponent* c = Component(name)) FSelection.Add(c);
+}
+
+void TFormDesigner::RestoreState(const TState& State) {
+  Applying([&] { ApplyTree(State.Tree); });
+  TakeNamesBack(State);
   Watch();
   FState = CaptureState();
   FModified = FFileName.empty() || !SameState(FState, FSavedState);
@@ -594,15 +591,10 @@ TComponent* TFormDesigner::CreateComponent(const TClassInfo* AClass, TComponent*
   component->SetParentComponent(Parent ? Parent : FRoot);
   TRect bounds;
   if (GetBounds(component, bounds)) {
-    FApplying = true;
-    try {
+    Applying([&] {
       SetBounds(component, Left, Top, Width > 0 ? Width : bounds.Width(),
                 Height > 0 ? Height : bounds.Height());
-    } catch (...) {
-      FApplying = false;
-      throw;
-    }
-    FApplying = false;
+    });
   }
   made.release();
   NotifyItemInserted(this, component);
@@ -860,20 +852,8 @@ void TFormDesigner::Restack() {
   // anew in its new order, as opening the saved file would.
   const TState now = CaptureState();
   if (FormObjectsEqual(now.Tree, FState.Tree)) return;
-  FApplying = true;
-  try {
-    Rebuild(now.Tree);
-  } catch (...) {
-    FApplying = false;
-    throw;
-  }
-  FApplying = false;
-  FOrigins.clear();
-  for (const auto& [name, origin] : now.Origins)
-    if (TComponent* c = Component(name)) FOrigins[c] = origin;
-  FSelection.Clear();
-  for (const std::string& name : now.Selection)
-    if (TComponent* c = Component(name)) FSelection.Add(c);
+  Applying([&] { Rebuild(now.Tree); });
+  TakeNamesBack(now);
   Modified();
   SelectionChanged();
 }
@@ -955,14 +935,7 @@ void TFormDesigner::Paste(const std::string& Text) {
   partial.Name = FRoot->Name();
   partial.Children = pasted.Children;
   for (TFormObject& child : partial.Children) fix(child);
-  FApplying = true;
-  try {
-    ReadPartial(partial);
-  } catch (...) {
-    FApplying = false;
-    throw;
-  }
-  FApplying = false;
+  Applying([&] { ReadPartial(partial); });
   TDesignerSelections selection;
   std::vector<std::string> added;
   for (const TFormObject& child : partial.Children) {

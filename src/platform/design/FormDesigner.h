@@ -159,6 +159,22 @@ class TFormDesigner : public TInterfacedObject, public IDesigner {
   static TFormDesignerOpen Load(const std::vector<uint8_t>& Bytes, const std::string& Path);
   TState CaptureState() const;
   void RestoreState(const TState& State);
+  // The origins and the selection of State, by name, on the components the
+  // form has now.
+  void TakeNamesBack(const TState& State);
+  // Runs Change with FApplying set, so that the changes it makes are not
+  // recorded as the user's.
+  template <class F>
+  void Applying(F&& Change) {
+    FApplying = true;
+    try {
+      Change();
+    } catch (...) {
+      FApplying = false;
+      throw;
+    }
+    FApplying = false;
+  }
   // Undo or redo: the last state of From becomes the form's, the form's goes
   // to To.
   void Step(std::vector<TState>& From, std::vector<TState>& To);
