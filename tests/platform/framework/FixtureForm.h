@@ -158,6 +158,11 @@ class TFixForm : public TComponent {
   TOwnedCollection* Items() const { return const_cast<TOwnedCollection*>(&FItems); }
   void ButtonClick(TObject* Sender) { Clicks.push_back(Sender); }
   void FormClick(TObject*) { ++FormClicks; }
+  // An owner hears of every component it loses; Buddy may name one of them.
+  void Notification(TComponent* AComponent, TOperation Operation) override {
+    inherited::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FBuddy) FBuddy = nullptr;
+  }
   void Loaded() override {
     inherited::Loaded();
     LoadedLog().push_back(Name());
