@@ -265,11 +265,9 @@ TEST_F(DesignerTest, RealUseMoveEditUndoSaveWritesOnlyTheMove) {
   SelectRow("Effect.EffectStep");
   EXPECT_EQ(window->Inspector()->RowEditor(Row("Effect.EffectStep"))->GetValue(), "10");
   desktop->Type("25");
-  Settle();
-  EXPECT_TRUE(window->Inspector()->Editing());
-  EXPECT_EQ(window->Inspector()->EditText(), "25");
   desktop->Key(VK_RETURN);
   Settle();
+  EXPECT_FALSE(window->Inspector()->Editing());
   auto* button = dynamic_cast<TEffectButtonLayerControl*>(play);
   ASSERT_NE(button, nullptr);
   EXPECT_EQ(button->Effect()->EffectStep(), 25);
@@ -303,22 +301,17 @@ TEST_F(DesignerTest, DragWithoutCtrlSnapsToTheGridAndArrowsMoveByAPixel) {
   EXPECT_EQ(play->Top() % 8, 0);
   EXPECT_LE(std::abs(play->Left() - 52), 4);
   const int32_t left = play->Left(), top = play->Top();
-  // One key at a time: a key typed ahead while the first one's change
-  // rebuilds the preview is lost for now.
+  // The keys come all at once, ahead of the changes they make.
   desktop->Key(VK_RIGHT);
-  Settle();
   desktop->Key(VK_DOWN);
+  desktop->Key(VK_RIGHT, imShift);
   Settle();
   EXPECT_EQ(play->Left(), left + 1);
   EXPECT_EQ(play->Top(), top + 1);
-  desktop->Key(VK_RIGHT, imShift);
-  Settle();
   EXPECT_EQ(play->Width(), 27);
   // Every step undoes on its own.
-  for (int i = 0; i < 3; ++i) {
-    desktop->Key('Z', imControl);
-    Settle();
-  }
+  for (int i = 0; i < 3; ++i) desktop->Key('Z', imControl);
+  Settle();
   play = dynamic_cast<TControl*>(Component("PlayButton"));
   EXPECT_EQ(play->Left(), left);
   EXPECT_EQ(play->Width(), 26);
@@ -592,10 +585,36 @@ TEST_F(DesignerTest, ABadValueInTheInspectorIsShownAndTheRowStaysForAnotherTry) 
   EXPECT_FALSE(window->StatusText().empty());
   EXPECT_FALSE(window->Designer()->IsModified());
   desktop->Key(VK_ESCAPE);
-  Settle();
   desktop->Type("60");
   desktop->Key(VK_RETURN);
   Settle();
+  EXPECT_EQ(dynamic_cast<TControl*>(Component("PlayButton"))->Left(), 60);
+}
+
+TEST_F(DesignerTest, KeysTypedAheadOfThePreviewAreAllTakenInOrder) {
+  ASSERT_TRUE(window->OpenFile(demoPath));
+  ClickAt(CentreOf("PlayButton"));
+  SelectRow("Left");
+  // As a fast typist or xdotool types: every key is queued before the first
+  // change has made the preview anew.
+  desktop->Type("60");
+  desktop->Key(VK_RETURN);
+  desktop->Type("75");
+  desktop->Key(VK_RETURN);
+  desktop->Key(VK_DOWN);
+  desktop->Type("3");
+  desktop->Key(VK_UP);
+  Settle();
+  auto* play = dynamic_cast<TControl*>(Component("PlayButton"));
+  EXPECT_EQ(play->Left(), 75);
+  EXPECT_FALSE(window->Inspector()->Editing());
+  const std::string below = window->Inspector()->RowPath(Row("Left") + 1);
+  EXPECT_EQ(window->Inspector()->RowEditor(Row(below))->GetValue(), "3") << below;
+  EXPECT_EQ(window->Inspector()->Selected(), Row("Left"));
+  // Three changes, each its own step.
+  EXPECT_EQ(window->Designer()->UndoCount(), 3);
+  window->Undo();
+  window->Undo();
   EXPECT_EQ(dynamic_cast<TControl*>(Component("PlayButton"))->Left(), 60);
 }
 

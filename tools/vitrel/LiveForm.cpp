@@ -68,8 +68,14 @@ TPreviewForm* LiveForm::Make(const std::vector<uint8_t>& Bytes, const TPoint* Pl
     SetPosition(prepared.Tree, "Left", Place->X);
     SetPosition(prepared.Tree, "Top", Place->Y);
   }
-  // Everything that can fail is tried before the form on screen goes.
-  CheckReadable(FPath, prepared, false);
+  // Everything that can fail is tried before the form on screen goes. The
+  // trial read makes a form too, whose host makes its window at once: it
+  // must not take the activation, or the keys typed meanwhile would follow
+  // the focus into a window that is freed right away.
+  {
+    const TPreviewForm::TInactiveScope trial(true);
+    CheckReadable(FPath, prepared, false);
+  }
   for (const std::string& line : leftOut) Report(FErr, line);
   if (FForm) {
     FForm->Free();
