@@ -73,19 +73,21 @@ std::optional<Geometry> VisibleWindow(const std::string& title) {
   long id = 0, last = 0;
   while (ids >> id) last = id;
   if (!last) return std::nullopt;
-  std::istringstream shell(Output("xdotool getwindowgeometry --shell " + std::to_string(last)));
+  // xwininfo, not xdotool getwindowgeometry: under a window manager that
+  // frames the window, xdotool adds the frame's offset once more.
+  std::istringstream info(Output("xwininfo -id " + std::to_string(last)));
   Geometry g;
   g.Window = last;
   std::string line;
-  while (std::getline(shell, line)) {
-    const size_t eq = line.find('=');
-    if (eq == std::string::npos) continue;
-    const int v = std::atoi(line.c_str() + eq + 1);
-    const std::string key = line.substr(0, eq);
-    if (key == "X") g.X = v;
-    if (key == "Y") g.Y = v;
-    if (key == "WIDTH") g.Width = v;
-    if (key == "HEIGHT") g.Height = v;
+  while (std::getline(info, line)) {
+    const size_t colon = line.find(':');
+    if (colon == std::string::npos) continue;
+    const int v = std::atoi(line.c_str() + colon + 1);
+    const std::string key = line.substr(0, colon);
+    if (key == "  Absolute upper-left X") g.X = v;
+    if (key == "  Absolute upper-left Y") g.Y = v;
+    if (key == "  Width") g.Width = v;
+    if (key == "  Height") g.Height = v;
   }
   return g;
 }
@@ -260,14 +262,12 @@ TEST_F(RunOnDesktopTest, TheDemoSkinsButtonsWorkAndAWatchedFileIsReadAgain) {
 // Places in the designer's window (relative to it): the form's client area
 // on the design surface, the inspector's rows, the palette's buttons.
 constexpr int FormX = 170 + 8, FormY = 58 + 8;
-constexpr int InspectorX = 620, InspectorY = 82, RowHeight = 16;
+// The inspector is the window's right 280 pixels, whatever its frame leaves
+// of the width asked for.
+constexpr int InspectorWidth = 280, InspectorY = 82, RowHeight = 16;
 constexpr int EffectRow = 18, EffectStepRow = 21;
 
-// With the keyboard state following the input taken from the queue, a drag
-// with Ctrl held from xdotool moves nothing on the X desktop yet (the same
-// drag injected on the headless desktop works, see DesignerTest); run it with
-// --gtest_also_run_disabled_tests.
-TEST_F(RunOnDesktopTest, DISABLED_TheDesignerMovesEditsUndoesSavesAndPastesOnTheDemoSkin) {
+TEST_F(RunOnDesktopTest, TheDesignerMovesEditsUndoesSavesAndPastesOnTheDemoSkin) {
   const fs::path form = dir / "demo.dfm";
   const std::string skin = ReadText(Source("examples/demo/demo.dfm"));
   WriteText(form, skin);
@@ -294,20 +294,19 @@ TEST_F(RunOnDesktopTest, DISABLED_TheDesignerMovesEditsUndoesSavesAndPastesOnThe
   Pointer("keydown ctrl mousedown 1 mousemove " + std::to_string(px + 5) + " " +
           std::to_string(py) + " mousemove " + std::to_string(px + 10) + " " + std::to_string(py) +
           " mouseup 1 keyup ctrl");
-  EXPECT_TRUE(WaitFor([&] { return VisibleWindow("demo.dfm * - Vitrel designer").has_value(); }));
+  EXPECT_TRUE(WaitFor([&] { return VisibleWindow("demo.dfm \\* - Vitrel designer").has_value(); }));
   pause();
 
   // Effect.EffectStep in the inspector: open Effect, pick the row, type 25.
-  const int ix = w->X + InspectorX, iy = w->Y + InspectorY;
+  const int ix = w->X + w->Width - InspectorWidth, iy = w->Y + InspectorY;
   Pointer("mousemove " + std::to_string(ix + 3) + " " +
           std::to_string(iy + EffectRow * RowHeight + 5) + " click 1");
   pause();
   Pointer("mousemove " + std::to_string(ix + 100) + " " +
           std::to_string(iy + EffectStepRow * RowHeight + 5) + " click 1");
-  Pointer("type 25");
-  Pointer("key Return");
-  pause();
-  Pointer("key ctrl+s");
+  // Typed as a fast typist types: the save comes while the change of the
+  // value still makes the preview anew.
+  Pointer("key --delay 0 2 5 Return ctrl+s");
   EXPECT_TRUE(WaitFor([&] {
     return ReadText(form).find("Effect.EffectStep = 25") != std::string::npos;
   })) << design.Err();
