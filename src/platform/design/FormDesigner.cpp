@@ -112,6 +112,18 @@ bool ResetProperty(TPersistent* Instance, const std::string& Path, bool Apply) {
   }
 }
 
+// Whether a stored property can be read into the live instance to change it
+// in place: a published property is set, replacing what it had. A property a
+// class defines for its own stored form (a block of bytes, a list) is read by
+// the class's own reader, which may add to what is there (a transformation
+// chain appends what it reads), so it is read only into a new instance. The
+// place of a component that is no control is the designer's own.
+bool ReadsInPlace(TPersistent* Instance, const std::string& Path) {
+  TPersistent* owner = nullptr;
+  if (ResolvePath(Instance, Path, owner)) return true;
+  return dynamic_cast<TComponent*>(Instance) && (SameText(Path, "Left") || SameText(Path, "Top"));
+}
+
 bool IsEmptyCollection(const TFormValue& v) {
   return v.Type == vaCollection && v.Items.empty();
 }
@@ -449,6 +461,8 @@ bool TFormDesigner::ApplyInPlace(const TFormObject& Current, const TFormObject& 
       [&](const TFormObject& c, const TFormObject& t, TComponent* instance, TFormObject& out) {
         TChange change{instance, {}};
         DiffProperties(c, t, out.Properties, change.Reset);
+        for (const TFormProperty& read : out.Properties)
+          if (!ReadsInPlace(instance, read.Name)) return false;
         for (const std::string& name : change.Reset)
           if (!ResetProperty(instance, name, false)) return false;
         changes.push_back(std::move(change));

@@ -14,10 +14,14 @@
 #include "controls/EffectSettings.h"
 #include "controls/ImageLayerControl.h"
 #include "controls/LayerClasses.h"
+#include "controls/ShadowLayerControl.h"
 #include "controls/TextLayerControl.h"
 #include "host/Vitrel.h"
 #include "imaging/ImageList.h"
+#include "imaging/Transform32.h"
 #include "platform/controls/Form.h"
+#include "platform/controls/ListView.h"
+#include "platform/controls/StatusBar.h"
 #include "platform/controls/WinControl.h"
 #include "platform/design/StandardProperties.h"
 #include "platform/framework/ClassRegistry.h"
@@ -280,6 +284,187 @@ TEST_F(FormDesignerTest, EveryChangeUndoesAndRedoes) {
   designer->MoveSelection(8, 0);
   EXPECT_FALSE(designer->CanRedo());
 }
+
+// A form with the standard collections, beside the demo's own (the shadow's
+// transformation chain and the image list's pictures).
+constexpr const char* CollectionsForm = R"(object Form1: TForm
+  Left = 0
+  Top = 0
+  Width = 320
+  Height = 200
+  object List: TListView
+    Left = 8
+    Top = 8
+    Width = 200
+    Height = 100
+    Columns = <
+      item
+        Caption = 'Name'
+        Width = 80
+      end
+      item
+        Alignment = taRightJustify
+        Caption = 'Size'
+      end>
+  end
+  object Status: TStatusBar
+    Left = 0
+    Top = 170
+    Width = 320
+    Height = 20
+    Panels = <
+      item
+        Text = 'Ready'
+        Width = 100
+      end>
+  end
+end
+)";
+
+struct CollectionChange {
+  const char* What;
+  bool Demo;  // on the demo skin, else on CollectionsForm
+  // Changes the collection as an editor does; the designer hears of it after.
+  std::function<void(TFormDesigner&)> Change;
+  // The collection's items as text: count, order and every property.
+  std::function<std::string(TFormDesigner&)> Items;
+};
+
+TTransform32Collection* Chain(TFormDesigner& d) {
+  return dynamic_cast<TShadowLayerControl*>(d.Component("PanelShadow"))->Transformation();
+}
+TCollection* Pictures(TFormDesigner& d) {
+  return dynamic_cast<TBitmaps32List*>(d.Component("Images"))->Images();
+}
+TCollection* Columns(TFormDesigner& d) {
+  return dynamic_cast<TListView*>(d.Component("List"))->Columns();
+}
+TCollection* Panels(TFormDesigner& d) {
+  return dynamic_cast<TStatusBar*>(d.Component("Status"))->Panels();
+}
+
+std::string ChainItems(TFormDesigner& d) {
+  std::string out;
+  for (TTransform32Item* item : Chain(d)->List()) {
+    TMemoryStream bytes;
+    item->SaveToStream(bytes);
+    out += std::to_string(item->TransformStyle()) + ":" + std::to_string(bytes.Size()) + ";";
+    if (auto* scale = dynamic_cast<TTransformScale32Item*>(item))
+      out += std::to_string(scale->X()) + "," + std::to_string(scale->Y()) + ";";
+  }
+  return std::to_string(Chain(d)->List().size()) + " " + out;
+}
+
+// The collection property as the writer writes it from the live items
+// (every item with every property), after their count.
+std::string ItemsOf(TFormDesigner& d, const char* Component, const char* Property,
+                    TCollection* Collection) {
+  TWriter writer;
+  const TFormObject tree = writer.WriteRootComponent(d.GetRoot());
+  TFormObject only;
+  only.ClassName = "TItems";
+  only.Name = Property;
+  for (const TFormObject& child : tree.Children)
+    if (child.Name == Component)
+      for (const TFormProperty& p : child.Properties)
+        if (p.Name == Property) only.Properties.push_back(p);
+  return std::to_string(Collection->Count()) + "\n" + WriteTextForm(only);
+}
+
+class CollectionUndoTest : public FormDesignerTest,
+                           public ::testing::WithParamInterface<CollectionChange> {};
+
+TEST_P(CollectionUndoTest, UndoAndRedoGiveBackExactlyTheItems) {
+  const CollectionChange& c = GetParam();
+  RegisterClasses<TListView, TStatusBar>();
+  OpenDemo(false, c.Demo ? std::string() : std::string(CollectionsForm));
+  ASSERT_TRUE(designer);
+  const std::string before = c.Items(*designer);
+  const std::string text = SavedText(*designer);
+  c.Change(*designer);
+  designer->Modified();
+  const std::string after = c.Items(*designer);
+  const std::string changed = SavedText(*designer);
+  ASSERT_NE(after, before) << c.What << " changed nothing";
+  for (int round = 0; round < 2; ++round) {
+    designer->Undo();
+    EXPECT_EQ(c.Items(*designer), before) << c.What << ": undo " << round;
+    EXPECT_TRUE(SavedText(*designer) == text) << c.What << ": undo " << round;
+    EXPECT_FALSE(designer->IsModified()) << c.What;
+    designer->Redo();
+    EXPECT_EQ(c.Items(*designer), after) << c.What << ": redo " << round;
+    EXPECT_TRUE(SavedText(*designer) == changed) << c.What << ": redo " << round;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryCollection, CollectionUndoTest,
+    ::testing::Values(
+        CollectionChange{"a transformation added", true,
+                         [](TFormDesigner& d) {
+                           auto* scale = dynamic_cast<TTransformScale32Item*>(
+                               CreateTransform32Item(tsScale, Chain(d)));
+                           scale->SetX(2);
+                         },
+                         ChainItems},
+        CollectionChange{"the first transformation deleted", true,
+                         [](TFormDesigner& d) {
+                           std::vector<TTransform32Item*>& list = Chain(d)->List();
+                           delete list.front();
+                           list.erase(list.begin());
+                         },
+                         ChainItems},
+        CollectionChange{"the transformations reordered", true,
+                         [](TFormDesigner& d) {
+                           std::vector<TTransform32Item*>& list = Chain(d)->List();
+                           std::swap(list.front(), list.back());
+                         },
+                         ChainItems},
+        CollectionChange{"every transformation cleared", true,
+                         [](TFormDesigner& d) { Chain(d)->Clear(); }, ChainItems},
+        CollectionChange{"a picture added", true, [](TFormDesigner& d) { Pictures(d)->Add(); },
+                         [](TFormDesigner& d) { return ItemsOf(d, "Images", "Images", Pictures(d)); }},
+        CollectionChange{"a picture moved to the front", true,
+                         [](TFormDesigner& d) { Pictures(d)->Items(2)->SetIndex(0); },
+                         [](TFormDesigner& d) { return ItemsOf(d, "Images", "Images", Pictures(d)); }},
+        CollectionChange{"a picture deleted", true, [](TFormDesigner& d) { Pictures(d)->Delete(1); },
+                         [](TFormDesigner& d) { return ItemsOf(d, "Images", "Images", Pictures(d)); }},
+        CollectionChange{"a column added", false,
+                         [](TFormDesigner& d) {
+                           dynamic_cast<TListColumn*>(Columns(d)->Add())->SetCaption("Date");
+                         },
+                         [](TFormDesigner& d) { return ItemsOf(d, "List", "Columns", Columns(d)); }},
+        CollectionChange{"a column's caption and width", false,
+                         [](TFormDesigner& d) {
+                           auto* column = dynamic_cast<TListColumn*>(Columns(d)->Items(1));
+                           column->SetCaption("Bytes");
+                           column->SetWidth(30);
+                         },
+                         [](TFormDesigner& d) { return ItemsOf(d, "List", "Columns", Columns(d)); }},
+        CollectionChange{"the columns swapped", false,
+                         [](TFormDesigner& d) { Columns(d)->Items(1)->SetIndex(0); },
+                         [](TFormDesigner& d) { return ItemsOf(d, "List", "Columns", Columns(d)); }},
+        CollectionChange{"every column deleted", false,
+                         [](TFormDesigner& d) { Columns(d)->Clear(); },
+                         [](TFormDesigner& d) { return ItemsOf(d, "List", "Columns", Columns(d)); }},
+        CollectionChange{"a panel added", false,
+                         [](TFormDesigner& d) {
+                           dynamic_cast<TStatusPanel*>(Panels(d)->Add())->SetText("Saved");
+                         },
+                         [](TFormDesigner& d) { return ItemsOf(d, "Status", "Panels", Panels(d)); }},
+        CollectionChange{"the panel's text left out", false,
+                         [](TFormDesigner& d) {
+                           dynamic_cast<TStatusPanel*>(Panels(d)->Items(0))->SetText("");
+                         },
+                         [](TFormDesigner& d) { return ItemsOf(d, "Status", "Panels", Panels(d)); }},
+        CollectionChange{"the panel deleted", false, [](TFormDesigner& d) { Panels(d)->Clear(); },
+                         [](TFormDesigner& d) { return ItemsOf(d, "Status", "Panels", Panels(d)); }}),
+    [](const ::testing::TestParamInfo<CollectionChange>& info) {
+      std::string name;
+      for (const char* c = info.param.What; *c; ++c)
+        if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+      return name;
+    });
 
 TEST_F(FormDesignerTest, NewComponentsGetUniqueNamesOnTheGrid) {
   OpenDemo();
