@@ -30,6 +30,7 @@
 #include "platform/controls/Application.h"
 #include "platform/controls/Button.h"
 #include "platform/controls/ListBox.h"
+#include "platform/controls/ListView.h"
 #include "platform/controls/SpeedButton.h"
 #include "platform/design/DesignPackage.h"
 #include "platform/design/DesignRegistry.h"
@@ -437,48 +438,79 @@ TEST_F(DesignerTest, ImageIndexDropDownListsTheImagesDrawnByItsEditorAndPicks) {
 }
 
 TEST_F(DesignerTest, TheCollectionEditorAddsItemsThatUndoTakesBack) {
-#ifdef VITREL_HAVE_VITRELREG32
-  // The product's package gives an image list's Images an editor of its own,
-  // the bitmap collection editor (tests/design drives it); this test needs
-  // a form of a standard collection to reach the default editor instead.
-  GTEST_SKIP() << "Images has the bitmap collection editor of the product's design package";
-#endif
-  ASSERT_TRUE(window->OpenFile(demoPath));
-  // The image list from the tree, its Images row's dialog button.
+  // A standard collection, which no package gives an editor of its own.
+  const std::string path = (dir / "columns.dfm").string();
+  Write(path,
+        "object Form1: TForm\n"
+        "  Left = 0\n"
+        "  Top = 0\n"
+        "  Width = 320\n"
+        "  Height = 200\n"
+        "  object Files: TListView\n"
+        "    Left = 8\n"
+        "    Top = 8\n"
+        "    Width = 200\n"
+        "    Height = 100\n"
+        "    Columns = <\n"
+        "      item\n"
+        "        Caption = 'Name'\n"
+        "        Width = 80\n"
+        "      end\n"
+        "      item\n"
+        "        Caption = 'Size'\n"
+        "      end>\n"
+        "  end\n"
+        "end\n");
+  ASSERT_TRUE(window->OpenFile(path)) << window->LastError();
+  // The list view from the tree, its Columns row's dialog button.
   TListBox* tree = window->Tree();
-  const int images = tree->Items()->IndexOf("  Images: TBitmaps32List");
-  ASSERT_GE(images, 0);
-  const TRect line = tree->ItemRect(images);
+  const int files = tree->Items()->IndexOf("  Files: TListView");
+  ASSERT_GE(files, 0);
+  const TRect line = tree->ItemRect(files);
   ClickAt(tree->ClientToScreen({line.Left + 20, line.Top + 3}));
   ASSERT_EQ(window->Designer()->Selection().Count(), 1);
-  EXPECT_EQ(window->Designer()->Selection().Items(0), Component("Images"));
-  SelectRow("Images");
-  const TRect b = window->Inspector()->ButtonRect(Row("Images"));
+  EXPECT_EQ(window->Designer()->Selection().Items(0), Component("Files"));
+  SelectRow("Columns");
+  const TRect b = window->Inspector()->ButtonRect(Row("Columns"));
   ClickInspector({b.Left + 4, b.Top + 4});
   tool::TCollectionEditor* editor = window->CollectionEditor();
   ASSERT_NE(editor, nullptr);
   EXPECT_TRUE(editor->Visible());
-  EXPECT_EQ(editor->Caption(), "Editing Images.Images");
-  auto* list = dynamic_cast<TBitmaps32List*>(Component("Images"));
-  const int count = list->Images()->Count();
-  EXPECT_EQ(editor->List()->Count(), count);
+  EXPECT_EQ(editor->Caption(), "Editing Files.Columns");
+  auto columns = [&] { return dynamic_cast<TListView*>(Component("Files"))->Columns(); };
+  ASSERT_EQ(columns()->Count(), 2);
+  EXPECT_EQ(editor->List()->Count(), 2);
   ClickControl(editor->AddButton());
-  EXPECT_EQ(list->Images()->Count(), count + 1);
-  EXPECT_EQ(editor->List()->Count(), count + 1);
-  EXPECT_EQ(editor->List()->ItemIndex(), count);
-  // The new item in the editor's own inspector.
-  EXPECT_GE(editor->Inspector()->RowCount(), 1);
-  EXPECT_TRUE(window->Designer()->IsModified());
-  desktop->Key('Z', imControl);
+  EXPECT_EQ(columns()->Count(), 3);
+  EXPECT_EQ(editor->List()->Count(), 3);
+  EXPECT_EQ(editor->List()->ItemIndex(), 2);
+  // The new item in the editor's own inspector, its caption typed there.
+  ASSERT_GE(editor->Inspector()->RowOf("Caption"), 0);
+  const TRect caption = editor->Inspector()->NameRect(editor->Inspector()->RowOf("Caption"));
+  ClickAt(editor->Inspector()->ClientToScreen({caption.Right - 10, caption.Top + 4}));
+  desktop->Type("Date");
+  desktop->Key(VK_RETURN);
   Settle();
-  list = dynamic_cast<TBitmaps32List*>(Component("Images"));
-  EXPECT_EQ(list->Images()->Count(), count);
-  EXPECT_EQ(editor->List()->Count(), count);
-  // Deleting the image list lets the editor go.
+  EXPECT_EQ(dynamic_cast<TListColumn*>(columns()->Items(2))->Caption(), "Date");
+  EXPECT_TRUE(window->Designer()->IsModified());
+  // Undo takes the caption back, then the column; redo brings both again.
+  window->Undo();
+  window->Undo();
+  Settle();
+  EXPECT_EQ(columns()->Count(), 2);
+  EXPECT_EQ(editor->List()->Count(), 2);
+  EXPECT_FALSE(window->Designer()->IsModified());
+  window->Redo();
+  window->Redo();
+  Settle();
+  ASSERT_EQ(columns()->Count(), 3);
+  EXPECT_EQ(dynamic_cast<TListColumn*>(columns()->Items(2))->Caption(), "Date");
+  EXPECT_EQ(editor->List()->Count(), 3);
+  // Deleting the list view lets the editor go.
   ClickAt(tree->ClientToScreen({line.Left + 20, line.Top + 3}));
   desktop->Key(VK_DELETE);
   Settle();
-  EXPECT_EQ(Component("Images"), nullptr);
+  EXPECT_EQ(Component("Files"), nullptr);
   EXPECT_EQ(editor->Collection(), nullptr);
   EXPECT_FALSE(editor->Visible());
 }
