@@ -31,6 +31,7 @@
 #include "platform/controls/Button.h"
 #include "platform/controls/ListBox.h"
 #include "platform/controls/ListView.h"
+#include "platform/controls/ScrollBarLook.h"
 #include "platform/controls/SpeedButton.h"
 #include "platform/design/DesignPackage.h"
 #include "platform/design/DesignRegistry.h"
@@ -621,6 +622,97 @@ TEST_F(DesignerTest, ABadValueInTheInspectorIsShownAndTheRowStaysForAnotherTry) 
   desktop->Key(VK_RETURN);
   Settle();
   EXPECT_EQ(dynamic_cast<TControl*>(Component("PlayButton"))->Left(), 60);
+}
+
+TEST_F(DesignerTest, TheInspectorScrollsRowsThatDoNotFit) {
+  ASSERT_TRUE(window->OpenFile(demoPath));
+  ClickAt(CentreOf("PlayButton"));
+  Expand("Effect");
+  window->SetHeight(360);
+  Settle();
+  TPropertyGrid* grid = window->Inspector();
+  const int visible = grid->VisibleRows();
+  const int last = grid->RowCount() - visible;  // the top row at the end
+  ASSERT_GT(last, visible) << "the rows fit";
+  const TRect bar = grid->ScrollBarRect();
+  ASSERT_FALSE(bar.IsEmpty());
+  EXPECT_EQ(bar.Right, grid->ClientWidth());
+  EXPECT_EQ(bar.Height(), grid->ClientHeight());
+  // The rows leave the bar free.
+  EXPECT_EQ(grid->ValueRect(0).Right, bar.Left);
+  auto onBar = [&](int32_t Y) { return grid->ClientToScreen({bar.Left + bar.Width() / 2, Y}); };
+  auto thumb = [&] { return TScrollBarLook{true, grid->TopRow(), visible, grid->RowCount()}.Thumb(bar); };
+
+  // The wheel: three rows a notch, never past the first or the last row.
+  const TPoint middle = grid->ClientToScreen({20, grid->ClientHeight() / 2});
+  desktop->Wheel(middle.X, middle.Y, -120);
+  Settle();
+  EXPECT_EQ(grid->TopRow(), 3);
+  for (int i = 0; i < 40; ++i) desktop->Wheel(middle.X, middle.Y, -120);
+  Settle();
+  EXPECT_EQ(grid->TopRow(), last);
+  EXPECT_EQ(thumb().Bottom, bar.Bottom);
+  for (int i = 0; i < 40; ++i) desktop->Wheel(middle.X, middle.Y, 120);
+  Settle();
+  EXPECT_EQ(grid->TopRow(), 0);
+  EXPECT_EQ(thumb().Top, bar.Top);
+
+  // A click in the trough below the thumb pages down, above it pages up.
+  ClickAt(onBar(bar.Bottom - 2));
+  EXPECT_EQ(grid->TopRow(), std::min(last, visible));
+  desktop->Advance(1000);
+  ClickAt(onBar(bar.Top + 1));
+  EXPECT_EQ(grid->TopRow(), 0);
+
+  // The thumb dragged to the end shows the last rows, half way the middle
+  // ones, back to the top the first.
+  const TRect t = thumb();
+  const int32_t grip = (t.Top + t.Bottom) / 2;
+  Drag(onBar(grip), onBar(grip + bar.Height()));
+  EXPECT_EQ(grid->TopRow(), last);
+  const int32_t travel = bar.Height() - t.Height();
+  Drag(onBar(thumb().Top + 2), onBar(thumb().Top + 2 - travel / 2));
+  EXPECT_NEAR(grid->TopRow(), last / 2, 1);
+  Drag(onBar(thumb().Top + 2), onBar(bar.Top - 50));
+  EXPECT_EQ(grid->TopRow(), 0);
+  // A drag on the bar selects nothing and edits nothing.
+  EXPECT_FALSE(grid->Editing());
+
+  // Keys move the selection and keep it in sight.
+  SelectRow("Name");
+  auto shown = [&] {
+    return grid->Selected() >= grid->TopRow() && grid->Selected() < grid->TopRow() + visible;
+  };
+  desktop->Key(VK_END);
+  Settle();
+  EXPECT_EQ(grid->Selected(), grid->RowCount() - 1);
+  EXPECT_TRUE(shown());
+  EXPECT_EQ(grid->TopRow(), last);
+  desktop->Key(VK_HOME);
+  for (int i = 0; i < visible + 2; ++i) desktop->Key(VK_DOWN);
+  Settle();
+  EXPECT_EQ(grid->Selected(), visible + 2);
+  EXPECT_TRUE(shown());
+  desktop->Key(VK_PRIOR);
+  Settle();
+  EXPECT_EQ(grid->Selected(), 3);
+  EXPECT_TRUE(shown());
+  // A change made anew keeps the selected row where it can be seen.
+  desktop->Key(VK_END);
+  Settle();
+  const std::string path = grid->RowPath(grid->Selected());
+  desktop->Type("7");
+  desktop->Key(VK_RETURN);
+  Settle();
+  EXPECT_EQ(grid->RowPath(grid->Selected()), path);
+  EXPECT_TRUE(shown());
+
+  // Room for every row: no bar, and the rows from the first.
+  window->SetHeight(900);
+  Settle();
+  EXPECT_TRUE(grid->ScrollBarRect().IsEmpty());
+  EXPECT_EQ(grid->TopRow(), 0);
+  EXPECT_EQ(grid->ValueRect(0).Right, grid->ClientWidth());
 }
 
 TEST_F(DesignerTest, KeysTypedAheadOfThePreviewAreAllTakenInOrder) {

@@ -4,6 +4,7 @@
 
 #include "platform/controls/CustomForm.h"
 #include "platform/controls/ListBox.h"
+#include "platform/controls/ScrollBarLook.h"
 #include "platform/design/DesignRegistry.h"
 #include "platform/design/PropertyDrawing.h"
 #include "platform/design/StandardProperties.h"
@@ -112,7 +113,8 @@ void TPropertyGrid::Rebuild() {
     });
   }
   FSelected = selected.empty() ? -1 : RowOf(selected);
-  FTopRow = std::clamp(FTopRow, 0, std::max(0, RowCount() - 1));
+  SetTopRow(FTopRow);
+  if (FSelected >= 0) ScrollTo(FSelected);
   Invalidate();
 }
 
@@ -134,14 +136,45 @@ bool TPropertyGrid::Expanded(int Row) const {
   return Row >= 0 && Row < RowCount() && FRows[static_cast<size_t>(Row)].Expanded;
 }
 
+int TPropertyGrid::VisibleRows() const {
+  return std::max(1, ClientHeight() / RowHeight);
+}
+
+TScrollBarLook TPropertyGrid::Bar() const {
+  return {true, FTopRow, VisibleRows(), RowCount()};
+}
+
+TRect TPropertyGrid::ScrollBarRect() const {
+  if (RowCount() <= VisibleRows()) return {};
+  return Rect(ClientWidth() - kScrollBarSize, 0, ClientWidth(), ClientHeight());
+}
+
+int32_t TPropertyGrid::RowsWidth() const {
+  return ClientWidth() - ScrollBarRect().Width();
+}
+
+void TPropertyGrid::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) {
+  TWinControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+  SetTopRow(FTopRow);
+}
+
+void TPropertyGrid::SetTopRow(int Top) {
+  const int top = std::clamp(Top, 0, std::max(0, RowCount() - VisibleRows()));
+  if (top == FTopRow) return;
+  FTopRow = top;
+  // A list dropped down from a row belongs to where the row was.
+  CloseDropDown();
+  Invalidate();
+}
+
 TRect TPropertyGrid::NameRect(int Row) const {
   const int32_t top = (Row - FTopRow) * RowHeight;
-  return Rect(0, top, ClientWidth() / 2, top + RowHeight);
+  return Rect(0, top, RowsWidth() / 2, top + RowHeight);
 }
 
 TRect TPropertyGrid::ValueRect(int Row) const {
   const int32_t top = (Row - FTopRow) * RowHeight;
-  return Rect(ClientWidth() / 2 + 1, top, ClientWidth(), top + RowHeight);
+  return Rect(RowsWidth() / 2 + 1, top, RowsWidth(), top + RowHeight);
 }
 
 TRect TPropertyGrid::ButtonRect(int Row) const {
@@ -168,10 +201,9 @@ bool TPropertyGrid::Guarded(const std::function<void()>& Action) {
 }
 
 void TPropertyGrid::ScrollTo(int Row) {
-  const int visible = std::max(1, ClientHeight() / RowHeight);
-  if (Row < FTopRow) FTopRow = Row;
-  if (Row >= FTopRow + visible) FTopRow = Row - visible + 1;
-  FTopRow = std::max(0, FTopRow);
+  const int visible = VisibleRows();
+  if (Row < FTopRow) SetTopRow(Row);
+  if (Row >= FTopRow + visible) SetTopRow(Row - visible + 1);
 }
 
 void TPropertyGrid::Select(int Row) {
@@ -312,6 +344,20 @@ void TPropertyGrid::MouseDown(TMouseButton Button, TShiftState Shift, int32_t X,
   TWinControl::MouseDown(Button, Shift, X, Y);
   if (CanFocus() && !Focused()) SetFocus();
   if (Button != mbLeft) return;
+  const TRect bar = ScrollBarRect();
+  FDownOnBar = bar.Contains({X, Y});
+  if (FDownOnBar) {
+    if (FEditing && !Commit()) return;
+    const int32_t page = Bar().HitPage(bar, {X, Y});
+    if (page == 0) {
+      FThumbDrag = true;
+      FThumbStartY = Y;
+      FThumbStartTop = FTopRow;
+    } else {
+      SetTopRow(FTopRow + page * VisibleRows());
+    }
+    return;
+  }
   const int row = FTopRow + Y / RowHeight;
   if (row < 0 || row >= RowCount()) return;
   const bool wasSelected = row == FSelected;
@@ -340,8 +386,28 @@ void TPropertyGrid::MouseDown(TMouseButton Button, TShiftState Shift, int32_t X,
   if (wasSelected && ValueRect(row).Contains(p) && !FEditing) StartEdit(editor->GetValue());
 }
 
+void TPropertyGrid::MouseMove(TShiftState Shift, int32_t X, int32_t Y) {
+  TWinControl::MouseMove(Shift, X, Y);
+  if (!FThumbDrag) return;
+  // The thumb follows the mouse: its travel spans every top row there is.
+  const TRect bar = ScrollBarRect();
+  const int32_t travel = bar.Height() - Bar().Thumb(bar).Height();
+  const int tops = RowCount() - VisibleRows();
+  if (travel <= 0 || tops <= 0) return;
+  const int64_t moved = int64_t(Y - FThumbStartY) * tops;
+  SetTopRow(FThumbStartTop + int(moved >= 0 ? (moved + travel / 2) / travel
+                                            : -((-moved + travel / 2) / travel)));
+}
+
+void TPropertyGrid::MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) {
+  TWinControl::MouseUp(Button, Shift, X, Y);
+  if (Button == mbLeft) FThumbDrag = false;
+}
+
 void TPropertyGrid::DblClick() {
   TWinControl::DblClick();
+  // The second click of a double click on the scroll bar pages again.
+  if (FDownOnBar) return;
   TPropertyEditor* editor = RowEditor(FSelected);
   if (!editor) return;
   if (FRows[static_cast<size_t>(FSelected)].Expandable &&
@@ -364,6 +430,19 @@ void TPropertyGrid::KeyDown(WORD& Key, TShiftState Shift) {
       if (FEditing && !Commit()) break;
       Select(std::min(RowCount() - 1, FSelected + 1));
       break;
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_HOME:
+    case VK_END: {
+      if (FEditing && !Commit()) break;
+      const int page = VisibleRows() - 1;
+      const int target = Key == VK_HOME   ? 0
+                         : Key == VK_END  ? RowCount() - 1
+                         : Key == VK_NEXT ? FSelected + std::max(1, page)
+                                          : FSelected - std::max(1, page);
+      Select(std::clamp(target, 0, RowCount() - 1));
+      break;
+    }
     case VK_RETURN:
       if (FEditing)
         Commit();
@@ -408,9 +487,9 @@ LRESULT TPropertyGrid::WantKeys() {
 
 void TPropertyGrid::Dispatch(TMessage& Message) {
   if (Message.Msg == WM_MOUSEWHEEL) {
+    // Three rows a notch.
     const int16_t delta = static_cast<int16_t>(HIWORD(Message.WParam));
-    FTopRow = std::clamp(FTopRow - delta / 40, 0, std::max(0, RowCount() - 1));
-    Invalidate();
+    SetTopRow(FTopRow - delta / 40);
     return;
   }
   TWinControl::Dispatch(Message);
@@ -473,9 +552,11 @@ void TPropertyGrid::PaintWindow(TCanvas* Canvas) {
       Canvas->TextOut(b.Left + 3, b.Top + 1, attrs.Contains(paValueList) ? "v" : "...");
     }
     Canvas->Brush()->SetColor(clBtnFace);
-    Canvas->FillRect(Rect(0, name.Bottom - 1, ClientWidth(), name.Bottom));
+    Canvas->FillRect(Rect(0, name.Bottom - 1, RowsWidth(), name.Bottom));
     Canvas->FillRect(Rect(name.Right, name.Top, name.Right + 1, name.Bottom));
   }
+  const TRect bar = ScrollBarRect();
+  if (!bar.IsEmpty()) Bar().Draw(Canvas, bar);
 }
 
 }  // namespace vitrel::tool

@@ -16,7 +16,8 @@
 
 namespace vitrel {
 class TListBox;
-}
+struct TScrollBarLook;
+}  // namespace vitrel
 
 namespace vitrel::tool {
 
@@ -56,6 +57,12 @@ class TPropertyGrid : public TWinControl {
   // The drop-down or dialog button of the selected row.
   TRect ButtonRect(int Row) const;
   int Selected() const { return FSelected; }
+  // The first row shown, and how many rows the inspector has room for.
+  int TopRow() const { return FTopRow; }
+  int VisibleRows() const;
+  // The scroll bar at the right edge while the rows do not all fit; empty
+  // when they do.
+  TRect ScrollBarRect() const;
   bool Editing() const { return FEditing; }
   const std::string& EditText() const { return FEditText; }
   // The value list now dropped down, null when none is.
@@ -63,9 +70,14 @@ class TPropertyGrid : public TWinControl {
 
   std::function<void(const std::string&)> OnError;
 
+  // A new height may leave room for more rows: they show from further up.
+  void SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) override;
+
  protected:
   void PaintWindow(TCanvas* Canvas) override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
+  void MouseMove(TShiftState Shift, int32_t X, int32_t Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
   void DblClick() override;
   void KeyDown(WORD& Key, TShiftState Shift) override;
   void KeyPress(char16_t& Key) override;
@@ -94,6 +106,11 @@ class TPropertyGrid : public TWinControl {
   void EditDialog(int Row);
   bool Guarded(const std::function<void()>& Action);
   void ScrollTo(int Row);
+  // Shows rows from Top on, as far as there are rows to fill the inspector.
+  void SetTopRow(int Top);
+  // The width the rows take: the client width less the scroll bar's.
+  int32_t RowsWidth() const;
+  TScrollBarLook Bar() const;
 
   TDesignerRef FDesigner;
   std::vector<TRow> FRows;
@@ -102,6 +119,11 @@ class TPropertyGrid : public TWinControl {
   bool FShowEvents = false;
   int FSelected = -1;
   int FTopRow = 0;
+  // A drag of the scroll bar's thumb: where it began, and the top row then.
+  bool FThumbDrag = false;
+  bool FDownOnBar = false;
+  int32_t FThumbStartY = 0;
+  int FThumbStartTop = 0;
   bool FEditing = false;
   std::string FEditText;
   TListBox* FDropDown = nullptr;
