@@ -27,6 +27,7 @@
 #include "host/LayerMessages.h"
 #include "host/Vitrel.h"
 #include "imaging/ImageList.h"
+#include "imaging/Transform32.h"
 #include "platform/controls/Application.h"
 #include "platform/controls/Button.h"
 #include "platform/controls/ListBox.h"
@@ -514,6 +515,77 @@ TEST_F(DesignerTest, TheCollectionEditorAddsItemsThatUndoTakesBack) {
   EXPECT_EQ(Component("Files"), nullptr);
   EXPECT_EQ(editor->Collection(), nullptr);
   EXPECT_FALSE(editor->Visible());
+}
+
+TEST_F(DesignerTest, TheTreeListsCollectionItemsUnderTheirOwnersAndTheInspectorEditsThem) {
+  ASSERT_TRUE(window->OpenFile(demoPath));
+  TListBox* tree = window->Tree();
+  auto line = [&](int i) { return tree->Items()->Strings(i); };
+  auto* shadow = dynamic_cast<TShadowLayerControl*>(Component("PanelShadow"));
+  auto* images = dynamic_cast<TBitmaps32List*>(Component("Images"));
+  // Under each owner the property's name, then its items in order.
+  const int list = tree->Items()->IndexOf("  Images: TBitmaps32List");
+  ASSERT_GE(list, 0);
+  EXPECT_EQ(line(list + 1), "    Images");
+  const int pictures = images->Images()->Count();
+  for (int i = 0; i < pictures; ++i)
+    EXPECT_EQ(line(list + 2 + i), "      " + std::to_string(i) + " - TBitmap32Item") << i;
+  EXPECT_EQ(line(list + 2 + pictures), "  Vitrel: TVitrel");
+  const int owner = tree->Items()->IndexOf("  PanelShadow: TShadowLayerControl");
+  ASSERT_GE(owner, 0);
+  EXPECT_EQ(line(owner + 1), "    Transformation");
+  const std::vector<TTransform32Item*>& chain = shadow->Transformation()->List();
+  ASSERT_EQ(chain.size(), 4u);
+  for (size_t i = 0; i < chain.size(); ++i) {
+    EXPECT_EQ(line(owner + 2 + static_cast<int>(i)),
+              "      " + std::to_string(i) + " - " + chain[i]->ClassName());
+    EXPECT_EQ(tree->Items()->Objects(owner + 2 + static_cast<int>(i)), chain[i]);
+  }
+  EXPECT_EQ(line(owner + 6), "  Panel: TImageLayerControl");
+
+  // A click on the first transformation shows it in the inspector, and
+  // only it: the form's selection lets go.
+  ClickAt(CentreOf("PlayButton"));
+  const TRect first = tree->ItemRect(owner + 2);
+  ClickAt(tree->ClientToScreen({first.Left + 40, first.Top + 3}));
+  auto* scale = dynamic_cast<TTransformScale32Item*>(chain[0]);
+  ASSERT_NE(scale, nullptr);
+  ASSERT_EQ(window->Inspector()->Objects(), std::vector<TPersistent*>{scale});
+  EXPECT_EQ(window->Designer()->Selection().Count(), 0);
+  EXPECT_TRUE(tree->Selected(owner + 2));
+  ASSERT_GE(Row("X"), 0);
+  EXPECT_EQ(Row("Name"), -1);
+  // Delete in the tree deletes no component for it.
+  const int count = ComponentCount();
+  desktop->Key(VK_DELETE);
+  Settle();
+  EXPECT_EQ(ComponentCount(), count);
+  // Typed in the inspector, the value goes into the item and the file.
+  SelectRow("X");
+  desktop->Type("2");
+  desktop->Key(VK_RETURN);
+  Settle();
+  EXPECT_FLOAT_EQ(scale->X(), 2.0f);
+  EXPECT_TRUE(window->Designer()->IsModified());
+  EXPECT_EQ(window->Inspector()->Objects(), std::vector<TPersistent*>{scale});
+  EXPECT_TRUE(tree->Selected(owner + 2));
+  // Undo reads the shadow anew: the inspector lets go of the old item and
+  // the tree lists the new one.
+  desktop->Key('Z', imControl);
+  Settle();
+  EXPECT_TRUE(window->Inspector()->Objects().empty());
+  EXPECT_FALSE(window->Designer()->IsModified());
+  shadow = dynamic_cast<TShadowLayerControl*>(Component("PanelShadow"));
+  scale = dynamic_cast<TTransformScale32Item*>(shadow->Transformation()->List().at(0));
+  ASSERT_NE(scale, nullptr);
+  EXPECT_FLOAT_EQ(scale->X(), 0.98f);
+  EXPECT_EQ(tree->Items()->Objects(owner + 2), scale);
+  // A component picked on the form takes the inspector back.
+  ClickAt(tree->ClientToScreen({first.Left + 40, first.Top + 3}));
+  ASSERT_EQ(window->Inspector()->Objects(), std::vector<TPersistent*>{scale});
+  ClickAt(CentreOf("PlayButton"));
+  EXPECT_TRUE(window->Inspector()->Objects().empty());
+  EXPECT_EQ(window->Inspector()->RowEditor(Row("Name"))->GetValue(), "PlayButton");
 }
 
 TEST_F(DesignerTest, ANewFormIsSavedWhereTheSaveDialogSaysAsText) {

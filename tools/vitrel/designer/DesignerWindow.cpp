@@ -1,10 +1,12 @@
 #include "designer/DesignerWindow.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
 #include "LiveForm.h"
 #include "designer/CollectionEditor.h"
+#include "designer/ComponentTree.h"
 #include "designer/DesignSurface.h"
 #include "designer/PropertyGrid.h"
 #include "designer/QuestionDialog.h"
@@ -131,11 +133,28 @@ void TDesignerWindow::BuildWindow() {
   FTree->OnClick = [this](TObject*) {
     if (FSyncingTree || !FDesigner) return;
     TDesignerSelections list;
-    for (int i = 0; i < FTree->Count(); ++i)
-      if (FTree->Selected(i))
-        if (auto* c = dynamic_cast<TComponent*>(FTree->Items()->Objects(i)))
-          if (c != FDesigner->GetRoot()) list.Add(c);
-    Guarded([&] { FDesigner->SetSelections(list); });
+    std::vector<TPersistent*> items;
+    for (int i = 0; i < FTree->Count(); ++i) {
+      if (!FTree->Selected(i)) continue;
+      TObject* o = FTree->Items()->Objects(i);
+      if (auto* c = dynamic_cast<TComponent*>(o)) {
+        if (c != FDesigner->GetRoot()) list.Add(c);
+      } else if (auto* item = dynamic_cast<TPersistent*>(o)) {
+        items.push_back(item);
+      }
+    }
+    // Collection items show in the inspector on their own; the form's
+    // selection lets go, so that what the keys do to it (Delete) cannot hit
+    // the item's owner.
+    Guarded([&] {
+      if (list.Count() == 0 && !items.empty()) {
+        FInspector->SetObjects(items);
+        FDesigner->ClearSelection();
+        return;
+      }
+      FInspector->SetObjects({});
+      FDesigner->SetSelections(list);
+    });
   };
 
   FSide = new TPanel(this);
@@ -477,28 +496,27 @@ void TDesignerWindow::UpdateTitle() {
 
 void TDesignerWindow::UpdateTree() {
   FSyncingTree = true;
+  const std::vector<TTreeEntry> entries =
+      FDesigner ? ComponentTree(FDesigner->GetRoot()) : std::vector<TTreeEntry>{};
+  // Items the inspector shows on their own that are no longer there (their
+  // list changed, their owner was read anew) are let go of.
+  const std::vector<TPersistent*>& shown = FInspector->Objects();
+  const bool lost = std::any_of(shown.begin(), shown.end(), [&](TPersistent* p) {
+    return std::none_of(entries.begin(), entries.end(),
+                        [p](const TTreeEntry& e) { return e.Object == p; });
+  });
+  if (lost) FInspector->Clear(true);
   FTree->Items()->BeginUpdate();
   FTree->Items()->Clear();
-  if (FDesigner) {
-    TComponent* root = FDesigner->GetRoot();
-    FTree->Items()->AddObject(root->Name() + ": " + root->ClassName(), root);
-    std::function<void(TComponent*, int)> add = [&](TComponent* parent, int level) {
-      for (TComponent* c : root->ComponentList()) {
-        auto* control = dynamic_cast<TControl*>(c);
-        TComponent* holder = control && control->Parent() ? control->Parent() : root;
-        if (holder != parent) continue;
-        FTree->Items()->AddObject(std::string(2 * level, ' ') + c->Name() + ": " + c->ClassName(),
-                                  c);
-        if (dynamic_cast<TWinControl*>(c)) add(c, level + 1);
-      }
-    };
-    add(root, 1);
-  }
+  for (const TTreeEntry& e : entries) FTree->Items()->AddObject(e.Text, e.Object);
   FTree->Items()->EndUpdate();
-  if (FDesigner)
-    for (int i = 0; i < FTree->Count(); ++i)
-      FTree->SetSelected(i, FDesigner->Selection().Contains(
-                                dynamic_cast<TComponent*>(FTree->Items()->Objects(i))));
+  for (size_t i = 0; i < entries.size(); ++i) {
+    TPersistent* o = entries[i].Object;
+    const bool picked = entries[i].IsItem
+                            ? std::find(shown.begin(), shown.end(), o) != shown.end()
+                            : o && FDesigner->Selection().Contains(o);
+    FTree->SetSelected(static_cast<int>(i), picked);
+  }
   FSyncingTree = false;
 }
 
@@ -535,9 +553,9 @@ void TDesignerWindow::UpdatePreview() {
 
 void TDesignerWindow::ItemDeleted(IDesigner* ADesigner, TPersistent* AItem) {
   TDesignWindow::ItemDeleted(ADesigner, AItem);
-  // Nothing may keep the item once it goes: the rows edit it, the tree
-  // lists it, the menu's editor holds it.
-  FInspector->Clear();
+  // Nothing may keep the item once it goes: the rows edit it (or one of its
+  // collection items), the tree lists it, the menu's editor holds it.
+  FInspector->Clear(true);
   FSyncingTree = true;
   FTree->Items()->Clear();
   FSyncingTree = false;
@@ -551,9 +569,11 @@ void TDesignerWindow::ItemInserted(IDesigner* ADesigner, TPersistent* AItem) {
 void TDesignerWindow::ItemsModified(IDesigner* ADesigner) {
   TDesignWindow::ItemsModified(ADesigner);
   if (ADesigner != static_cast<IDesigner*>(FDesigner.get())) return;
+  // The tree first: it finds out whether the items the inspector shows are
+  // still there.
+  UpdateTree();
   FInspector->Rebuild();
   FSurface->Invalidate();
-  UpdateTree();
   UpdateTitle();
   UpdatePreview();
 }
@@ -562,9 +582,12 @@ void TDesignerWindow::SelectionChanged(IDesigner* ADesigner,
                                        const TDesignerSelections& ASelection) {
   TDesignWindow::SelectionChanged(ADesigner, ASelection);
   if (ADesigner != static_cast<IDesigner*>(FDesigner.get())) return;
+  // A component picked on the form (or by a command) takes the inspector
+  // from collection items shown on their own.
+  if (ASelection.Count() > 0) FInspector->Clear(true);
+  UpdateTree();
   FInspector->Rebuild();
   FSurface->Invalidate();
-  UpdateTree();
 }
 
 void TDesignerWindow::DesignerClosed(IDesigner* ADesigner, bool AGoingDormant) {

@@ -76,7 +76,8 @@ void TPropertyGrid::AddRows(std::unique_ptr<TPropertyEditor> Editor, const std::
         [&](std::unique_ptr<TPropertyEditor> sub) { AddRows(std::move(sub), path, Level + 1); });
 }
 
-void TPropertyGrid::Clear() {
+void TPropertyGrid::Clear(bool Objects) {
+  if (Objects) FObjects.clear();
   CloseDropDown();
   FEditing = false;
   if (FBusy) {

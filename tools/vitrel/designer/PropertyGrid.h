@@ -35,6 +35,7 @@ class TPropertyGrid : public TWinControl {
   // Shows these objects instead of the designer's selection (empty: the
   // selection again).
   void SetObjects(const std::vector<TPersistent*>& Objects);
+  const std::vector<TPersistent*>& Objects() const { return FObjects; }
   // Events (TMethodProperty rows) instead of properties.
   bool ShowEvents() const { return FShowEvents; }
   void SetShowEvents(bool Value);
@@ -42,8 +43,9 @@ class TPropertyGrid : public TWinControl {
   // expanded and the selected row.
   void Rebuild();
   // Lets go of every row (their objects are about to go), keeping what was
-  // expanded.
-  void Clear();
+  // expanded; with Objects, of the objects shown instead of the selection
+  // as well, which then shows at the next rebuild.
+  void Clear(bool Objects = false);
 
   int RowCount() const { return static_cast<int>(FRows.size()); }
   // The row of a property path ("Effect.EffectStep"); -1 when not shown.
