@@ -543,6 +543,12 @@ TEST_F(DesignerTest, TheTreeListsCollectionItemsUnderTheirOwnersAndTheInspectorE
   }
   EXPECT_EQ(line(owner + 6), "  Panel: TImageLayerControl");
 
+  // The line of the property picks the component that has it.
+  const TRect property = tree->ItemRect(owner + 1);
+  ClickAt(tree->ClientToScreen({property.Left + 40, property.Top + 3}));
+  ASSERT_EQ(window->Designer()->Selection().Count(), 1);
+  EXPECT_EQ(window->Designer()->Selection().Items(0), shadow);
+  EXPECT_TRUE(tree->Selected(owner));
   // A click on the first transformation shows it in the inspector, and
   // only it: the form's selection lets go.
   ClickAt(CentreOf("PlayButton"));

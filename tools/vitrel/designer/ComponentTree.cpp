@@ -39,8 +39,9 @@ void AddItems(TComponent* Component, int Level, std::vector<TTreeEntry>& Out) {
     if (p.Kind != tkClass || !p.GetObj) continue;
     const auto items = ItemsOf(p.GetObj(Component));
     if (items.empty()) continue;
-    Out.push_back({Indent(Level) + p.Name, nullptr, false});
-    for (const auto& [item, text] : items) Out.push_back({Indent(Level + 1) + text, item, true});
+    Out.push_back({Indent(Level) + p.Name, Component, false, true});
+    for (const auto& [item, text] : items)
+      Out.push_back({Indent(Level + 1) + text, item, true, false});
   }
 }
 

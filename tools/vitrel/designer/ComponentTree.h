@@ -17,10 +17,11 @@ namespace vitrel::tool {
 
 struct TTreeEntry {
   std::string Text;  // indented two spaces a level
-  // What choosing the line picks: a component, a collection item; null for
-  // the line that names a collection property.
+  // What choosing the line picks: a component, or a collection item; the
+  // line that names a collection property picks the component that has it.
   TPersistent* Object = nullptr;
   bool IsItem = false;
+  bool IsProperty = false;
 };
 
 std::vector<TTreeEntry> ComponentTree(TComponent* Root);

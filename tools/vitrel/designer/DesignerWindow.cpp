@@ -138,7 +138,7 @@ void TDesignerWindow::BuildWindow() {
       if (!FTree->Selected(i)) continue;
       TObject* o = FTree->Items()->Objects(i);
       if (auto* c = dynamic_cast<TComponent*>(o)) {
-        if (c != FDesigner->GetRoot()) list.Add(c);
+        if (c != FDesigner->GetRoot() && !list.Contains(c)) list.Add(c);
       } else if (auto* item = dynamic_cast<TPersistent*>(o)) {
         items.push_back(item);
       }
@@ -512,9 +512,9 @@ void TDesignerWindow::UpdateTree() {
   FTree->Items()->EndUpdate();
   for (size_t i = 0; i < entries.size(); ++i) {
     TPersistent* o = entries[i].Object;
-    const bool picked = entries[i].IsItem
-                            ? std::find(shown.begin(), shown.end(), o) != shown.end()
-                            : o && FDesigner->Selection().Contains(o);
+    const bool picked = entries[i].IsItem ? std::find(shown.begin(), shown.end(), o) != shown.end()
+                        : entries[i].IsProperty ? false
+                                                : FDesigner->Selection().Contains(o);
     FTree->SetSelected(static_cast<int>(i), picked);
   }
   FSyncingTree = false;
