@@ -575,13 +575,14 @@ TEST_F(DesignerTest, TheTreeListsCollectionItemsUnderTheirOwnersAndTheInspectorE
   EXPECT_TRUE(window->Designer()->IsModified());
   EXPECT_EQ(window->Inspector()->Objects(), std::vector<TPersistent*>{scale});
   EXPECT_TRUE(tree->Selected(owner + 2));
-  // Undo reads the shadow anew: the inspector lets go of the old item and
-  // the tree lists the new one.
+  // Undo gives the chain its items as they were, as new objects: the
+  // inspector keeps none that went, and the tree lists the new ones.
   desktop->Key('Z', imControl);
   Settle();
-  EXPECT_TRUE(window->Inspector()->Objects().empty());
   EXPECT_FALSE(window->Designer()->IsModified());
-  shadow = dynamic_cast<TShadowLayerControl*>(Component("PanelShadow"));
+  EXPECT_EQ(Component("PanelShadow"), shadow);
+  for (TPersistent* p : window->Inspector()->Objects())
+    EXPECT_NE(std::find(chain.begin(), chain.end(), p), chain.end());
   scale = dynamic_cast<TTransformScale32Item*>(shadow->Transformation()->List().at(0));
   ASSERT_NE(scale, nullptr);
   EXPECT_FLOAT_EQ(scale->X(), 0.98f);

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <tuple>
 
 #include <unistd.h>
 
@@ -122,6 +123,21 @@ bool ReadsInPlace(TPersistent* Instance, const std::string& Path) {
   TPersistent* owner = nullptr;
   if (ResolvePath(Instance, Path, owner)) return true;
   return dynamic_cast<TComponent*>(Instance) && (SameText(Path, "Left") || SameText(Path, "Top"));
+}
+
+// The published sub-object whose own stored form Path (a property the
+// sub-object defines, "Transformation.List") belongs to, when it can take
+// another's content through its published setter: one that publishes no
+// references, so that the content of a copy refers to nothing of the copy's.
+const TPropInfo* ReplaceableOwner(TPersistent* Instance, const std::string& Path,
+                                  TPersistent*& Owner) {
+  const size_t dot = Path.rfind('.');
+  if (dot == std::string::npos) return nullptr;
+  const TPropInfo* p = ResolvePath(Instance, Path.substr(0, dot), Owner);
+  if (!p || p->Kind != tkClass || !p->SetObj || !p->GetObj || !p->ClassType) return nullptr;
+  for (const TPropInfo& inner : PublishedProperties(p->ClassType).Properties())
+    if (inner.Kind == tkComponent || inner.Kind == tkMethod || inner.Kind == tkClass) return nullptr;
+  return p;
 }
 
 bool IsEmptyCollection(const TFormValue& v) {
@@ -422,7 +438,10 @@ void TFormDesigner::ApplyTree(const TFormObject& Target) {
     if (dynamic_cast<TComponent*>(p)) keep.push_back(p);
   FSelection.Clear();
   for (TPersistent* p : keep) FSelection.Add(p);
-  if (!ApplyInPlace(current, Target)) Rebuild(Target);
+  // What changes in place must end in what Target holds; else the form is
+  // read anew.
+  if (!ApplyInPlace(current, Target) || !FormObjectsEqual(WriteTree(FRoot), Target))
+    Rebuild(Target);
 }
 
 namespace {
@@ -451,7 +470,15 @@ bool TFormDesigner::ApplyInPlace(const TFormObject& Current, const TFormObject& 
     TComponent* Instance;
     std::vector<std::string> Reset;
   };
+  // A sub-object whose own stored form changed: it takes the content of its
+  // twin in a copy of the form read from Target, through its published
+  // setter, as a property editor would give it.
+  struct TReplace {
+    TComponent* Instance;
+    std::string Path;  // the stored property, under the sub-object's path
+  };
   std::vector<TChange> changes;
+  std::vector<TReplace> replaces;
   TFormObject partial;
   partial.ClassName = FRoot->ClassName();
   partial.Name = FRoot->Name();
@@ -461,8 +488,17 @@ bool TFormDesigner::ApplyInPlace(const TFormObject& Current, const TFormObject& 
       [&](const TFormObject& c, const TFormObject& t, TComponent* instance, TFormObject& out) {
         TChange change{instance, {}};
         DiffProperties(c, t, out.Properties, change.Reset);
-        for (const TFormProperty& read : out.Properties)
-          if (!ReadsInPlace(instance, read.Name)) return false;
+        std::vector<TFormProperty> read;
+        for (TFormProperty& p : out.Properties) {
+          TPersistent* owner = nullptr;
+          if (ReadsInPlace(instance, p.Name))
+            read.push_back(std::move(p));
+          else if (ReplaceableOwner(instance, p.Name, owner))
+            replaces.push_back({instance, p.Name});
+          else
+            return false;
+        }
+        out.Properties = std::move(read);
         for (const std::string& name : change.Reset)
           if (!ResetProperty(instance, name, false)) return false;
         changes.push_back(std::move(change));
@@ -479,6 +515,26 @@ bool TFormDesigner::ApplyInPlace(const TFormObject& Current, const TFormObject& 
         return true;
       };
   if (!walk(Current, Target, FRoot, partial)) return false;
+  // The copy and every sub-object of it before anything changes.
+  std::unique_ptr<TObject> copy;
+  std::vector<std::tuple<const TPropInfo*, TPersistent*, TObject*>> assigns;
+  if (!replaces.empty()) {
+    try {
+      copy = ReadCopy(Target);
+    } catch (const Exception&) {
+      return false;
+    }
+    auto* root = dynamic_cast<TComponent*>(copy.get());
+    for (const TReplace& r : replaces) {
+      TComponent* twin = r.Instance == FRoot ? root : root->FindComponent(r.Instance->Name());
+      TPersistent* owner = nullptr;
+      TPersistent* twinOwner = nullptr;
+      const TPropInfo* p = ReplaceableOwner(r.Instance, r.Path, owner);
+      const TPropInfo* q = twin ? ReplaceableOwner(twin, r.Path, twinOwner) : nullptr;
+      if (!p || !q || q != p) return false;
+      assigns.emplace_back(p, owner, q->GetObj(twinOwner));
+    }
+  }
   // Components with nothing to read are left out, so that they are not
   // loaded again; a parent stays when something inside it changes.
   std::function<bool(TFormObject&)> prune = [&prune](TFormObject& node) {
@@ -486,6 +542,7 @@ bool TFormDesigner::ApplyInPlace(const TFormObject& Current, const TFormObject& 
     return !node.Properties.empty() || !node.Children.empty();
   };
   prune(partial);
+  for (const auto& [p, owner, content] : assigns) p->SetObj(owner, content);
   for (const TChange& change : changes)
     for (const std::string& name : change.Reset) ResetProperty(change.Instance, name, true);
   ReadPartial(partial);
@@ -966,16 +1023,21 @@ void TFormDesigner::Paste(const std::string& Text) {
 
 // Saving
 
+std::unique_ptr<TObject> TFormDesigner::ReadCopy(const TFormObject& Tree) const {
+  std::unique_ptr<TObject> made(FRoot->ClassType()->Create(nullptr));
+  auto* root = dynamic_cast<TComponent*>(made.get());
+  root->SetDesigning(true);
+  TFormObject readable = Tree;
+  readable.ClassName = root->ClassName();
+  TReader reader;
+  reader.ReadRootComponent(readable, root);
+  return made;
+}
+
 bool TFormDesigner::ReadsBackAs(const TFormObject& Tree, const TFormObject& Live) const {
   try {
-    std::unique_ptr<TObject> made(FRoot->ClassType()->Create(nullptr));
-    auto* root = dynamic_cast<TComponent*>(made.get());
-    root->SetDesigning(true);
-    TFormObject readable = Tree;
-    readable.ClassName = root->ClassName();
-    TReader reader;
-    reader.ReadRootComponent(readable, root);
-    return FormObjectsEqual(WriteTree(root), Live);
+    const std::unique_ptr<TObject> copy = ReadCopy(Tree);
+    return FormObjectsEqual(WriteTree(dynamic_cast<TComponent*>(copy.get())), Live);
   } catch (const Exception&) {
     return false;
   }

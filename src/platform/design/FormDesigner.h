@@ -186,6 +186,9 @@ class TFormDesigner : public TInterfacedObject, public IDesigner {
   void Restack();
   static bool SameState(const TState& A, const TState& B);
   void ReadPartial(const TFormObject& Partial);
+  // A form of the designed form's class read from Tree, in the designing
+  // state, beside the designed one; raises what the reader raises.
+  std::unique_ptr<TObject> ReadCopy(const TFormObject& Tree) const;
   // Whether a form read from Tree writes as Live does.
   bool ReadsBackAs(const TFormObject& Tree, const TFormObject& Live) const;
   void SelectionChanged();

@@ -328,6 +328,7 @@ struct CollectionChange {
   std::function<void(TFormDesigner&)> Change;
   // The collection's items as text: count, order and every property.
   std::function<std::string(TFormDesigner&)> Items;
+  const char* Holder;  // the component that has the collection
 };
 
 TTransform32Collection* Chain(TFormDesigner& d) {
@@ -381,6 +382,8 @@ TEST_P(CollectionUndoTest, UndoAndRedoGiveBackExactlyTheItems) {
   ASSERT_TRUE(designer);
   const std::string before = c.Items(*designer);
   const std::string text = SavedText(*designer);
+  TComponent* holder = designer->Component(c.Holder);
+  ASSERT_NE(holder, nullptr);
   c.Change(*designer);
   designer->Modified();
   const std::string after = c.Items(*designer);
@@ -394,6 +397,8 @@ TEST_P(CollectionUndoTest, UndoAndRedoGiveBackExactlyTheItems) {
     designer->Redo();
     EXPECT_EQ(c.Items(*designer), after) << c.What << ": redo " << round;
     EXPECT_TRUE(SavedText(*designer) == changed) << c.What << ": redo " << round;
+    // In place: the component stays the one the design windows hold.
+    EXPECT_EQ(designer->Component(c.Holder), holder) << c.What;
   }
 }
 
@@ -406,59 +411,59 @@ INSTANTIATE_TEST_SUITE_P(
                                CreateTransform32Item(tsScale, Chain(d)));
                            scale->SetX(2);
                          },
-                         ChainItems},
+                         ChainItems, "PanelShadow"},
         CollectionChange{"the first transformation deleted", true,
                          [](TFormDesigner& d) {
                            std::vector<TTransform32Item*>& list = Chain(d)->List();
                            delete list.front();
                            list.erase(list.begin());
                          },
-                         ChainItems},
+                         ChainItems, "PanelShadow"},
         CollectionChange{"the transformations reordered", true,
                          [](TFormDesigner& d) {
                            std::vector<TTransform32Item*>& list = Chain(d)->List();
                            std::swap(list.front(), list.back());
                          },
-                         ChainItems},
+                         ChainItems, "PanelShadow"},
         CollectionChange{"every transformation cleared", true,
-                         [](TFormDesigner& d) { Chain(d)->Clear(); }, ChainItems},
+                         [](TFormDesigner& d) { Chain(d)->Clear(); }, ChainItems, "PanelShadow"},
         CollectionChange{"a picture added", true, [](TFormDesigner& d) { Pictures(d)->Add(); },
-                         [](TFormDesigner& d) { return ItemsOf(d, "Images", "Images", Pictures(d)); }},
+                         [](TFormDesigner& d) { return ItemsOf(d, "Images", "Images", Pictures(d)); }, "Images"},
         CollectionChange{"a picture moved to the front", true,
                          [](TFormDesigner& d) { Pictures(d)->Items(2)->SetIndex(0); },
-                         [](TFormDesigner& d) { return ItemsOf(d, "Images", "Images", Pictures(d)); }},
+                         [](TFormDesigner& d) { return ItemsOf(d, "Images", "Images", Pictures(d)); }, "Images"},
         CollectionChange{"a picture deleted", true, [](TFormDesigner& d) { Pictures(d)->Delete(1); },
-                         [](TFormDesigner& d) { return ItemsOf(d, "Images", "Images", Pictures(d)); }},
+                         [](TFormDesigner& d) { return ItemsOf(d, "Images", "Images", Pictures(d)); }, "Images"},
         CollectionChange{"a column added", false,
                          [](TFormDesigner& d) {
                            dynamic_cast<TListColumn*>(Columns(d)->Add())->SetCaption("Date");
                          },
-                         [](TFormDesigner& d) { return ItemsOf(d, "List", "Columns", Columns(d)); }},
+                         [](TFormDesigner& d) { return ItemsOf(d, "List", "Columns", Columns(d)); }, "List"},
         CollectionChange{"a column's caption and width", false,
                          [](TFormDesigner& d) {
                            auto* column = dynamic_cast<TListColumn*>(Columns(d)->Items(1));
                            column->SetCaption("Bytes");
                            column->SetWidth(30);
                          },
-                         [](TFormDesigner& d) { return ItemsOf(d, "List", "Columns", Columns(d)); }},
+                         [](TFormDesigner& d) { return ItemsOf(d, "List", "Columns", Columns(d)); }, "List"},
         CollectionChange{"the columns swapped", false,
                          [](TFormDesigner& d) { Columns(d)->Items(1)->SetIndex(0); },
-                         [](TFormDesigner& d) { return ItemsOf(d, "List", "Columns", Columns(d)); }},
+                         [](TFormDesigner& d) { return ItemsOf(d, "List", "Columns", Columns(d)); }, "List"},
         CollectionChange{"every column deleted", false,
                          [](TFormDesigner& d) { Columns(d)->Clear(); },
-                         [](TFormDesigner& d) { return ItemsOf(d, "List", "Columns", Columns(d)); }},
+                         [](TFormDesigner& d) { return ItemsOf(d, "List", "Columns", Columns(d)); }, "List"},
         CollectionChange{"a panel added", false,
                          [](TFormDesigner& d) {
                            dynamic_cast<TStatusPanel*>(Panels(d)->Add())->SetText("Saved");
                          },
-                         [](TFormDesigner& d) { return ItemsOf(d, "Status", "Panels", Panels(d)); }},
+                         [](TFormDesigner& d) { return ItemsOf(d, "Status", "Panels", Panels(d)); }, "Status"},
         CollectionChange{"the panel's text left out", false,
                          [](TFormDesigner& d) {
                            dynamic_cast<TStatusPanel*>(Panels(d)->Items(0))->SetText("");
                          },
-                         [](TFormDesigner& d) { return ItemsOf(d, "Status", "Panels", Panels(d)); }},
+                         [](TFormDesigner& d) { return ItemsOf(d, "Status", "Panels", Panels(d)); }, "Status"},
         CollectionChange{"the panel deleted", false, [](TFormDesigner& d) { Panels(d)->Clear(); },
-                         [](TFormDesigner& d) { return ItemsOf(d, "Status", "Panels", Panels(d)); }}),
+                         [](TFormDesigner& d) { return ItemsOf(d, "Status", "Panels", Panels(d)); }, "Status"}),
     [](const ::testing::TestParamInfo<CollectionChange>& info) {
       std::string name;
       for (const char* c = info.param.What; *c; ++c)
