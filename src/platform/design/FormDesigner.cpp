@@ -117,8 +117,9 @@ bool ResetProperty(TPersistent* Instance, const std::string& Path, bool Apply) {
 // in place: a published property is set, replacing what it had. A property a
 // class defines for its own stored form (a block of bytes, a list) is read by
 // the class's own reader, which may add to what is there (a transformation
-// chain appends what it reads), so it is read only into a new instance. The
-// place of a component that is no control is the designer's own.
+// chain appends what it reads), so it is never read into the live instance
+// (see ReplaceableOwner). The place of a component that is no control is the
+// designer's own.
 bool ReadsInPlace(TPersistent* Instance, const std::string& Path) {
   TPersistent* owner = nullptr;
   if (ResolvePath(Instance, Path, owner)) return true;
