@@ -320,9 +320,10 @@ TEST_F(RunOnDesktopTest, TheDesignerMovesEditsUndoesSavesAndPastesOnTheDemoSkin)
   moved.replace(moved.find(at), at.size(),
                 "  object PlayButton: TEffectButtonLayerControl\n    Left = 52\n");
   EXPECT_TRUE(WaitFor([&] { return ReadText(form) == moved; })) << design.Err();
-  // The preview shows the button where it went.
-  std::string shot = (fs::current_path() / "designer-desktop.png").string();
-  std::system(("import -window root " + shot).c_str());
+  // With VITREL_SHOTS=DIR the desktop is kept there as it looks now, the
+  // preview showing the button where it went.
+  if (const char* dir = std::getenv("VITREL_SHOTS"))
+    std::system(("import -window root " + (fs::path(dir) / "designer-desktop.png").string()).c_str());
 
   // A label from the palette's Standard page, placed on the form.
   Pointer("mousemove " + std::to_string(w->X + 4 + 30 + 14) + " " + std::to_string(w->Y + 26 + 16) +
