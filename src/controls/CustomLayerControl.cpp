@@ -13,6 +13,7 @@
 #include "platform/graphics/canvas/Brush.h"
 #include "platform/graphics/canvas/Canvas.h"
 #include "platform/graphics/canvas/Pen.h"
+#include "platform/graphics/raster/Kernels.h"
 #include "platform/windows/Input.h"
 
 namespace vitrel {
@@ -177,6 +178,20 @@ void TCustomLayerControl::Paint() {
   if (FPaintedArea.IsEmpty()) return;
   DrawAlphaBlend32(FBitmap32.get(), FVitrel->Bitmap(), FBitmap32->GetRect(), BoundsRect(),
                    FAlphaValue);
+}
+
+bool TCustomLayerControl::PaintsOpaque(const TRect& Area) const {
+  if (Designing() || !FVitrel || !FVitrel->IsLoaded() || !Visible() || FAlphaValue != 255)
+    return false;
+  // Only a picture drawn pixel for pixel, unscaled, is its own pixels there.
+  const TRect bounds = BoundsRect();
+  if (FBitmap32->Width() != bounds.Width() || FBitmap32->Height() != bounds.Height()) return false;
+  TGPBitmap* picture = FBitmap32->Bitmap();
+  if (picture->Locked()) return false;  // a locked picture is not drawn
+  TRect inside;
+  if (!IntersectRect(inside, Area, bounds) || inside != Area) return false;
+  OffsetRect(inside, -bounds.Left, -bounds.Top);
+  return raster::AllOpaque(picture->Surface(), inside);
 }
 
 bool TCustomLayerControl::PictureArea(TRect& Area) const {

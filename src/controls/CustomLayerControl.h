@@ -98,6 +98,12 @@ class TCustomLayerControl : public TGraphicControl {
   // nothing), and where a Paint now would draw (false: cannot be bounded).
   const TRect& PaintedArea() const { return FPaintedArea; }
   virtual bool PictureArea(TRect& Area) const;
+  // Whether a Paint now would cover every pixel of Area (host picture
+  // coordinates) with a fully opaque pixel of its own, so that nothing
+  // painted below it shows there. False whenever that is not certain; a
+  // control that paints otherwise than this class does answers false unless
+  // it knows better.
+  virtual bool PaintsOpaque(const TRect& Area) const;
 
  protected:
   bool Designing() const { return ComponentState().Contains(csDesigning); }

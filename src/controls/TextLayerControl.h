@@ -24,6 +24,8 @@ class TCustomTextLayerControl : public TCustomLayerControl {
 
   void Paint() override;
   bool PictureArea(TRect& Area) const override;
+  // Text never hides what lies below it for certain.
+  bool PaintsOpaque(const TRect&) const override { return false; }
   void Changed() override;
   void ImageChanged() override;
   void Dispatch(TMessage& Message) override;

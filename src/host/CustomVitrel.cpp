@@ -326,15 +326,65 @@ void TCustomVitrel::Update() {
     FBitmapKnown = PushComposed(nullptr) && FLayerState == lsNormal;
     return;
   }
+  ComposeArea(area);
+  FBitmapKnown = PushComposed(&area);
+}
+
+namespace {
+
+// Takes from Open what Control's picture hides for certain, where what is
+// left stays a rectangle: a band across the whole of Open at one of its
+// edges, or all of it.
+void Occlude(TRect& Open, const TCustomLayerControl& Control) {
+  TRect picture, hidden;
+  if (!Control.PictureArea(picture) || !IntersectRect(hidden, Open, picture)) return;
+  const bool across = hidden.Left == Open.Left && hidden.Right == Open.Right;
+  const bool down = hidden.Top == Open.Top && hidden.Bottom == Open.Bottom;
+  const bool top = across && hidden.Top == Open.Top, bottom = across && hidden.Bottom == Open.Bottom;
+  const bool left = down && hidden.Left == Open.Left, right = down && hidden.Right == Open.Right;
+  if (!top && !bottom && !left && !right) return;
+  if (!Control.PaintsOpaque(hidden)) return;
+  if (top && bottom)
+    Open = {};
+  else if (top)
+    Open.Top = hidden.Bottom;
+  else if (bottom)
+    Open.Bottom = hidden.Top;
+  else if (left)
+    Open.Left = hidden.Right;
+  else
+    Open.Right = hidden.Left;
+}
+
+}  // namespace
+
+void TCustomVitrel::ComposeArea(const TRect& Area) {
+  // Below a client whose picture hides part of the area for certain, that
+  // part need not be drawn: whatever lands there is covered. Each client's
+  // clip is what no client above it hides, the clear's what none hides.
+  const std::vector<TVitrelLink*> clients = FClients;
+  std::vector<TRect> clips(clients.size());
+  TRect open = Area;
+  for (size_t i = clients.size(); i-- > 0;) {
+    clips[i] = open;
+    if (!open.IsEmpty() && clients[i] && clients[i]->Link()) Occlude(open, *clients[i]->Link());
+  }
+  TGPBitmap* bitmap = FBitmap->Bitmap();
   {
-    // Every client still paints, in order; only the damage is drawn into.
-    const TDrawClip clip(FBitmap->Bitmap(), area);
+    const TDrawClip clip(bitmap, open);
     FComposingArea = true;
     ImageUpdate();
     FComposingArea = false;
-    PaintClients(0, FClients.size());
   }
-  FBitmapKnown = PushComposed(&area);
+  // Every client still paints, in order. A paint that changes the stack
+  // leaves the clips unknown: from then on the whole area is drawn into.
+  const TDrawClip clip(bitmap, Area);
+  bool planned = true;
+  for (size_t i = 0; i < FClients.size(); ++i) {
+    planned = planned && FClients.size() == clients.size() && FClients[i] == clients[i];
+    bitmap->SetDrawClip(planned ? &clips[i] : &Area);
+    if (FClients[i]) FClients[i]->Change();
+  }
 }
 
 void TCustomVitrel::ImageUpdate() {

@@ -190,6 +190,9 @@ class TCustomVitrel : public TComponent {
   // The part of the picture the next Update must compose, taken from the
   // requests since the last one; false when it is the whole picture.
   bool TakeDamage(TRect& Area);
+  // Clears and paints every client with the drawing clipped to Area, and
+  // further to what the clients above leave visible.
+  void ComposeArea(const TRect& Area);
   // Premultiplies and pushes the picture, only Area of it when given; false
   // when nothing was pushed.
   bool PushComposed(const TRect* Area);

@@ -99,13 +99,27 @@ TAlphaAction ClassifyAlpha(float scale, float offset) {
 }
 
 // Classifying takes 256 evaluations, a visible part of a small draw; skins
-// are drawn again and again at one opacity, so each thread keeps its last.
+// are drawn again and again at a few opacities (the layers' own, a fade's
+// two), so each thread keeps the last few it met.
 const TAlphaAction& AlphaAction(float scale, float offset) {
-  thread_local TAlphaAction last = ClassifyAlpha(1, 0);
-  if (std::memcmp(&last.Scale, &scale, sizeof scale) != 0 ||
-      std::memcmp(&last.Offset, &offset, sizeof offset) != 0)
-    last = ClassifyAlpha(scale, offset);
-  return last;
+  constexpr int Kept = 8;
+  struct TKept {
+    TAlphaAction Actions[Kept];
+    int Next = 1;
+  };
+  thread_local TKept kept = [] {
+    TKept k;
+    for (TAlphaAction& a : k.Actions) a = ClassifyAlpha(1, 0);
+    return k;
+  }();
+  for (const TAlphaAction& a : kept.Actions)
+    if (std::memcmp(&a.Scale, &scale, sizeof scale) == 0 &&
+        std::memcmp(&a.Offset, &offset, sizeof offset) == 0)
+      return a;
+  TAlphaAction& slot = kept.Actions[kept.Next];
+  kept.Next = (kept.Next + 1) % Kept;
+  slot = ClassifyAlpha(scale, offset);
+  return slot;
 }
 
 }  // namespace

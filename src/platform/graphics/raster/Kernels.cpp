@@ -1,5 +1,7 @@
 #include "platform/graphics/raster/Kernels.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -56,6 +58,27 @@ void StraightToPremultiplied(const uint8_t* src, int32_t srcStride, uint8_t* dst
     }
     for (int32_t y = from; y < to; ++y, s += srcStride, d += dstStride) k.Premultiply(d, s, width);
   });
+}
+
+bool AllOpaque(const TGPSurface& surface, const TRect& rect) {
+  if (!surface.Valid() || surface.BytesPerPixel() != 4 || rect.IsEmpty() || rect.Left < 0 ||
+      rect.Top < 0 || rect.Right > surface.Width || rect.Bottom > surface.Height)
+    return false;
+  const __m128i alphaByte = _mm_set1_epi32(int32_t(0xff000000u));
+  const int32_t n = rect.Width();
+  for (int32_t y = rect.Top; y < rect.Bottom; ++y) {
+    const uint8_t* p = surface.Row(y) + 4 * rect.Left;
+    // The alpha bytes of four pixels at a time, anded together per row.
+    __m128i all = _mm_set1_epi32(-1);
+    int32_t x = 0;
+    for (; x + 4 <= n; x += 4)
+      all = _mm_and_si128(all, _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 4 * x)));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(all, alphaByte), alphaByte)) != 0xffff)
+      return false;
+    for (; x < n; ++x)
+      if (p[4 * x + 3] != 255) return false;
+  }
+  return true;
 }
 
 void CopyFlipped(const uint8_t* src, int32_t srcStride, uint8_t* dst, int32_t dstStride,
