@@ -176,6 +176,10 @@ void TCustomLayerControl::Paint() {
   FPaintedArea = {};
   if (!PictureArea(FPaintedArea)) FPaintedArea = BoundsRect();
   if (FPaintedArea.IsEmpty()) return;
+  // Where the host draws nothing at the moment (it composes a part of its
+  // picture), the draw would leave every pixel as it is.
+  TRect drawn;
+  if (!IntersectRect(drawn, FPaintedArea, FVitrel->Bitmap()->Bitmap()->DrawClip())) return;
   DrawAlphaBlend32(FBitmap32.get(), FVitrel->Bitmap(), FBitmap32->GetRect(), BoundsRect(),
                    FAlphaValue);
 }

@@ -23,10 +23,18 @@ PixelFn Pattern(uint32_t seed) {
   };
 }
 
-std::string RandomSkin(std::mt19937& rng, int32_t& count) {
+// Opaque pictures, so that layers hide one another.
+PixelFn OpaquePattern(uint32_t seed) {
+  return [seed](int32_t x, int32_t y) { return 0xff000000u | (Pattern(seed)(x, y) & 0xffffff); };
+}
+
+// With Opaque, the layers' pictures are opaque and their opacity mostly full.
+std::string RandomSkin(std::mt19937& rng, int32_t& count, bool Opaque = false) {
   auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
   std::vector<Picture> pictures = {{240, 160, Pattern(1)}};
-  for (uint32_t i = 0; i < 6; ++i) pictures.push_back({pick(8, 40), pick(8, 40), Pattern(i + 2)});
+  for (uint32_t i = 0; i < 6; ++i)
+    pictures.push_back({pick(8, 40), pick(8, 40), Opaque ? OpaquePattern(i + 2) : Pattern(i + 2)});
+  auto alpha = [&] { return Opaque && pick(0, 3) > 0 ? 255 : pick(60, 255); };
   std::string components = ImageList("Images1", pictures) +
                            "  object Back: TImageLayerControl\n    Width = 240\n"
                            "    Height = 160\n    Vitrel = Vitrel1\n    Effect.Image = 0\n"
@@ -39,7 +47,7 @@ std::string RandomSkin(std::mt19937& rng, int32_t& count) {
                                "\n    Width = " + std::to_string(pick(1, 70)) +
                                "\n    Height = " + std::to_string(pick(1, 50)) + "\n";
     const std::string common = bounds + "    Vitrel = Vitrel1\n    Images = Images1\n" +
-                               "    AlphaValue = " + std::to_string(pick(60, 255)) + "\n";
+                               "    AlphaValue = " + std::to_string(alpha()) + "\n";
     switch (pick(0, 4)) {
       case 0:
         components += "  object " + name + ": TImageLayerControl\n" + common +
@@ -96,6 +104,9 @@ class DamageTest : public LayerTest {
     ASSERT_EQ(pushed.Pixels, whole.Pixels) << where;
   }
 
+  // Random skins changed at random, each picture held against a whole one.
+  void RandomScenes(bool Opaque);
+
   static std::vector<uint8_t> Pixels(const TBitmap32& b) {
     std::vector<uint8_t> out;
     for (int32_t y = 0; y < b.Height(); ++y)
@@ -107,14 +118,14 @@ class DamageTest : public LayerTest {
   }
 };
 
-TEST_F(DamageTest, RandomScenesComposeAsAWhole) {
+void DamageTest::RandomScenes(bool Opaque) {
   for (uint32_t seed = 1; seed <= 12; ++seed) {
     std::mt19937 rng(seed);
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
     int32_t count = 0;
     delete form;
     form = nullptr;
-    Load(RandomSkin(rng, count));
+    Load(RandomSkin(rng, count, Opaque));
     std::vector<TCustomLayerControl*> alive;
     for (int32_t i = 0; i < count; ++i)
       alive.push_back(Find<TCustomLayerControl>("L" + std::to_string(i)));
@@ -170,6 +181,15 @@ TEST_F(DamageTest, RandomScenesComposeAsAWhole) {
   }
 }
 
+TEST_F(DamageTest, RandomScenesComposeAsAWhole) {
+  RandomScenes(false);
+}
+
+// Layers that hide others: what lies under an opaque picture is not drawn.
+TEST_F(DamageTest, RandomOpaqueScenesComposeAsAWhole) {
+  RandomScenes(true);
+}
+
 // A fade of one small button recomposes and pushes only that button's area.
 TEST_F(DamageTest, AFadePushesOnlyTheButtonsArea) {
   Load(Skin(ImageList("Images1", {{240, 160, Pattern(1)},
@@ -196,6 +216,57 @@ TEST_F(DamageTest, AFadePushesOnlyTheButtonsArea) {
   host->SetAlphaValue(200);
   Pump();
   EXPECT_NE(PixelOf(*host->Bitmap(), 5, 5), 0xFF123456u);
+}
+
+// Under a picture that hides the whole damage for certain, clients are still
+// asked to paint, once per Update, but have nothing left to draw into; once
+// it no longer hides it, they draw into all of the damage again.
+TEST_F(DamageTest, WhatAnOpaquePictureHidesIsPaintedButNotDrawn) {
+  Load(Skin(ImageList("Images1", {{240, 160, Pattern(1)},
+                                  {80, 60, OpaquePattern(3)},
+                                  {20, 20, Solid(0xC0FF0000)},
+                                  {20, 20, Solid(0x800000FF)}}) +
+                "  object Back: TImageLayerControl\n    Width = 240\n    Height = 160\n"
+                "    Vitrel = Vitrel1\n    Effect.Image = 0\n    Images = Images1\n  end\n"
+                "  object Cover: TImageLayerControl\n    Left = 40\n    Top = 30\n"
+                "    Width = 80\n    Height = 60\n    Vitrel = Vitrel1\n    Effect.Image = 1\n"
+                "    Images = Images1\n  end\n"
+                "  object Button1: TEffectButtonLayerControl\n    Left = 60\n    Top = 40\n"
+                "    Width = 20\n    Height = 20\n    Images = Images1\n    Vitrel = Vitrel1\n"
+                "    Effect.EffectStep = 5\n    Effect.ImageNormal = 2\n"
+                "    Effect.ImageOver = 3\n  end\n",
+            240, 160));
+  TCustomVitrel* host = Host();
+  // A client at the bottom of the stack that notes where it may draw.
+  std::vector<TRect> clips;
+  TVitrelLink bottom;
+  bottom.SetOnChange([&] { clips.push_back(host->Bitmap()->Bitmap()->DrawClip()); });
+  host->RegisterChanges(&bottom);
+  for (const char* name : {"Back", "Cover", "Button1"})
+    Find<TCustomLayerControl>(name)->SetCustomVitrel(host);
+  Pump();
+  ASSERT_EQ(clips.size(), 1u);
+  EXPECT_EQ(clips[0], host->Bitmap()->GetRect());  // a whole composition
+  const int32_t presented = desktop.Window(form->Handle())->PresentCount;
+
+  clips.clear();
+  MoveTo(70, 50);  // the button fades to its hover picture, inside the cover
+  Pump();
+  EXPECT_GT(desktop.Window(form->Handle())->PresentCount, presented);
+  // Every Update of the fade asked the hidden client once, with no room.
+  ASSERT_FALSE(clips.empty());
+  for (size_t i = 0; i < clips.size(); ++i) EXPECT_TRUE(clips[i].IsEmpty()) << i;
+  ExpectWholePicture("hover");
+
+  // A cover that lets a little through hides nothing.
+  Find<TCustomLayerControl>("Cover")->SetAlphaValue(254);
+  Pump();
+  clips.clear();
+  MoveTo(200, 140);  // the button fades back
+  Pump();
+  ASSERT_FALSE(clips.empty());
+  for (size_t i = 0; i < clips.size(); ++i) EXPECT_EQ(clips[i], Rect(60, 40, 80, 60)) << i;
+  ExpectWholePicture("cover at 254");
 }
 
 }  // namespace
