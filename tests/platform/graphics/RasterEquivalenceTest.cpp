@@ -667,6 +667,49 @@ TEST(RasterEquivalence, SpanKernelsMatchThePixelFunctionsOnEveryAlphaPair) {
   }
 }
 
+// Rows as the layers of a skin are: every length from 1 to 96 pixels, whose
+// ends fall in every position of a block, over runs of transparent, opaque
+// and partial pixels of either side, so that a row's last groups meet every
+// kind.
+TEST(RasterEquivalence, SpanKernelsMatchThePixelFunctionsOnRowsOfEveryLength) {
+  std::mt19937 rng(11);
+  constexpr int32_t Longest = 96;
+  auto runs = [&](std::vector<uint8_t>& pixels) {
+    for (int32_t i = 0; i < int32_t(pixels.size() / 4);) {
+      const int kind = int(rng() % 3);
+      const int32_t end = std::min(int32_t(pixels.size() / 4), i + 1 + int32_t(rng() % 40));
+      for (; i < end; ++i) {
+        for (int c = 0; c < 3; ++c) pixels[size_t(4 * i + c)] = uint8_t(rng());
+        pixels[size_t(4 * i + 3)] = kind == 0 ? 0 : kind == 1 ? 255 : uint8_t(rng());
+      }
+    }
+  };
+  std::vector<const raster::TSpanKernels*> levels = {raster::SpanKernelsFor(raster::slSse2)};
+  if (raster::SpanKernelsFor(raster::slAvx2))
+    levels.push_back(raster::SpanKernelsFor(raster::slAvx2));
+  for (uint32_t scale : {255u, 180u}) {
+    for (int32_t n = 1; n <= Longest; ++n) {
+      for (int trial = 0; trial < 6; ++trial) {
+        std::vector<uint8_t> src(size_t(n) * 4), dst(size_t(n) * 4);
+        runs(src);
+        runs(dst);
+        std::vector<uint8_t> want = dst;
+        for (int32_t i = 0; i < n; ++i) {
+          uint8_t px[4];
+          std::memcpy(px, &src[size_t(4 * i)], 4);
+          px[3] = uint8_t(raster::ScaleAlpha(px[3], scale));
+          raster::StraightOver(&want[size_t(4 * i)], px);
+        }
+        for (const raster::TSpanKernels* k : levels) {
+          std::vector<uint8_t> got = dst;
+          k->StraightOver(got.data(), src.data(), n, scale);
+          ASSERT_EQ(got, want) << k->Name << " scale " << scale << " n " << n;
+        }
+      }
+    }
+  }
+}
+
 TEST(RasterEquivalence, ScalingKernelsFollowTheIntegerDefinitionsAtEveryLevel) {
   std::vector<const raster::TSpanKernels*> levels = {raster::SpanKernelsFor(raster::slSse2)};
   if (raster::SpanKernelsFor(raster::slAvx2))

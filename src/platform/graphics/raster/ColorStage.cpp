@@ -98,28 +98,28 @@ TAlphaAction ClassifyAlpha(float scale, float offset) {
   return a;
 }
 
-// Classifying takes 256 evaluations, a visible part of a small draw; skins
-// are drawn again and again at a few opacities (the layers' own, a fade's
-// two), so each thread keeps the last few it met.
+// Classifying takes 256 evaluations, a visible part of a small draw. Skins
+// are drawn again and again at a few opacities, and a fade meets each of its
+// steps' two once per frame, so each thread keeps what it found in a table
+// of slots picked by the factor's and the offset's bits.
 const TAlphaAction& AlphaAction(float scale, float offset) {
-  constexpr int Kept = 8;
+  constexpr int Slots = 256;
   struct TKept {
-    TAlphaAction Actions[Kept];
-    int Next = 1;
+    TAlphaAction Actions[Slots];
+    bool Used[Slots] = {};
   };
-  thread_local TKept kept = [] {
-    TKept k;
-    for (TAlphaAction& a : k.Actions) a = ClassifyAlpha(1, 0);
-    return k;
-  }();
-  for (const TAlphaAction& a : kept.Actions)
-    if (std::memcmp(&a.Scale, &scale, sizeof scale) == 0 &&
-        std::memcmp(&a.Offset, &offset, sizeof offset) == 0)
-      return a;
-  TAlphaAction& slot = kept.Actions[kept.Next];
-  kept.Next = (kept.Next + 1) % Kept;
-  slot = ClassifyAlpha(scale, offset);
-  return slot;
+  thread_local TKept kept;
+  uint32_t s, o;
+  std::memcpy(&s, &scale, sizeof s);
+  std::memcpy(&o, &offset, sizeof o);
+  const uint32_t slot = ((s * 0x9E3779B1u) ^ (o * 0x85EBCA77u)) >> 24;
+  TAlphaAction& a = kept.Actions[slot];
+  if (!kept.Used[slot] || std::memcmp(&a.Scale, &scale, sizeof scale) != 0 ||
+      std::memcmp(&a.Offset, &offset, sizeof offset) != 0) {
+    a = ClassifyAlpha(scale, offset);
+    kept.Used[slot] = true;
+  }
+  return a;
 }
 
 }  // namespace

@@ -152,6 +152,17 @@ inline TOverBlock BlockKind(uint8_t* dst, const uint8_t* src, const TOverConstan
   return _mm256_testc_si256(opaque, k.AlphaByte) ? obOpaque : obBlend;
 }
 
+// One group of 8 pixels, by what it needs: the rows' last groups, which the
+// blocks leave, are often wholly opaque or over opaque or clear pixels.
+template <bool Scaled>
+inline __m256i OverGroup(__m256i s, __m256i d, const TOverConstants& k) {
+  if (_mm256_testz_si256(s, k.AlphaByte)) return d;
+  if (!Scaled && _mm256_testc_si256(s, k.AlphaByte)) return s;
+  if (_mm256_testc_si256(d, k.AlphaByte)) return OverEightOpaque<Scaled>(s, d, k);
+  if (_mm256_testz_si256(d, k.AlphaByte)) return OverEightClear<Scaled>(s, d, k);
+  return OverEight<Scaled>(s, d, k);
+}
+
 // Kinds are decided for blocks of Groups groups of 8 pixels, a block ahead:
 // per group they would mispredict more than they save where kinds
 // alternate, and the branch on a kind found a block early waits on no load.
@@ -168,7 +179,7 @@ void StraightOverRow(uint8_t* dst, const uint8_t* src, int32_t n, uint32_t scale
   const int32_t last = n - 8;
   const bool ragged = n % 8 != 0;
   const __m256i end =
-      ragged ? OverEight<Scaled>(Load(src + 4 * last), Load(dst + 4 * last), k) : __m256i{};
+      ragged ? OverGroup<Scaled>(Load(src + 4 * last), Load(dst + 4 * last), k) : __m256i{};
   constexpr int32_t Pixels = 8 * Groups;
   // Large images stream faster with this than with the processor's own
   // prefetching alone.
@@ -206,7 +217,7 @@ void StraightOverRow(uint8_t* dst, const uint8_t* src, int32_t n, uint32_t scale
     }
   }
   for (; i + 8 <= n; i += 8)
-    Store(dst + 4 * i, OverEight<Scaled>(Load(src + 4 * i), Load(dst + 4 * i), k));
+    Store(dst + 4 * i, OverGroup<Scaled>(Load(src + 4 * i), Load(dst + 4 * i), k));
   if (ragged) Store(dst + 4 * last, end);
 }
 
