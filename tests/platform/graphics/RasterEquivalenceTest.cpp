@@ -930,6 +930,37 @@ TEST(RasterEquivalence, ColourChannelKernelsGiveTheMatrixOnEveryByte) {
   }
 }
 
+// A matrix that only scales and offsets alpha gives what the matrix gives,
+// for every alpha, whichever way the stage classifies it: every global
+// opacity of a draw, and factors and offsets just off those, met in an order
+// that reuses what the stage keeps and replaces it.
+TEST(RasterEquivalence, AlphaOnlyMatricesGiveTheMatrixPixels) {
+  std::vector<std::pair<float, float>> table;
+  for (int k = 0; k < 256; ++k) table.push_back({k / 255.0f, 0});
+  for (std::pair<float, float> odd : std::vector<std::pair<float, float>>{
+           {1, 0.001f}, {1, -0.001f}, {0.999f, 0}, {1.002f, 0}, {2, -1}, {0, 0.5f}, {-1, 1},
+           {1e30f, 0}, {1, 1.0f / 510}, {0.5f, 0.5f / 255}, {-0.0f, 0}, {1, -0.0f}})
+    table.push_back(odd);
+  std::mt19937 rng(3);
+  for (int i = 0; i < 300; ++i) table.push_back(table[rng() % table.size()]);
+  std::vector<uint8_t> src(4 * 256);
+  for (int v = 0; v < 256; ++v)
+    for (int c = 0; c < 4; ++c) src[size_t(4 * v + c)] = uint8_t(c == 3 ? v : v * 7 + c * 31);
+  for (const auto& [scale, offset] : table) {
+    ColorMatrix m;
+    for (int c = 0; c < 5; ++c) m.m[c][c] = 1;
+    m.m[3][3] = scale;
+    m.m[4][3] = offset;
+    std::vector<uint8_t> want = src;
+    for (int v = 0; v < 256; ++v)
+      raster::ApplyColorMatrix(m, ColorMatrixFlagsDefault, &want[size_t(4 * v)]);
+    const raster::TColorStage stage(&m, ColorMatrixFlagsDefault);
+    std::vector<uint8_t> got(src.size());
+    stage.Apply(src.data(), got.data(), 256);
+    ASSERT_EQ(got, want) << scale << " " << offset << " kind " << int(stage.Kind());
+  }
+}
+
 TEST(RasterEquivalence, OpaqueAndTransparentSumsResolveExactly) {
   // A uniform area keeps its colour; alphas that round to 0 give transparent black.
   for (int a = 1; a < 256; ++a)

@@ -88,13 +88,28 @@ struct TAlphaAction {
   uint32_t AlphaScale;
 };
 
+// Channel of the four values from v, with the same single-precision
+// operations (the clamp takes NaN to 0 as Channel does).
+inline __m128i FourChannels(int v, __m128 scale, __m128 offset) {
+  __m128 r = _mm_mul_ps(_mm_loadu_ps(Normalised() + v), scale);
+  r = _mm_add_ps(r, offset);
+  r = _mm_min_ps(_mm_max_ps(r, _mm_setzero_ps()), _mm_set1_ps(1.0f));
+  return _mm_cvtps_epi32(_mm_mul_ps(r, _mm_set1_ps(255.0f)));
+}
+
 TAlphaAction ClassifyAlpha(float scale, float offset) {
   TAlphaAction a{scale, offset, true, true, Channel(255, scale, offset)};
-  for (int v = 0; v < 256; ++v) {
-    const uint32_t out = Channel(v, scale, offset);
-    a.Kept &= out == uint32_t(v);
-    a.Scaled &= out == ScaleAlpha(uint32_t(v), a.AlphaScale);
+  const __m128 vscale = _mm_set1_ps(scale), voffset = _mm_set1_ps(offset);
+  alignas(16) int32_t out[256];
+  for (int v = 0; v < 256; v += 4)
+    _mm_store_si128(reinterpret_cast<__m128i*>(out + v), FourChannels(v, vscale, voffset));
+  bool kept = true, scaled = true;
+  for (uint32_t v = 0; v < 256; ++v) {
+    kept &= uint32_t(out[v]) == v;
+    scaled &= uint32_t(out[v]) == ScaleAlpha(v, a.AlphaScale);
   }
+  a.Kept = kept;
+  a.Scaled = scaled;
   return a;
 }
 
