@@ -182,15 +182,19 @@ void StraightOverRow(uint8_t* dst, const uint8_t* src, int32_t n, uint32_t scale
       ragged ? OverGroup<Scaled>(Load(src + 4 * last), Load(dst + 4 * last), k) : __m256i{};
   constexpr int32_t Pixels = 8 * Groups;
   // Large images stream faster with this than with the processor's own
-  // prefetching alone.
+  // prefetching alone. Past a short span's end, the source's next rows
+  // mostly follow, but the target's are the rest of a wider row, which
+  // nobody asked for: the target is fetched only inside the span.
   constexpr int32_t Ahead = 2048;
+  const int32_t fetchedTo = n - (Ahead / 4 + Pixels);
   int32_t i = 0;
   TOverBlock next = n >= Pixels ? BlockKind<Scaled, Groups>(dst, src, k) : obBlend;
   for (; i + Pixels <= n; i += Pixels) {
-    for (int32_t b = 0; b < 4 * Pixels; b += 64) {
+    for (int32_t b = 0; b < 4 * Pixels; b += 64)
       _mm_prefetch(reinterpret_cast<const char*>(src + 4 * i + Ahead + b), _MM_HINT_T0);
-      _mm_prefetch(reinterpret_cast<const char*>(dst + 4 * i + Ahead + b), _MM_HINT_T0);
-    }
+    if (i <= fetchedTo)
+      for (int32_t b = 0; b < 4 * Pixels; b += 64)
+        _mm_prefetch(reinterpret_cast<const char*>(dst + 4 * i + Ahead + b), _MM_HINT_T0);
     const TOverBlock kind = next;
     if (i + 2 * Pixels <= n)
       next = BlockKind<Scaled, Groups>(dst + 4 * (i + Pixels), src + 4 * (i + Pixels), k);
