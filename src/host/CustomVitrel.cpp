@@ -340,7 +340,8 @@ void Occlude(TRect& Open, const TCustomLayerControl& Control) {
   if (!Control.PictureArea(picture) || !IntersectRect(hidden, Open, picture)) return;
   const bool across = hidden.Left == Open.Left && hidden.Right == Open.Right;
   const bool down = hidden.Top == Open.Top && hidden.Bottom == Open.Bottom;
-  const bool top = across && hidden.Top == Open.Top, bottom = across && hidden.Bottom == Open.Bottom;
+  const bool top = across && hidden.Top == Open.Top,
+             bottom = across && hidden.Bottom == Open.Bottom;
   const bool left = down && hidden.Left == Open.Left, right = down && hidden.Right == Open.Right;
   if (!top && !bottom && !left && !right) return;
   if (!Control.PaintsOpaque(hidden)) return;

@@ -117,13 +117,13 @@ TEST(Kernels, AllOpaqueFindsEveryPixelThatIsNot) {
     bool Opaque;
   };
   const Case cases[] = {
-      {{0, 0, W, H}, -1, -1, true},     {{0, 0, W, H}, 0, 0, false},
-      {{0, 0, W, H}, 10, 4, false},     {{0, 0, W, H}, 9, 2, false},
-      {{0, 0, W, H}, 3, 3, false},      {{1, 1, 9, 4}, 0, 0, true},
-      {{1, 1, 9, 4}, 9, 2, true},       {{1, 1, 9, 4}, 8, 3, false},
-      {{1, 1, 9, 4}, 1, 1, false},      {{2, 0, 3, H}, 2, 4, false},
-      {{2, 0, 3, H}, 3, 4, true},       {{0, 0, W + 1, H}, -1, -1, false},
-      {{-1, 0, 4, 2}, -1, -1, false},   {{0, 0, 4, H + 1}, -1, -1, false},
+      {{0, 0, W, H}, -1, -1, true},   {{0, 0, W, H}, 0, 0, false},
+      {{0, 0, W, H}, 10, 4, false},   {{0, 0, W, H}, 9, 2, false},
+      {{0, 0, W, H}, 3, 3, false},    {{1, 1, 9, 4}, 0, 0, true},
+      {{1, 1, 9, 4}, 9, 2, true},     {{1, 1, 9, 4}, 8, 3, false},
+      {{1, 1, 9, 4}, 1, 1, false},    {{2, 0, 3, H}, 2, 4, false},
+      {{2, 0, 3, H}, 3, 4, true},     {{0, 0, W + 1, H}, -1, -1, false},
+      {{-1, 0, 4, 2}, -1, -1, false}, {{0, 0, 4, H + 1}, -1, -1, false},
       {{3, 3, 3, 4}, -1, -1, false},
   };
   for (const Case& c : cases) {
@@ -131,8 +131,8 @@ TEST(Kernels, AllOpaqueFindsEveryPixelThatIsNot) {
     if (c.X >= 0) memory[size_t(c.Y) * W + size_t(c.X)] = 0xfe102030u;
     const TGPSurface s{reinterpret_cast<uint8_t*>(memory.data()), W, H, 4 * W, sfStraightARGB};
     EXPECT_EQ(raster::AllOpaque(s, c.Rect), c.Opaque)
-        << c.Rect.Left << "," << c.Rect.Top << "," << c.Rect.Right << "," << c.Rect.Bottom
-        << " at " << c.X << "," << c.Y;
+        << c.Rect.Left << "," << c.Rect.Top << "," << c.Rect.Right << "," << c.Rect.Bottom << " at "
+        << c.X << "," << c.Y;
   }
   // Colour bytes of 255 do not stand in for the alpha byte.
   std::vector<uint32_t> memory(8, 0x00ffffffu);

@@ -704,6 +704,24 @@ TEST(RasterEquivalence, SpanKernelsMatchThePixelFunctionsOnRowsOfEveryLength) {
           std::vector<uint8_t> got = dst;
           k->StraightOver(got.data(), src.data(), n, scale);
           ASSERT_EQ(got, want) << k->Name << " scale " << scale << " n " << n;
+          // The same row three times as the rows of a rectangle inside
+          // wider bitmaps: the pixels between the rows stay as they are.
+          const int32_t srcStride = 4 * n + 12, dstStride = 4 * n + 20;
+          std::vector<uint8_t> srcRows(size_t(3 * srcStride), 0x5a),
+              dstRows(size_t(3 * dstStride), 0xa5);
+          for (int r = 0; r < 3; ++r) {
+            std::copy(src.begin(), src.end(), srcRows.begin() + r * srcStride);
+            std::copy(dst.begin(), dst.end(), dstRows.begin() + r * dstStride);
+          }
+          k->StraightOverRect(dstRows.data(), dstStride, srcRows.data(), srcStride, n, 3, scale);
+          for (int r = 0; r < 3; ++r) {
+            const auto row = dstRows.begin() + r * dstStride;
+            ASSERT_TRUE(std::equal(want.begin(), want.end(), row))
+                << k->Name << " rect row " << r << " scale " << scale << " n " << n;
+            ASSERT_TRUE(
+                std::all_of(row + 4 * n, row + dstStride, [](uint8_t b) { return b == 0xa5; }))
+                << k->Name << " past row " << r << " n " << n;
+          }
         }
       }
     }
@@ -937,9 +955,18 @@ TEST(RasterEquivalence, ColourChannelKernelsGiveTheMatrixOnEveryByte) {
 TEST(RasterEquivalence, AlphaOnlyMatricesGiveTheMatrixPixels) {
   std::vector<std::pair<float, float>> table;
   for (int k = 0; k < 256; ++k) table.push_back({k / 255.0f, 0});
-  for (std::pair<float, float> odd : std::vector<std::pair<float, float>>{
-           {1, 0.001f}, {1, -0.001f}, {0.999f, 0}, {1.002f, 0}, {2, -1}, {0, 0.5f}, {-1, 1},
-           {1e30f, 0}, {1, 1.0f / 510}, {0.5f, 0.5f / 255}, {-0.0f, 0}, {1, -0.0f}})
+  for (std::pair<float, float> odd : std::vector<std::pair<float, float>>{{1, 0.001f},
+                                                                          {1, -0.001f},
+                                                                          {0.999f, 0},
+                                                                          {1.002f, 0},
+                                                                          {2, -1},
+                                                                          {0, 0.5f},
+                                                                          {-1, 1},
+                                                                          {1e30f, 0},
+                                                                          {1, 1.0f / 510},
+                                                                          {0.5f, 0.5f / 255},
+                                                                          {-0.0f, 0},
+                                                                          {1, -0.0f}})
     table.push_back(odd);
   std::mt19937 rng(3);
   for (int i = 0; i < 300; ++i) table.push_back(table[rng() % table.size()]);

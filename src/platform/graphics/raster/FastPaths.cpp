@@ -75,6 +75,17 @@ class TComposer {
            FKind == TColorStage::ckNone;
   }
 
+  // Run on rows rows, the strides apart.
+  void RunRows(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride, int32_t n,
+               int32_t rows) const {
+    if (FKind == TColorStage::ckNone && FFormat == sfStraightARGB &&
+        FMode == CompositingModeSourceOver) {
+      FKernels.StraightOverRect(dst, dstStride, src, srcStride, n, rows, FScale);
+      return;
+    }
+    for (int32_t y = 0; y < rows; ++y, dst += dstStride, src += srcStride) Run(dst, src, n);
+  }
+
   // dst: the target row at the first pixel.
   void Run(uint8_t* dst, const uint8_t* src, int32_t n) const {
     if (FKind == TColorStage::ckNone) {
@@ -198,8 +209,9 @@ bool DrawTranslated(const TImageDraw& d) {
                    int32_t(n));
       return;
     }
-    for (int32_t y = y0 + from; y < y0 + to; ++y)
-      composer.Run(d.Target.Row(y) + bpp * x0, d.Source.Row(y + ty) + 4 * (x0 + tx), width);
+    composer.RunRows(d.Target.Row(y0 + from) + bpp * x0, d.Target.Stride,
+                     d.Source.Row(y0 + from + ty) + 4 * (x0 + tx), d.Source.Stride, width,
+                     to - from);
   });
   return true;
 }

@@ -93,6 +93,12 @@ void StraightOverSse2(uint8_t* dst, const uint8_t* src, int32_t n, uint32_t scal
   }
 }
 
+void StraightOverRectSse2(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride,
+                          int32_t n, int32_t rows, uint32_t scale) {
+  for (int32_t y = 0; y < rows; ++y, dst += dstStride, src += srcStride)
+    StraightOverSse2(dst, src, n, scale);
+}
+
 void PremultipliedOverSse2(uint8_t* dst, const uint8_t* src, int32_t n, uint32_t scale) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i alphaByte = _mm_set1_epi32(int32_t(0xff000000u));
@@ -269,7 +275,8 @@ const TSpanKernels& SpanKernelsSse2() {
                               FilterRow16Sse2,
                               FilterRowStraightSse2,
                               SampleBilinearSse2,
-                              ResolveRows16Sse2};
+                              ResolveRows16Sse2,
+                              StraightOverRectSse2};
   return k;
 }
 

@@ -42,6 +42,9 @@ struct TSpanKernels {
   // rows of weights[j] x (rows[j][i] + 32768)); the weights sum to WeightOne.
   void (*ResolveRows16)(const int16_t* const* rows, const int16_t* weights, int32_t count,
                         int32_t width, uint32_t* out);
+  // StraightOver on rows rows of n pixels, the strides apart in bytes.
+  void (*StraightOverRect)(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride,
+                           int32_t n, int32_t rows, uint32_t scale);
 };
 
 // Column weights (taps per column, even) spread for FilterRow16 and

@@ -166,13 +166,10 @@ inline __m256i OverGroup(__m256i s, __m256i d, const TOverConstants& k) {
 // Kinds are decided for blocks of Groups groups of 8 pixels, a block ahead:
 // per group they would mispredict more than they save where kinds
 // alternate, and the branch on a kind found a block early waits on no load.
+// n is 8 or more.
 template <bool Scaled, int32_t Groups>
-void StraightOverRow(uint8_t* dst, const uint8_t* src, int32_t n, uint32_t scale) {
-  if (n < 8) {
-    SpanKernelsSse2().StraightOver(dst, src, n, scale);
-    return;
-  }
-  const TOverConstants k(scale);
+__attribute__((always_inline)) inline void OverRow(uint8_t* dst, const uint8_t* src, int32_t n,
+                                                   const TOverConstants& k) {
   // A ragged end takes the last eight pixels, blended before the loop
   // reaches any of them and stored after it: the pixels it shares with the
   // loop's last group come out the same either way.
@@ -225,6 +222,30 @@ void StraightOverRow(uint8_t* dst, const uint8_t* src, int32_t n, uint32_t scale
   if (ragged) Store(dst + 4 * last, end);
 }
 
+template <bool Scaled, int32_t Groups>
+void StraightOverRow(uint8_t* dst, const uint8_t* src, int32_t n, uint32_t scale) {
+  if (n < 8) {
+    SpanKernelsSse2().StraightOver(dst, src, n, scale);
+    return;
+  }
+  OverRow<Scaled, Groups>(dst, src, n, TOverConstants(scale));
+}
+
+// Rows of a rectangle, the constants made once: a layer's rows are short
+// next to the target's, and each call and set-up per row showed.
+template <bool Scaled, int32_t Groups>
+void StraightOverRows(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride,
+                      int32_t n, int32_t rows, uint32_t scale) {
+  if (n < 8) {
+    for (int32_t y = 0; y < rows; ++y, dst += dstStride, src += srcStride)
+      SpanKernelsSse2().StraightOver(dst, src, n, scale);
+    return;
+  }
+  const TOverConstants k(scale);
+  for (int32_t y = 0; y < rows; ++y, dst += dstStride, src += srcStride)
+    OverRow<Scaled, Groups>(dst, src, n, k);
+}
+
 // Without a global opacity, blocks of 32 pixels: opaque sources are mere
 // copies there and the checks must stay few. With one, every visible pixel
 // needs arithmetic, and blocks of 16 leave fewer transparent or
@@ -239,6 +260,17 @@ void StraightOverAvx2(uint8_t* dst, const uint8_t* src, int32_t n, uint32_t scal
     StraightOverRow<true, 2>(dst, src, n, scale);
   else
     StraightOverRow<true, 4>(dst, src, n, scale);
+}
+
+void StraightOverRectAvx2(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_t srcStride,
+                          int32_t n, int32_t rows, uint32_t scale) {
+  constexpr int32_t CachedSpan = 256 * 1024;
+  if (scale == 255)
+    StraightOverRows<false, 4>(dst, dstStride, src, srcStride, n, rows, scale);
+  else if (n < CachedSpan)
+    StraightOverRows<true, 2>(dst, dstStride, src, srcStride, n, rows, scale);
+  else
+    StraightOverRows<true, 4>(dst, dstStride, src, srcStride, n, rows, scale);
 }
 
 inline __m256i AlphaLanes(__m256i p16) {
@@ -907,7 +939,8 @@ const TSpanKernels& SpanKernelsAvx2() {
                               FilterRow16Avx2,
                               FilterRowStraightAvx2,
                               SampleBilinearAvx2,
-                              ResolveRows16Avx2};
+                              ResolveRows16Avx2,
+                              StraightOverRectAvx2};
   return k;
 }
 
