@@ -115,19 +115,24 @@ TAlphaAction ClassifyAlpha(float scale, float offset) {
 
 // Classifying takes 256 evaluations, a visible part of a small draw. Skins
 // are drawn again and again at a few opacities, and a fade meets each of its
-// steps' two once per frame, so each thread keeps what it found in a table
-// of slots picked by the factor's and the offset's bits.
+// steps' two once per frame, so each thread keeps what it found: a global
+// opacity of a draw (the factor a / 255, no offset) in slot a, anything
+// else in a slot picked by the factor's and the offset's bits.
 const TAlphaAction& AlphaAction(float scale, float offset) {
-  constexpr int Slots = 256;
+  constexpr uint32_t Opacities = 256, Others = 64;
   struct TKept {
-    TAlphaAction Actions[Slots];
-    bool Used[Slots] = {};
+    TAlphaAction Actions[Opacities + Others];
+    bool Used[Opacities + Others] = {};
   };
   thread_local TKept kept;
   uint32_t s, o;
   std::memcpy(&s, &scale, sizeof s);
   std::memcpy(&o, &offset, sizeof o);
-  const uint32_t slot = ((s * 0x9E3779B1u) ^ (o * 0x85EBCA77u)) >> 24;
+  uint32_t slot = Opacities + (((s * 0x9E3779B1u) ^ (o * 0x85EBCA77u)) >> 26);
+  if (o == 0 && scale >= 0 && scale <= 1) {
+    const auto opacity = uint32_t(scale * 255.0f + 0.5f);
+    if (float(opacity) / 255.0f == scale) slot = opacity;
+  }
   TAlphaAction& a = kept.Actions[slot];
   if (!kept.Used[slot] || std::memcmp(&a.Scale, &scale, sizeof scale) != 0 ||
       std::memcmp(&a.Offset, &offset, sizeof offset) != 0) {
