@@ -309,19 +309,24 @@ void PremultipliedOverAvx2(uint8_t* dst, const uint8_t* src, int32_t n, uint32_t
   if (i < n) SpanKernelsSse2().PremultipliedOver(dst + 4 * i, src + 4 * i, n - i, scale);
 }
 
+// Four unpacked pixels' channels times their alphas, the alpha lanes times
+// 255, divided by 255: one shuffle spreads each alpha over its pixel.
+inline __m256i PremultiplyUnpacked(__m256i p) {
+  const __m256i a = _mm256_shuffle_epi8(
+      p, _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15, 6, 7, 6, 7, 6, 7,
+                          6, 7, 14, 15, 14, 15, 14, 15, 14, 15));
+  const __m256i c = _mm256_or_si256(p, _mm256_set1_epi64x(int64_t(255) << 48));
+  return Div255x16(_mm256_mullo_epi16(c, a));
+}
+
 inline __m256i PremultiplyEight(__m256i s) {
   const __m256i zero = _mm256_setzero_si256();
   const __m256i alphaByte = _mm256_set1_epi32(int32_t(0xff000000u));
   // Opaque and transparent runs, common in skins, need no arithmetic.
-  const __m256i sa = _mm256_and_si256(s, alphaByte);
-  if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(sa, alphaByte)) == -1) return s;
-  if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(sa, zero)) == -1) return zero;
-  const __m256i s1 = _mm256_or_si256(s, alphaByte);
-  const __m256i lo = Div255x16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(s1, zero),
-                                                  AlphaLanes(_mm256_unpacklo_epi8(s, zero))));
-  const __m256i hi = Div255x16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(s1, zero),
-                                                  AlphaLanes(_mm256_unpackhi_epi8(s, zero))));
-  return _mm256_packus_epi16(lo, hi);
+  if (_mm256_testc_si256(s, alphaByte)) return s;
+  if (_mm256_testz_si256(s, alphaByte)) return zero;
+  return _mm256_packus_epi16(PremultiplyUnpacked(_mm256_unpacklo_epi8(s, zero)),
+                             PremultiplyUnpacked(_mm256_unpackhi_epi8(s, zero)));
 }
 
 void PremultiplyAvx2(uint8_t* dst, const uint8_t* src, int32_t n) {
