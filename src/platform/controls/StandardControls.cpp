@@ -35,11 +35,13 @@
 #include "platform/controls/Splitter.h"
 #include "platform/controls/StaticText.h"
 #include "platform/controls/StatusBar.h"
+#include "platform/controls/StringGrid.h"
 #include "platform/controls/TabSheet.h"
 #include "platform/controls/Timer.h"
 #include "platform/controls/ToolBar.h"
 #include "platform/controls/ToolButton.h"
 #include "platform/controls/TrackBar.h"
+#include "platform/controls/TreeView.h"
 #include "platform/framework/ClassRegistry.h"
 
 namespace vitrel {
@@ -52,7 +54,8 @@ void RegisterStandardControls() {
   RegisterClasses<TEdit, TCheckBox, TComboBox, TStatusBar, TSplitter, TPageControl, TTabSheet>();
   // What ordinary forms hold besides.
   RegisterClasses<TGroupBox, TRadioButton, TMainMenu, TTimer, TShape, TPaintBox, TStaticText,
-                  TTrackBar, TProgressBar, TFrame, TDataModule, TMemo, TRadioGroup>();
+                  TTrackBar, TProgressBar, TFrame, TDataModule, TMemo, TRadioGroup, TTreeView,
+                  TStringGrid>();
 }
 
 }  // namespace vitrel
