@@ -172,6 +172,8 @@ void TStringGrid::SetFixedCols(int Value) {
     throw EInvalidGridOperation("Fixed column count must be less than column count");
   if (Value == FFixedCols) return;
   FFixedCols = Value;
+  // The current cell and the view start over at the first scrolling column.
+  FCol = FAnchorCol = FLeftCol = Value;
   CellsResized();
 }
 
@@ -181,6 +183,7 @@ void TStringGrid::SetFixedRows(int Value) {
     throw EInvalidGridOperation("Fixed row count must be less than row count");
   if (Value == FFixedRows) return;
   FFixedRows = Value;
+  FRow = FAnchorRow = FTopRow = Value;
   CellsResized();
 }
 

@@ -259,6 +259,7 @@ TComponent* TReader::ReadRootComponent(const TFormObject& Form, TComponent* Root
                                        TComponent* AOwner) {
   FCreated.clear();
   FLoaded.clear();
+  FLoadedPlaces.clear();
   FFixups.clear();
   FItems.clear();
   FCursors.clear();
@@ -278,6 +279,7 @@ TComponent* TReader::ReadRootComponent(const TFormObject& Form, TComponent* Root
       Root->SetComponentState(csLoading, true);
       Root->SetComponentState(csReading, true);
       FLoaded.push_back(Root);
+      FLoadedPlaces[Root] = Form.Place;
       if (!Form.Name.empty()) Root->SetName(Form.Name);
       ReadProperties(Root, Form.Properties);
       const std::string rootPath = FPath;
@@ -289,6 +291,9 @@ TComponent* TReader::ReadRootComponent(const TFormObject& Form, TComponent* Root
       for (TComponent* c : std::vector<TComponent*>(FLoaded)) {
         FPath = c == Root || c->Name().empty() ? c->Name() : Root->Name() + "." + c->Name();
         if (FPath.empty()) FPath = c->ClassName();
+        // What Loaded refuses is placed at the component's object.
+        const auto place = FLoadedPlaces.find(c);
+        FPlace = place != FLoadedPlaces.end() ? place->second : TFormPlace{};
         c->Loaded();
       }
     } catch (const EReadErrorLocated&) {
@@ -304,6 +309,7 @@ TComponent* TReader::ReadRootComponent(const TFormObject& Form, TComponent* Root
   }
   FCreated.clear();
   FLoaded.clear();
+  FLoadedPlaces.clear();
   FFixups.clear();
   return Root;
 }
@@ -328,6 +334,7 @@ void TReader::Rollback(TComponent* Root, bool RootCreated) {
   }
   FCreated.clear();
   FLoaded.clear();
+  FLoadedPlaces.clear();
 }
 
 TComponent* TReader::CreateComponent(const std::string& ClassName, TComponent* AOwner) {
@@ -375,6 +382,7 @@ void TReader::ReadChild(TComponent* Parent, const TFormObject& Object, std::stri
   const bool inherited = (Object.Flags & (ffInherited | ffInline)) != 0;
   if (!inherited || std::find(FLoaded.begin(), FLoaded.end(), instance) == FLoaded.end())
     FLoaded.push_back(instance);
+  FLoadedPlaces[instance] = Object.Place;
   if (Parent != instance) instance->SetParentComponent(Parent);
   ReadProperties(instance, Object.Properties);
   for (const TFormObject& child : Object.Children) ReadChild(instance, child, path, Depth + 1);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/framework/FormData.h"
@@ -151,6 +152,7 @@ class TReader : public TFiler {
 
   std::vector<TComponent*> FCreated;
   std::vector<TComponent*> FLoaded;
+  std::unordered_map<TComponent*, TFormPlace> FLoadedPlaces;  // where each was read
   std::vector<Fixup> FFixups;
   std::vector<TCollectionItem*> FItems;
   // Error context: component path, property path, place.
