@@ -846,7 +846,8 @@ void TStringGrid::ReadCells(TReader& Reader) {
   std::map<std::pair<int, int>, std::string> cells;
   Reader.ReadListBegin();
   const int64_t count = Reader.ReadInteger();
-  for (int64_t i = 0; i < count && !Reader.EndOfList(); ++i) {
+  int64_t read = 0;
+  for (; read < count && !Reader.EndOfList(); ++read) {
     const int64_t c = Reader.ReadInteger();
     const int64_t r = Reader.ReadInteger();
     std::string text = Reader.ReadString();
@@ -854,7 +855,7 @@ void TStringGrid::ReadCells(TReader& Reader) {
       throw EReadError(Format("Cell %lld, %lld is outside the grid", (long long)c, (long long)r));
     if (!text.empty()) cells[{int(c), int(r)}] = std::move(text);
   }
-  if (!Reader.EndOfList() || int64_t(cells.size()) > count)
+  if (read != count || !Reader.EndOfList())
     throw EReadError("The number of cells does not match the cells");
   Reader.ReadListEnd();
   FCells = std::move(cells);

@@ -182,6 +182,7 @@ class TStringGrid : public TWinControl {
   TSetEditEvent OnSetEditText;
 
   void Dispatch(TMessage& Message) override;
+  void SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) override;
 
  protected:
   void PaintWindow(TCanvas* Canvas) override;
@@ -194,7 +195,6 @@ class TStringGrid : public TWinControl {
   void DoEnter() override;
   void DoExit() override;
   void DefineProperties(TFiler* Filer) override;
-  void SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) override;
   // Draws a cell: the grid's own look (with DefaultDrawing), then OnDrawCell.
   virtual void DrawCell(int ACol, int ARow, const TRect& Rect, TGridDrawState State);
 
