@@ -4,7 +4,6 @@ object CatalogForm: TForm
   Caption = 'Catalog'
   ClientHeight = 260
   ClientWidth = 460
-  Color = clBtnFace
   Font.Charset = DEFAULT_CHARSET
   Font.Color = clWindowText
   Font.Height = -11
