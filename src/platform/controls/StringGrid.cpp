@@ -74,7 +74,12 @@ TStringGrid::TStringGrid(TComponent* AOwner)
   SetBounds(0, 0, 320, 120);
 }
 
-TStringGrid::~TStringGrid() = default;
+TStringGrid::~TStringGrid() {
+  // The editor goes while the grid is whole: leaving it would write its text.
+  TInplaceEdit* editor = FEditor;
+  FEditor = nullptr;
+  delete editor;
+}
 
 void TStringGrid::Publish(TPublisher<TStringGrid>& p) {
   PublishLayout(p);
@@ -455,19 +460,35 @@ int TStringGrid::VisibleRowCount() const {
   return n;
 }
 
+namespace {
+
+// The first line to show so that line Index is shown whole at the end of
+// Room, or Index itself when it alone is larger.
+int FirstShowing(const std::vector<int32_t>& Sizes, int Fixed, int Index, int32_t Line,
+                 int64_t Room) {
+  int first = Index;
+  int64_t used = Sizes[size_t(Index)] + Line;
+  while (first > Fixed && used + Sizes[size_t(first) - 1] + Line <= Room) {
+    --first;
+    used += Sizes[size_t(first)] + Line;
+  }
+  return first;
+}
+
+}  // namespace
+
 void TStringGrid::MakeVisible(int ACol, int ARow) {
-  if (ACol < FLeftCol) {
+  const TRect cells = CellsRect();
+  if (ACol < FLeftCol)
     SetLeftCol(ACol);
-  } else {
-    while (ACol >= FLeftCol + std::max(1, VisibleColCount()) && FLeftCol < ACol)
-      SetLeftCol(FLeftCol + 1);
-  }
-  if (ARow < FTopRow) {
+  else if (ACol >= FLeftCol + VisibleColCount())
+    SetLeftCol(std::max(FLeftCol, FirstShowing(FColWidths, FFixedCols, ACol, FGridLineWidth,
+                                               cells.Width() - FixedWidth())));
+  if (ARow < FTopRow)
     SetTopRow(ARow);
-  } else {
-    while (ARow >= FTopRow + std::max(1, VisibleRowCount()) && FTopRow < ARow)
-      SetTopRow(FTopRow + 1);
-  }
+  else if (ARow >= FTopRow + VisibleRowCount())
+    SetTopRow(std::max(FTopRow, FirstShowing(FRowHeights, FFixedRows, ARow, FGridLineWidth,
+                                             cells.Height() - FixedHeight())));
 }
 
 TRect TStringGrid::CellRect(int ACol, int ARow) const {

@@ -198,6 +198,9 @@ void TTreeNode::Assign(TPersistent* Source) {
     TPersistent::Assign(Source);
     return;
   }
+  if (node == this) return;
+  // Its own children would go before they were copied.
+  if (node->HasAsParent(this)) throw EInvalidOperation("A node cannot take a copy of its child");
   FText = node->FText;
   FImageIndex = node->FImageIndex;
   FSelectedIndex = node->FSelectedIndex;

@@ -275,6 +275,18 @@ TEST_F(StringGridTest, KeysMoveTheCurrentCell) {
   EXPECT_TRUE(grid->CellRect(4, 1).IsEmpty());
 }
 
+TEST_F(StringGridTest, TheLargestGridGoesToItsLastCellAndBack) {
+  TStringGrid* grid = Grid();
+  grid->SetRowCount(TStringGrid::kMaxGridLines + 5);  // cut to the largest
+  EXPECT_EQ(grid->RowCount(), TStringGrid::kMaxGridLines);
+  grid->SetFocus();
+  Key(VK_END, imControl);
+  EXPECT_EQ(grid->Row(), TStringGrid::kMaxGridLines - 1);
+  EXPECT_EQ(grid->TopRow(), grid->RowCount() - grid->VisibleRowCount());
+  Key(VK_HOME, imControl);
+  EXPECT_EQ(grid->TopRow(), 1);
+}
+
 TEST_F(StringGridTest, EditingOpensAnEditorThatKeepsOrTakesBackWhatWasTyped) {
   TStringGrid* grid = Grid();
   grid->SetCells(1, 1, "old");

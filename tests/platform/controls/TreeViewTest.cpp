@@ -316,15 +316,23 @@ TEST_F(TreeViewTest, AnImageIndexBeyondTheImagesIsAnErrorWithThePlaceOfTheTree) 
     const std::string text = TreeForm("NodeData", b, before);
     const std::string withImages = text.substr(0, text.find("    Indent")) + "    Images = Images\n" +
                                    text.substr(text.find("    Indent"));
-    try {
-      Read(withImages);
-      ADD_FAILURE() << "read";
-    } catch (const EReadError& e) {
-      const std::string m = e.Message();
-      EXPECT_NE(m.find("Image index 3 is out of range (the list has 0 images)"), std::string::npos)
-          << m;
-      EXPECT_NE(m.find("F.T"), std::string::npos) << m;
-      EXPECT_NE(m.find("(line 4)"), std::string::npos) << m;  // "object T: TTreeView"
+    TStringStream textIn(withImages), binary;
+    ObjectTextToBinary(textIn, binary);
+    // The text form names the line of "object T: TTreeView", the binary
+    // form the offset of the tree's object.
+    for (const auto& [form, place] : {std::pair{withImages, std::string("(line 4)")},
+                                      std::pair{binary.DataString(), std::string("(offset ")}}) {
+      try {
+        Read(form);
+        ADD_FAILURE() << "read";
+      } catch (const EReadError& e) {
+        const std::string m = e.Message();
+        EXPECT_NE(m.find("Image index 3 is out of range (the list has 0 images)"),
+                  std::string::npos)
+            << m;
+        EXPECT_NE(m.find("F.T"), std::string::npos) << m;
+        EXPECT_NE(m.find(place), std::string::npos) << m;
+      }
     }
   }
   // Without an image list the indexes are only kept.

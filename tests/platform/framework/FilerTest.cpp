@@ -479,7 +479,8 @@ TEST_F(FilerTest, AFailingLoadedIsAReadErrorThatFreesTheForm) {
     ReadRootComponent(s, &owner);
     ADD_FAILURE();
   } catch (const EReadError& e) {
-    EXPECT_EQ(e.Message(), "Error reading F.Bad: no picture");
+    // Placed at the object of the component that refused.
+    EXPECT_EQ(e.Message(), "Error reading F.Bad: no picture (line 4)");
   }
   EXPECT_EQ(owner.ComponentCount(), 0);
   EXPECT_EQ(LoadedLog(), (std::vector<std::string>{"F", "A"}));
