@@ -90,8 +90,7 @@ void TStringGrid::Publish(TPublisher<TStringGrid>& p) {
       .Int("DefaultColWidth", &TStringGrid::DefaultColWidth, &TStringGrid::SetDefaultColWidth, 64)
       .Int("DefaultRowHeight", &TStringGrid::DefaultRowHeight, &TStringGrid::SetDefaultRowHeight,
            24)
-      .Bool("DefaultDrawing", &TStringGrid::DefaultDrawing, &TStringGrid::SetDefaultDrawing,
-            true);
+      .Bool("DefaultDrawing", &TStringGrid::DefaultDrawing, &TStringGrid::SetDefaultDrawing, true);
   PublishEnabled(p);
   p.Int("FixedColor", &TStringGrid::FixedColor, &TStringGrid::SetFixedColor, clBtnFace)
       .Type("TColor")
@@ -609,8 +608,8 @@ void TStringGrid::MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, i
     if (X >= cells.Right && Y < cells.Bottom && HasVertBar()) {
       TScrollBarLook bar{true, FTopRow - FFixedRows, VisibleRowCount(), FRowCount - FFixedRows};
       SetTopRow(FTopRow +
-                bar.HitPage(Rect(cells.Right, cells.Top, cells.Right + kScrollBarSize, cells.Bottom),
-                            at) *
+                bar.HitPage(
+                    Rect(cells.Right, cells.Top, cells.Right + kScrollBarSize, cells.Bottom), at) *
                     std::max(1, VisibleRowCount()));
     } else if (Y >= cells.Bottom && X < cells.Right && HasHorzBar()) {
       TScrollBarLook bar{false, FLeftCol - FFixedCols, VisibleColCount(), FColCount - FFixedCols};
@@ -754,10 +753,9 @@ void TStringGrid::Dispatch(TMessage& Message) {
 void TStringGrid::DrawCell(int ACol, int ARow, const TRect& Rect, TGridDrawState State) {
   if (FDefaultDrawing) {
     const bool fixed = State.Contains(gdFixed);
-    const bool selected =
-        State.Contains(gdSelected) && (!State.Contains(gdFocused) ||
-                                       FOptions.Contains(goDrawFocusSelected) ||
-                                       FOptions.Contains(goRowSelect));
+    const bool selected = State.Contains(gdSelected) &&
+                          (!State.Contains(gdFocused) || FOptions.Contains(goDrawFocusSelected) ||
+                           FOptions.Contains(goRowSelect));
     TColor text = Font()->Color();
     if (fixed) {
       TControlLook::Fill(FCanvas, Rect, FFixedColor);
@@ -899,8 +897,7 @@ void TStringGrid::DefineProperties(TFiler* Filer) {
   TWinControl::DefineProperties(Filer);
   Filer->DefineProperty(
       "ColWidths", [this](TReader& r) { ReadSizes(r, FColWidths, "column width"); },
-      [this](TWriter& w) { WriteSizes(w, FColWidths); },
-      SizesStored(FColWidths, FDefaultColWidth));
+      [this](TWriter& w) { WriteSizes(w, FColWidths); }, SizesStored(FColWidths, FDefaultColWidth));
   Filer->DefineProperty(
       "RowHeights", [this](TReader& r) { ReadSizes(r, FRowHeights, "row height"); },
       [this](TWriter& w) { WriteSizes(w, FRowHeights); },

@@ -73,8 +73,8 @@ enum TGridOption : uint8_t {
 };
 using TGridOptions = TSet<TGridOption>;
 extern const TEnumType GridOptionType;
-constexpr TGridOptions kDefaultGridOptions{goFixedVertLine, goFixedHorzLine, goVertLine,
-                                           goHorzLine, goRangeSelect};
+constexpr TGridOptions kDefaultGridOptions{goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine,
+                                           goRangeSelect};
 
 enum TGridDrawStateItem : uint8_t { gdSelected, gdFocused, gdFixed };
 using TGridDrawState = TSet<TGridDrawStateItem>;
@@ -92,8 +92,7 @@ class EInvalidGridOperation : public Exception {
 using TSelectCellEvent = TEvent<void(TObject* Sender, int ACol, int ARow, bool& CanSelect)>;
 using TDrawCellEvent =
     TEvent<void(TObject* Sender, int ACol, int ARow, TRect Rect, TGridDrawState State)>;
-using TSetEditEvent =
-    TEvent<void(TObject* Sender, int ACol, int ARow, const std::string& Value)>;
+using TSetEditEvent = TEvent<void(TObject* Sender, int ACol, int ARow, const std::string& Value)>;
 
 class TStringGrid : public TWinControl {
   VITREL_CLASS(TStringGrid, TWinControl)

@@ -266,8 +266,7 @@ void TTreeView::MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int
       } else if (FRowSelect || X >= ContentLeft(node) - 2) {
         SetSelected(node);
         // The second press of a double click expands or collapses.
-        if (Shift.Contains(ssDouble) && node == FSelected && node->HasChildren())
-          ToggleNode(node);
+        if (Shift.Contains(ssDouble) && node == FSelected && node->HasChildren()) ToggleNode(node);
       }
     }
   }
@@ -404,8 +403,7 @@ void TTreeView::PaintNode(TCanvas* Canvas, TTreeNode* Node, int32_t Y, bool Show
     const int32_t mx = button.Left + kButtonSize / 2, my = button.Top + kButtonSize / 2;
     TControlLook::Fill(Canvas, Rect(button.Left + 2, my, button.Right - 2, my + 1), clWindowText);
     if (!Node->Expanded())
-      TControlLook::Fill(Canvas, Rect(mx, button.Top + 2, mx + 1, button.Bottom - 2),
-                         clWindowText);
+      TControlLook::Fill(Canvas, Rect(mx, button.Top + 2, mx + 1, button.Bottom - 2), clWindowText);
   }
   const bool selected = Node == FSelected && ShowSelection;
   int32_t x = ContentLeft(Node);

@@ -46,7 +46,9 @@ class StringGridTest : public ControlsTest {
     grid->SetParent(form.get());
     return grid;
   }
-  static TPoint CellPoint(int c, int r) { return TPoint{10 + 2 + 65 * c + 20, 10 + 2 + 25 * r + 12}; }
+  static TPoint CellPoint(int c, int r) {
+    return TPoint{10 + 2 + 65 * c + 20, 10 + 2 + 25 * r + 12};
+  }
   void ClickCell(int c, int r, uint32_t modifiers = 0) {
     const TPoint p = CellPoint(c, r);
     desktop.Click(100 + p.X, 100 + p.Y, mbLeft, modifiers);
@@ -251,12 +253,12 @@ TEST_F(StringGridTest, KeysMoveTheCurrentCell) {
   grid->SetOptions(grid->Options() + TGridOptions{goTabs});
   grid->SetFocus();
   const GridKeyCase keys[] = {
-      {VK_RIGHT, 0, 2, 1},          {VK_DOWN, 0, 2, 2},          {VK_LEFT, 0, 1, 2},
-      {VK_LEFT, 0, 1, 2},           // the fixed column is not entered
-      {VK_END, 0, 4, 2},            {VK_HOME, 0, 1, 2},          {VK_END, imControl, 4, 19},
-      {VK_HOME, imControl, 1, 1},   {VK_NEXT, 0, 1, 5},          {VK_PRIOR, 0, 1, 1},
-      {VK_TAB, 0, 2, 1},            {VK_END, 0, 4, 1},           {VK_TAB, 0, 1, 2},
-      {VK_TAB, imShift, 4, 1},      {VK_UP, 0, 4, 1},
+      {VK_RIGHT, 0, 2, 1},        {VK_DOWN, 0, 2, 2}, {VK_LEFT, 0, 1, 2},
+      {VK_LEFT, 0, 1, 2},  // the fixed column is not entered
+      {VK_END, 0, 4, 2},          {VK_HOME, 0, 1, 2}, {VK_END, imControl, 4, 19},
+      {VK_HOME, imControl, 1, 1}, {VK_NEXT, 0, 1, 5}, {VK_PRIOR, 0, 1, 1},
+      {VK_TAB, 0, 2, 1},          {VK_END, 0, 4, 1},  {VK_TAB, 0, 1, 2},
+      {VK_TAB, imShift, 4, 1},    {VK_UP, 0, 4, 1},
   };
   for (const GridKeyCase& k : keys) {
     SCOPED_TRACE(::testing::Message() << k.Key << " " << k.Modifiers);
@@ -411,7 +413,7 @@ TEST_F(StringGridTest, TheWheelAndTheBarsScrollTheCellsButNotTheHeaders) {
   Pump();
   EXPECT_EQ(grid->TopRow(), 4);
   EXPECT_EQ(grid->CellRect(1, 4).Top, 2 + 25);  // right below the fixed row
-  EXPECT_EQ(grid->CellRect(0, 4).Left, 2);               // the fixed column stays
+  EXPECT_EQ(grid->CellRect(0, 4).Left, 2);      // the fixed column stays
   // A click on the horizontal bar's trough right of the thumb pages on.
   const int32_t barY = 10 + grid->Height() - 2 - 8;
   desktop.Click(100 + 10 + 200 - 2 - 16 - 4, 100 + barY);

@@ -314,8 +314,8 @@ TEST_F(TreeViewTest, AnImageIndexBeyondTheImagesIsAnErrorWithThePlaceOfTheTree) 
     const std::string before =
         "  object Images: TImageList\n  end\n";  // no images: 0 and up are out of range
     const std::string text = TreeForm("NodeData", b, before);
-    const std::string withImages = text.substr(0, text.find("    Indent")) + "    Images = Images\n" +
-                                   text.substr(text.find("    Indent"));
+    const std::string withImages = text.substr(0, text.find("    Indent")) +
+                                   "    Images = Images\n" + text.substr(text.find("    Indent"));
     TStringStream textIn(withImages), binary;
     ObjectTextToBinary(textIn, binary);
     // The text form names the line of "object T: TTreeView", the binary
@@ -410,18 +410,12 @@ TEST_F(TreeViewTest, KeysMoveTheSelectionAndExpandAndCollapse) {
   tree->SetFocus();
   const KeyCase keys[] = {
       {VK_DOWN, "A", "A; A1; A2;B; B1; B2;C;"},  // nothing selected: the first node
-      {VK_RIGHT, "A", "A+; A1; A2;B; B1; B2;C;"},
-      {VK_RIGHT, "A1", "A+; A1; A2;B; B1; B2;C;"},
-      {VK_DOWN, "A2", "A+; A1; A2;B; B1; B2;C;"},
-      {VK_DOWN, "B", "A+; A1; A2;B; B1; B2;C;"},
-      {VK_ADD, "B", "A+; A1; A2;B+; B1; B2;C;"},
-      {VK_END, "C", "A+; A1; A2;B+; B1; B2;C;"},
-      {VK_UP, "B2", "A+; A1; A2;B+; B1; B2;C;"},
-      {VK_LEFT, "B", "A+; A1; A2;B+; B1; B2;C;"},
-      {VK_LEFT, "B", "A+; A1; A2;B; B1; B2;C;"},
-      {VK_HOME, "A", "A+; A1; A2;B; B1; B2;C;"},
-      {VK_SUBTRACT, "A", "A; A1; A2;B; B1; B2;C;"},
-      {VK_MULTIPLY, "A", "A+; A1; A2;B; B1; B2;C;"},
+      {VK_RIGHT, "A", "A+; A1; A2;B; B1; B2;C;"},   {VK_RIGHT, "A1", "A+; A1; A2;B; B1; B2;C;"},
+      {VK_DOWN, "A2", "A+; A1; A2;B; B1; B2;C;"},   {VK_DOWN, "B", "A+; A1; A2;B; B1; B2;C;"},
+      {VK_ADD, "B", "A+; A1; A2;B+; B1; B2;C;"},    {VK_END, "C", "A+; A1; A2;B+; B1; B2;C;"},
+      {VK_UP, "B2", "A+; A1; A2;B+; B1; B2;C;"},    {VK_LEFT, "B", "A+; A1; A2;B+; B1; B2;C;"},
+      {VK_LEFT, "B", "A+; A1; A2;B; B1; B2;C;"},    {VK_HOME, "A", "A+; A1; A2;B; B1; B2;C;"},
+      {VK_SUBTRACT, "A", "A; A1; A2;B; B1; B2;C;"}, {VK_MULTIPLY, "A", "A+; A1; A2;B; B1; B2;C;"},
   };
   for (const KeyCase& k : keys) {
     SCOPED_TRACE(k.Key);
