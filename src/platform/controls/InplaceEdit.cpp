@@ -1,41 +1,39 @@
 #include "platform/controls/InplaceEdit.h"
 
-#include "platform/controls/StringGrid.h"
 #include "platform/windows/Keyboard.h"
 
 namespace vitrel {
 
-TInplaceEdit::TInplaceEdit(TStringGrid* Grid) : TEdit(Grid), FGrid(Grid) {
+TInplaceEdit::TInplaceEdit(TWinControl* Owner, TInplaceEditHost* Host) : TEdit(Owner), FHost(Host) {
   SetBorderStyle(bsNone);
   SetTabStop(false);
   SetVisible(false);
+  SetParent(Owner);
 }
 
 LRESULT TInplaceEdit::WantKeys() {
   return TEdit::WantKeys() | DLGC_WANTARROWS | DLGC_WANTALLKEYS |
-         (FGrid->Options().Contains(goTabs) ? DLGC_WANTTAB : 0);
+         (FHost->EditorWantsTab() ? DLGC_WANTTAB : 0);
 }
 
 void TInplaceEdit::KeyDown(WORD& Key, TShiftState Shift) {
   switch (Key) {
     case VK_RETURN:
     case VK_ESCAPE:
-      FGrid->HideEditor(Key == VK_RETURN);
+      FHost->EditorDone(Key == VK_RETURN, true);
       Key = 0;
       return;
     case VK_UP:
     case VK_DOWN:
     case VK_PRIOR:
     case VK_NEXT:
-    case VK_TAB: {
-      if (Key == VK_TAB && !FGrid->Options().Contains(goTabs)) break;
-      // The grid moves on with what was typed kept.
-      WORD key = Key;
-      Key = 0;
-      FGrid->HideEditor(true);
-      FGrid->KeyDown(key, Shift);
-      return;
-    }
+    case VK_TAB:
+      if (Key == VK_TAB && !FHost->EditorWantsTab()) break;
+      if (FHost->EditorKey(Key, Shift)) {
+        Key = 0;
+        return;
+      }
+      break;
     default:
       break;
   }
@@ -44,7 +42,7 @@ void TInplaceEdit::KeyDown(WORD& Key, TShiftState Shift) {
 
 void TInplaceEdit::DoExit() {
   TEdit::DoExit();
-  if (Visible()) FGrid->HideEditor(true, false);
+  if (Visible()) FHost->EditorDone(true, false);
 }
 
 }  // namespace vitrel

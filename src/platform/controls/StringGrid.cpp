@@ -569,8 +569,7 @@ void TStringGrid::ShowEditor(const std::string* Typed) {
   if (!FOptions.Contains(goEditing)) return;
   MakeVisible(FCol, FRow);
   if (!FEditor) {
-    FEditor = new TInplaceEdit(this);
-    FEditor->SetParent(this);
+    FEditor = new TInplaceEdit(this, this);
   }
   FEditor->SetFont(Font());
   FEditor->SetText(Typed ? *Typed : Cells(FCol, FRow));
@@ -582,6 +581,13 @@ void TStringGrid::ShowEditor(const std::string* Typed) {
     FEditor->SetSelStart(static_cast<int32_t>(Utf8ToUtf16(*Typed).size()));
   else
     FEditor->SelectAll();
+}
+
+bool TStringGrid::EditorKey(WORD Key, TShiftState Shift) {
+  // The grid moves on with what was typed kept.
+  HideEditor(true);
+  KeyDown(Key, Shift);
+  return true;
 }
 
 void TStringGrid::HideEditor(bool Keep, bool Refocus) {

@@ -22,13 +22,13 @@
 #include <vector>
 
 #include "platform/controls/BorderStyle.h"
+#include "platform/controls/InplaceEdit.h"
 #include "platform/controls/Memo.h"
 #include "platform/controls/WinControl.h"
 #include "platform/framework/Strings.h"
 
 namespace vitrel {
 
-class TInplaceEdit;
 class TReader;
 class TWriter;
 class TGridStrings;
@@ -94,7 +94,7 @@ using TDrawCellEvent =
     TEvent<void(TObject* Sender, int ACol, int ARow, TRect Rect, TGridDrawState State)>;
 using TSetEditEvent = TEvent<void(TObject* Sender, int ACol, int ARow, const std::string& Value)>;
 
-class TStringGrid : public TWinControl {
+class TStringGrid : public TWinControl, private TInplaceEditHost {
   VITREL_CLASS(TStringGrid, TWinControl)
 
   explicit TStringGrid(TComponent* AOwner);
@@ -198,7 +198,9 @@ class TStringGrid : public TWinControl {
   virtual void DrawCell(int ACol, int ARow, const TRect& Rect, TGridDrawState State);
 
  private:
-  friend class TInplaceEdit;
+  void EditorDone(bool Keep, bool Refocus) override { HideEditor(Keep, Refocus); }
+  bool EditorKey(WORD Key, TShiftState Shift) override;
+  bool EditorWantsTab() const override { return FOptions.Contains(goTabs); }
   template <class V>
   void Change(V& Field, V Value) {
     if (Field == Value) return;

@@ -184,6 +184,14 @@ void TTreeNode::MakeVisible() {
   TreeView()->MakeVisible(this);
 }
 
+bool TTreeNode::EditText() {
+  return TreeView()->StartEdit(this);
+}
+
+void TTreeNode::EndEdit(bool Cancel) {
+  if (TreeView()->EditingNode() == this) TreeView()->EditorDone(!Cancel, true);
+}
+
 void TTreeNode::Delete() {
   FOwner->Delete(this);
 }

@@ -78,6 +78,10 @@ class TTreeNode : public TPersistent {
   void SetSelected(bool Value);
   bool Focused() const;
   void MakeVisible();
+  // Opens the tree's editor on the text; false when ReadOnly or OnEditing
+  // refuses. EndEdit closes it, keeping the text unless Cancel.
+  bool EditText();
+  void EndEdit(bool Cancel);
   // Frees the node and its children.
   void Delete();
   void DeleteChildren();

@@ -27,7 +27,12 @@ TTreeView::TTreeView(TComponent* AOwner)
 }
 
 TTreeView::~TTreeView() {
-  // The nodes go first; nothing is selected while they do.
+  // The editor and the nodes go while the tree is whole; nothing is edited
+  // or selected while they do.
+  TInplaceEdit* editor = FEditor;
+  FEditor = nullptr;
+  FEditing = nullptr;
+  delete editor;
   FItems->BeginUpdate();
   FItems->Clear();
   FSelected = nullptr;
@@ -64,6 +69,10 @@ void TTreeView::Publish(TPublisher<TTreeView>& p) {
       .Event("OnCollapsing", &TTreeView::OnCollapsing)
       .Type("TTVCollapsingEvent")
       .Event("OnDblClick", &TControl::OnDblClick)
+      .Event("OnEdited", &TTreeView::OnEdited)
+      .Type("TTVEditedEvent")
+      .Event("OnEditing", &TTreeView::OnEditing)
+      .Type("TTVEditingEvent")
       .Event("OnExpanded", &TTreeView::OnExpanded)
       .Type("TTVExpandedEvent")
       .Event("OnExpanding", &TTreeView::OnExpanding)
@@ -147,6 +156,7 @@ bool TTreeView::CanCollapse(TTreeNode* Node) {
 }
 
 void TTreeView::DidCollapse(TTreeNode* Node) {
+  if (FEditing && FEditing->HasAsParent(Node)) EditorDone(true, true);
   // A selection hidden by the collapse moves up to the node collapsed.
   if (FSelected && FSelected->HasAsParent(Node)) SetSelected(Node);
   Scroll(0);
@@ -160,6 +170,52 @@ void TTreeView::NodesChanged() {
 
 void TTreeView::NodeRemoving(TTreeNode* Node) {
   if (FSelected == Node) FSelected = nullptr;
+  if (FEditing == Node) {
+    FEditing = nullptr;
+    if (IsEditing()) EditorDone(false, true);
+  }
+}
+
+bool TTreeView::IsEditing() const {
+  return FEditor && FEditor->Visible();
+}
+
+bool TTreeView::StartEdit(TTreeNode* Node) {
+  if (FReadOnly || !Node || Node->TreeView() != this || FEnding) return false;
+  if (IsEditing()) EditorDone(true, false);
+  bool allow = true;
+  OnEditing(this, Node, allow);
+  if (!allow) return false;
+  Node->MakeVisible();
+  const int row = RowOf(Node);
+  if (row < FTopIndex || row >= FTopIndex + VisibleRows()) return false;
+  if (!FEditor) FEditor = new TInplaceEdit(this, this);
+  int32_t x = ContentLeft(Node);
+  if (FImages) x += FImages->Width() + 2;
+  const TRect rows = RowsRect();
+  FEditor->SetBounds(x, rows.Top + (row - FTopIndex) * RowHeight(), std::max(8, rows.Right - x),
+                     RowHeight());
+  FEditor->SetFont(Font());
+  FEditor->SetText(Node->Text());
+  FEditing = Node;
+  FEditor->SetVisible(true);
+  if (CanFocus()) FEditor->SetFocus();
+  FEditor->SelectAll();
+  return true;
+}
+
+void TTreeView::EditorDone(bool Keep, bool Refocus) {
+  if (!IsEditing() || FEnding) return;
+  FEnding = true;
+  std::string text = FEditor->Text();
+  if (Refocus && FEditor->Focused()) SetFocus();
+  FEditor->SetVisible(false);
+  FEnding = false;
+  TTreeNode* node = FEditing;
+  FEditing = nullptr;
+  if (!Keep || !node) return;
+  OnEdited(this, node, text);
+  node->SetText(text);
 }
 
 int32_t TTreeView::RowHeight() const {
@@ -189,6 +245,8 @@ void TTreeView::Scroll(int Rows) {
   const int last = std::max(0, RowCount() - VisibleRows());
   const int top = std::clamp(FTopIndex + Rows, 0, last);
   if (top == FTopIndex) return;
+  // The editor stays with its row only while nothing moves.
+  EditorDone(true, true);
   FTopIndex = top;
   Invalidate();
 }
@@ -284,6 +342,9 @@ void TTreeView::KeyDown(WORD& Key, TShiftState Shift) {
   TTreeNode* node = FSelected;
   TTreeNode* target = nullptr;
   switch (Key) {
+    case VK_F1 + 1:  // F2
+      if (node) node->EditText();
+      break;
     case VK_UP:
       target = node ? node->GetPrevVisible() : first;
       break;

@@ -7,6 +7,9 @@
 // expand and collapse, * expands all below, Home and End go to the first
 // and the last row. A double click expands or collapses. OnChanging may
 // refuse a new selection, OnExpanding and OnCollapsing a change of a node.
+// Unless ReadOnly, F2 (or EditText) opens an editor on the selected node's
+// text: OnEditing may refuse it, Enter keeps the text (through OnEdited,
+// which may change it), Escape takes it back.
 // With HideSelection the selection is not shown while the view is not
 // focused.
 #pragma once
@@ -14,6 +17,7 @@
 #include <memory>
 
 #include "platform/controls/BorderStyle.h"
+#include "platform/controls/InplaceEdit.h"
 #include "platform/controls/TreeNodes.h"
 #include "platform/controls/WinControl.h"
 
@@ -26,8 +30,10 @@ using TTVChangedEvent = TEvent<void(TObject* Sender, TTreeNode* Node)>;
 using TTVExpandingEvent = TEvent<void(TObject* Sender, TTreeNode* Node, bool& AllowExpansion)>;
 using TTVExpandedEvent = TEvent<void(TObject* Sender, TTreeNode* Node)>;
 using TTVCollapsingEvent = TEvent<void(TObject* Sender, TTreeNode* Node, bool& AllowCollapse)>;
+using TTVEditingEvent = TEvent<void(TObject* Sender, TTreeNode* Node, bool& AllowEdit)>;
+using TTVEditedEvent = TEvent<void(TObject* Sender, TTreeNode* Node, std::string& S)>;
 
-class TTreeView : public TWinControl {
+class TTreeView : public TWinControl, private TInplaceEditHost {
   VITREL_CLASS(TTreeView, TWinControl)
 
   explicit TTreeView(TComponent* AOwner);
@@ -66,6 +72,10 @@ class TTreeView : public TWinControl {
   void SetSelected(TTreeNode* Value);
   void FullExpand();
   void FullCollapse();
+  // The node whose text is being edited, or null.
+  bool IsEditing() const;
+  TTreeNode* EditingNode() const { return IsEditing() ? FEditing : nullptr; }
+  TInplaceEdit* InplaceEditor() const { return FEditor; }
 
   // The first row shown.
   int TopIndex() const { return FTopIndex; }
@@ -87,6 +97,8 @@ class TTreeView : public TWinControl {
   TTVExpandedEvent OnExpanded;
   TTVCollapsingEvent OnCollapsing;
   TTVExpandedEvent OnCollapsed;
+  TTVEditingEvent OnEditing;
+  TTVEditedEvent OnEdited;
 
   void Dispatch(TMessage& Message) override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
@@ -125,6 +137,10 @@ class TTreeView : public TWinControl {
   int32_t LevelLeft(int Level) const;
   void PaintNode(TCanvas* Canvas, TTreeNode* Node, int32_t Y, bool ShowSelection);
   void CheckImageIndexes(const TTreeNode* Node) const;
+  bool StartEdit(TTreeNode* Node);
+  void EditorDone(bool Keep, bool Refocus) override;
+  bool EditorKey(WORD, TShiftState) override { return false; }
+  bool EditorWantsTab() const override { return false; }
 
   std::unique_ptr<TTreeNodes> FItems;
   TCustomImageList* FImages = nullptr;
@@ -140,6 +156,9 @@ class TTreeView : public TWinControl {
   int32_t FIndent = 19;
   TBorderStyle FBorderStyle = bsSingle;
   int FTopIndex = 0;
+  TInplaceEdit* FEditor = nullptr;
+  TTreeNode* FEditing = nullptr;
+  bool FEnding = false;  // the editor is closing
 };
 
 }  // namespace vitrel

@@ -433,6 +433,54 @@ TEST_F(TreeViewTest, KeysMoveTheSelectionAndExpandAndCollapse) {
   EXPECT_TRUE(tree->Selected()->Expanded());
 }
 
+TEST_F(TreeViewTest, F2EditsTheSelectedTextUnlessReadOnlyOrRefused) {
+  TTreeView* tree = Tree();
+  Fill(tree);
+  TTreeNode* b = tree->Items()->Item(3);
+  tree->SetSelected(b);
+  tree->SetFocus();
+  std::vector<std::string> log;
+  bool refuse = false;
+  tree->OnEditing = [&](TObject*, TTreeNode* n, bool& allow) {
+    log.push_back("editing " + n->Text());
+    allow = !refuse;
+  };
+  tree->OnEdited = [&](TObject*, TTreeNode* n, std::string& s) {
+    log.push_back("edited " + n->Text() + " to " + s);
+    s += "!";
+  };
+  Key(VK_F1 + 1);
+  ASSERT_TRUE(tree->IsEditing());
+  EXPECT_EQ(tree->EditingNode(), b);
+  EXPECT_EQ(tree->InplaceEditor()->Top(), 2 + tree->RowHeight());  // over B's row
+  desktop.Type("Bee");  // replaces the text, all selected
+  Key(VK_RETURN);
+  EXPECT_FALSE(tree->IsEditing());
+  EXPECT_EQ(b->Text(), "Bee!");
+  EXPECT_TRUE(tree->Focused());
+  // Escape takes the text back.
+  Key(VK_F1 + 1);
+  desktop.Type("zzz");
+  Key(VK_ESCAPE);
+  EXPECT_EQ(b->Text(), "Bee!");
+  // Refused, or read-only: no editor.
+  refuse = true;
+  Key(VK_F1 + 1);
+  EXPECT_FALSE(tree->IsEditing());
+  refuse = false;
+  tree->SetReadOnly(true);
+  Key(VK_F1 + 1);
+  EXPECT_FALSE(tree->IsEditing());
+  EXPECT_EQ(log, (std::vector<std::string>{"editing B", "edited B to Bee", "editing Bee!",
+                                           "editing Bee!"}));
+  // A node deleted while edited takes its editor with it.
+  tree->SetReadOnly(false);
+  ASSERT_TRUE(b->EditText());
+  b->Delete();
+  EXPECT_FALSE(tree->IsEditing());
+  EXPECT_EQ(tree->EditingNode(), nullptr);
+}
+
 TEST_F(TreeViewTest, ThePaintedRowsShowButtonsLinesAndTheSelection) {
   TTreeView* tree = Tree();
   Fill(tree);
