@@ -12,6 +12,14 @@
 
 namespace vitrel {
 
+const TEnumType TreeViewOptionType{
+    "TTreeViewOption",
+    {"tvoAllowMultiselect", "tvoAutoExpand", "tvoAutoInsertMark", "tvoAutoItemHeight",
+     "tvoHideSelection", "tvoHotTrack", "tvoKeepCollapsedNodes", "tvoReadOnly",
+     "tvoRightClickSelect", "tvoRowSelect", "tvoShowButtons", "tvoShowLines", "tvoShowRoot",
+     "tvoShowSeparators", "tvoToolTips", "tvoNoDoubleClickExpand", "tvoThemedDraw",
+     "tvoEmptySpaceUnselect"}};
+
 namespace {
 
 constexpr int32_t kButtonSize = 9;
@@ -41,23 +49,32 @@ TTreeView::~TTreeView() {
 void TTreeView::Publish(TPublisher<TTreeView>& p) {
   PublishLayout(p);
   p.Bool("AutoExpand", &TTreeView::AutoExpand, &TTreeView::SetAutoExpand, false)
+      .Stored(&TTreeView::AreSwitchesStored)
       .Enum("BorderStyle", &TTreeView::BorderStyle, &TTreeView::SetBorderStyle, BorderStyleType,
             bsSingle);
   PublishColor(p, clWindow);
   PublishEnabled(p);
   PublishFont(p);
+  p.Int("DefaultItemHeight", &TTreeView::DefaultItemHeight, &TTreeView::SetDefaultItemHeight, 0);
   p.Bool("HideSelection", &TTreeView::HideSelection, &TTreeView::SetHideSelection, true)
+      .Stored(&TTreeView::AreSwitchesStored)
       .Component("Images", &TTreeView::Images, &TTreeView::SetImages)
       .Int("Indent", &TTreeView::Indent, &TTreeView::SetIndent);
   PublishParentColor(p);
   PublishPopupMenu(p);
   p.Bool("ReadOnly", &TTreeView::ReadOnly, &TTreeView::SetReadOnly, false)
+      .Stored(&TTreeView::AreSwitchesStored)
       .Bool("RowSelect", &TTreeView::RowSelect, &TTreeView::SetRowSelect, false)
+      .Stored(&TTreeView::AreSwitchesStored)
       .Bool("ShowButtons", &TTreeView::ShowButtons, &TTreeView::SetShowButtons, true)
+      .Stored(&TTreeView::AreSwitchesStored)
       .Bool("ShowLines", &TTreeView::ShowLines, &TTreeView::SetShowLines, true)
-      .Bool("ShowRoot", &TTreeView::ShowRoot, &TTreeView::SetShowRoot, true);
+      .Stored(&TTreeView::AreSwitchesStored)
+      .Bool("ShowRoot", &TTreeView::ShowRoot, &TTreeView::SetShowRoot, true)
+      .Stored(&TTreeView::AreSwitchesStored);
   PublishTabs(p, true);
-  p.Bool("ToolTips", &TTreeView::ToolTips, &TTreeView::SetToolTips, true);
+  p.Bool("ToolTips", &TTreeView::ToolTips, &TTreeView::SetToolTips, true)
+      .Stored(&TTreeView::AreSwitchesStored);
   PublishVisible(p);
   p.Event("OnChange", &TTreeView::OnChange)
       .Type("TTVChangedEvent")
@@ -80,7 +97,10 @@ void TTreeView::Publish(TPublisher<TTreeView>& p) {
   PublishKeyEvents(p);
   PublishMouseEvents(p);
   // After everything else, so that the nodes are read last.
-  p.Object("Items", &TTreeView::Items, &TTreeView::SetItems);
+  p.Set("Options", &TTreeView::Options, &TTreeView::SetOptions, TreeViewOptionType,
+        "TTreeViewOptions")
+      .Stored(&TTreeView::IsOptionsStored)
+      .Object("Items", &TTreeView::Items, &TTreeView::SetItems);
 }
 
 void TTreeView::SetImages(TCustomImageList* Value) {
@@ -96,6 +116,36 @@ void TTreeView::Notification(TComponent* AComponent, TOperation Operation) {
     FImages = nullptr;
     Invalidate();
   }
+}
+
+std::span<const TTreeView::TSwitch> TTreeView::Switches() {
+  static const TSwitch switches[] = {
+      {tvoAutoExpand, &TTreeView::FAutoExpand},   {tvoHideSelection, &TTreeView::FHideSelection},
+      {tvoReadOnly, &TTreeView::FReadOnly},       {tvoRowSelect, &TTreeView::FRowSelect},
+      {tvoShowButtons, &TTreeView::FShowButtons}, {tvoShowLines, &TTreeView::FShowLines},
+      {tvoShowRoot, &TTreeView::FShowRoot},       {tvoToolTips, &TTreeView::FToolTips}};
+  return switches;
+}
+
+TTreeViewOptions TTreeView::Options() const {
+  TTreeViewOptions o = FOtherOptions;
+  for (const TSwitch& s : Switches())
+    if (this->*s.Field) o += s.Option;
+  return o;
+}
+
+void TTreeView::SetOptions(TTreeViewOptions Value) {
+  if (ComponentState().Contains(csReading)) FOptionsRead = true;
+  FOtherOptions = Value;
+  for (const TSwitch& s : Switches()) {
+    this->*s.Field = Value.Contains(s.Option);
+    FOtherOptions -= s.Option;
+  }
+  Invalidate();
+}
+
+void TTreeView::SetDefaultItemHeight(int32_t Value) {
+  Change(FDefaultItemHeight, std::clamp(Value, 0, 1000));
 }
 
 void TTreeView::SetIndent(int32_t Value) {
@@ -219,6 +269,7 @@ void TTreeView::EditorDone(bool Keep, bool Refocus) {
 }
 
 int32_t TTreeView::RowHeight() const {
+  if (FDefaultItemHeight > 0) return FDefaultItemHeight;
   int32_t h = 17;
   if (FImages) h = std::max(h, FImages->Height() + 1);
   return h;

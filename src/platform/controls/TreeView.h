@@ -15,6 +15,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 
 #include "platform/controls/BorderStyle.h"
 #include "platform/controls/InplaceEdit.h"
@@ -24,6 +25,30 @@
 namespace vitrel {
 
 class TCustomImageList;
+
+// The other dialect stores the tree's switches as one set, Options.
+enum TTreeViewOption : uint8_t {
+  tvoAllowMultiselect,
+  tvoAutoExpand,
+  tvoAutoInsertMark,
+  tvoAutoItemHeight,
+  tvoHideSelection,
+  tvoHotTrack,
+  tvoKeepCollapsedNodes,
+  tvoReadOnly,
+  tvoRightClickSelect,
+  tvoRowSelect,
+  tvoShowButtons,
+  tvoShowLines,
+  tvoShowRoot,
+  tvoShowSeparators,
+  tvoToolTips,
+  tvoNoDoubleClickExpand,
+  tvoThemedDraw,
+  tvoEmptySpaceUnselect,
+};
+using TTreeViewOptions = TSet<TTreeViewOption>;
+extern const TEnumType TreeViewOptionType;
 
 using TTVChangingEvent = TEvent<void(TObject* Sender, TTreeNode* Node, bool& AllowChange)>;
 using TTVChangedEvent = TEvent<void(TObject* Sender, TTreeNode* Node)>;
@@ -65,6 +90,14 @@ class TTreeView : public TWinControl, private TInplaceEditHost {
   void SetIndent(int32_t Value);
   TBorderStyle BorderStyle() const { return FBorderStyle; }
   void SetBorderStyle(TBorderStyle Value) { Change(FBorderStyle, Value); }
+  // The switches above as one set, with the other dialect's further ones
+  // kept as they are. A form file that holds Options stores the switches
+  // there and not one by one.
+  TTreeViewOptions Options() const;
+  void SetOptions(TTreeViewOptions Value);
+  // The row height the other dialect stores (0: from the images).
+  int32_t DefaultItemHeight() const { return FDefaultItemHeight; }
+  void SetDefaultItemHeight(int32_t Value);
 
   // The selected node, or null. Setting it asks OnChanging, which may
   // refuse, and tells OnChange.
@@ -137,6 +170,14 @@ class TTreeView : public TWinControl, private TInplaceEditHost {
   int32_t LevelLeft(int Level) const;
   void PaintNode(TCanvas* Canvas, TTreeNode* Node, int32_t Y, bool ShowSelection);
   void CheckImageIndexes(const TTreeNode* Node) const;
+  // The options that are this tree's own switches.
+  struct TSwitch {
+    TTreeViewOption Option;
+    bool TTreeView::*Field;
+  };
+  static std::span<const TSwitch> Switches();
+  bool AreSwitchesStored() const { return !FOptionsRead; }
+  bool IsOptionsStored() const { return FOptionsRead; }
   bool StartEdit(TTreeNode* Node);
   void EditorDone(bool Keep, bool Refocus) override;
   bool EditorKey(WORD, TShiftState) override { return false; }
@@ -156,6 +197,9 @@ class TTreeView : public TWinControl, private TInplaceEditHost {
   int32_t FIndent = 19;
   TBorderStyle FBorderStyle = bsSingle;
   int FTopIndex = 0;
+  TTreeViewOptions FOtherOptions;  // those this tree keeps but does not use
+  bool FOptionsRead = false;
+  int32_t FDefaultItemHeight = 0;
   TInplaceEdit* FEditor = nullptr;
   TTreeNode* FEditing = nullptr;
   bool FEnding = false;  // the editor is closing

@@ -192,6 +192,35 @@ TEST_F(TreeViewTest, NodesOfEveryStoredFormReadAndWriteBackTheSameBytes) {
   }
 }
 
+TEST_F(TreeViewTest, TheOtherDialectsOptionsSetTheSwitchesAndAreWrittenBackInstead) {
+  Bytes b;
+  b.I32(-7).U16(2).I32(1);
+  Lcl(b, "one", -1, 0, false);
+  const std::string options =
+      "    DefaultItemHeight = 18\n"
+      "    Indent = 19\n"
+      "    TabOrder = 0\n"
+      "    Options = [tvoAutoItemHeight, tvoHideSelection, tvoKeepCollapsedNodes, tvoReadOnly, "
+      "tvoShowButtons, tvoShowRoot, tvoToolTips, tvoThemedDraw]\n";
+  const std::string plain = "    Indent = 19\n    TabOrder = 0\n";
+  std::string text = TreeForm("Data", b);
+  text.replace(text.find(plain), plain.size(), options);
+  std::unique_ptr<TForm> f = Read(text);
+  ASSERT_TRUE(f);
+  auto* tree = dynamic_cast<TTreeView*>(f->FindComponent("T"));
+  EXPECT_TRUE(tree->ReadOnly());
+  EXPECT_FALSE(tree->ShowLines());
+  EXPECT_TRUE(tree->ShowRoot());
+  EXPECT_TRUE(tree->HideSelection());
+  EXPECT_EQ(tree->RowHeight(), 18);
+  const std::string written = Write(f.get());
+  EXPECT_NE(written.find(options), std::string::npos) << written;
+  EXPECT_EQ(written.find("    ShowLines"), std::string::npos) << written;
+  // A switch changed in code shows in the set written.
+  tree->SetShowLines(true);
+  EXPECT_NE(Write(f.get()).find("tvoShowButtons, tvoShowLines, tvoShowRoot"), std::string::npos);
+}
+
 TEST_F(TreeViewTest, TheValuesOfANodeReadAreTheOnesItUses) {
   const StoredCase c = StoredCases()[0];
   std::unique_ptr<TForm> f = Read(TreeForm(c.Property, c.Data));
