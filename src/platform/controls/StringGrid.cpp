@@ -349,14 +349,14 @@ bool TStringGrid::MoveTo(int ACol, int ARow, bool Extend) {
 
 // Geometry
 
-int32_t TStringGrid::FixedWidth() const {
-  int32_t w = 0;
+int64_t TStringGrid::FixedWidth() const {
+  int64_t w = 0;
   for (int c = 0; c < FFixedCols; ++c) w += FColWidths[size_t(c)] + FGridLineWidth;
   return w;
 }
 
-int32_t TStringGrid::FixedHeight() const {
-  int32_t h = 0;
+int64_t TStringGrid::FixedHeight() const {
+  int64_t h = 0;
   for (int r = 0; r < FFixedRows; ++r) h += FRowHeights[size_t(r)] + FGridLineWidth;
   return h;
 }
@@ -437,7 +437,7 @@ void TStringGrid::SetTopRow(int Value) {
 
 int TStringGrid::VisibleColCount() const {
   const TRect cells = CellsRect();
-  int32_t x = cells.Left + FixedWidth();
+  int64_t x = cells.Left + FixedWidth();
   int n = 0;
   for (int c = FLeftCol; c < FColCount; ++c, ++n) {
     x += FColWidths[size_t(c)];
@@ -449,7 +449,7 @@ int TStringGrid::VisibleColCount() const {
 
 int TStringGrid::VisibleRowCount() const {
   const TRect cells = CellsRect();
-  int32_t y = cells.Top + FixedHeight();
+  int64_t y = cells.Top + FixedHeight();
   int n = 0;
   for (int r = FTopRow; r < FRowCount; ++r, ++n) {
     y += FRowHeights[size_t(r)];

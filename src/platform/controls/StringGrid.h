@@ -212,8 +212,9 @@ class TStringGrid : public TWinControl, private TInplaceEditHost {
   TRect CellsRect() const;
   bool HasVertBar() const;
   bool HasHorzBar() const;
-  int32_t FixedWidth() const;
-  int32_t FixedHeight() const;
+  // In 64 bits: many wide fixed lines reach past 32.
+  int64_t FixedWidth() const;
+  int64_t FixedHeight() const;
   int LastLeftCol() const;
   int LastTopRow() const;
   // Moves the current cell as the user does: OnSelectCell first, the
