@@ -4,6 +4,7 @@
 #include "platform/framework/PropInfo.h"
 #include "platform/graphics/canvas/Bitmap.h"
 #include "platform/graphics/canvas/Canvas.h"
+#include "platform/windows/NativeControls.h"
 
 namespace vitrel {
 
@@ -93,6 +94,11 @@ void TBitBtn::Click() {
     }
   }
   TButton::Click();
+}
+
+void TBitBtn::CreateParams(TCreateParams& Params) {
+  TButton::CreateParams(Params);
+  Params.Style |= BS_OWNERDRAW;
 }
 
 void TBitBtn::PaintWindow(TCanvas* Canvas) {

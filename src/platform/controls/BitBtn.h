@@ -51,6 +51,8 @@ class TBitBtn : public TButton {
   void Click() override;
 
  protected:
+  // Drawn by itself, glyph and all.
+  void CreateParams(TCreateParams& Params) override;
   void PaintWindow(TCanvas* Canvas) override;
 
  private:

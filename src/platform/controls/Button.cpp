@@ -4,6 +4,7 @@
 #include "platform/framework/PropInfo.h"
 #include "platform/graphics/canvas/Canvas.h"
 #include "platform/windows/Keyboard.h"
+#include "platform/windows/NativeControls.h"
 
 namespace vitrel {
 
@@ -75,6 +76,17 @@ void TButton::Dispatch(TMessage& Message) {
       TButtonControl::Dispatch(Message);
       break;
   }
+}
+
+void TButton::CreateParams(TCreateParams& Params) {
+  TButtonControl::CreateParams(Params);
+  CreateSubClass(Params, WC_BUTTON);
+  Params.Style |= BS_PUSHBUTTON;
+}
+
+void TButton::NativeState(TNativeControlState& State) {
+  TButtonControl::NativeState(State);
+  State.Default = FActive;
 }
 
 void TButton::PaintWindow(TCanvas* Canvas) {

@@ -32,6 +32,8 @@ class TButton : public TButtonControl {
   void Dispatch(TMessage& Message) override;
 
  protected:
+  void CreateParams(TCreateParams& Params) override;
+  void NativeState(TNativeControlState& State) override;
   void PaintWindow(TCanvas* Canvas) override;
 
  private:

@@ -53,6 +53,13 @@ void TButtonControl::KeyUp(WORD& Key, TShiftState Shift) {
   }
 }
 
+void TButtonControl::NativeAction(const TNativeAction& Action) {
+  if (Action.Kind == naClicked)
+    Click();
+  else
+    TWinControl::NativeAction(Action);
+}
+
 void TButtonControl::DoExit() {
   FSpaceDown = false;
   SetDown(false);

@@ -25,6 +25,8 @@ class TButtonControl : public TWinControl {
   void KeyDown(WORD& Key, TShiftState Shift) override;
   void KeyUp(WORD& Key, TShiftState Shift) override;
   void DoExit() override;
+  // A native button clicked by the user clicks the control.
+  void NativeAction(const TNativeAction& Action) override;
   void SetDown(bool Value);
 
  private:

@@ -4,6 +4,7 @@
 #include "platform/framework/PropInfo.h"
 #include "platform/graphics/canvas/Canvas.h"
 #include "platform/graphics/canvas/Font.h"
+#include "platform/windows/NativeControls.h"
 
 namespace vitrel {
 
@@ -45,6 +46,12 @@ void TCheckBox::Publish(TPublisher<TCheckBox>& p) {
   PublishMouseEvents(p);
 }
 
+void TCheckBox::SetAllowGrayed(bool Value) {
+  if (FAllowGrayed == Value) return;
+  FAllowGrayed = Value;
+  Invalidate();
+}
+
 void TCheckBox::SetAlignment(TAlignment Value) {
   if (Value == taCenter) Value = taRightJustify;
   if (FAlignment == Value) return;
@@ -75,6 +82,19 @@ void TCheckBox::Click() {
   }
   FToggling = false;
   TButtonControl::Click();
+}
+
+void TCheckBox::CreateParams(TCreateParams& Params) {
+  TButtonControl::CreateParams(Params);
+  CreateSubClass(Params, WC_BUTTON);
+  Params.Style |= BS_AUTOCHECKBOX;
+}
+
+void TCheckBox::NativeState(TNativeControlState& State) {
+  TButtonControl::NativeState(State);
+  State.Checked = FState == cbChecked ? ncChecked : (FState == cbGrayed ? ncGrayed : ncUnchecked);
+  State.AllowGrayed = FAllowGrayed;
+  State.TextOnLeft = FAlignment == taLeftJustify;
 }
 
 void TCheckBox::PaintWindow(TCanvas* Canvas) {

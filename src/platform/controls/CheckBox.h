@@ -24,13 +24,15 @@ class TCheckBox : public TButtonControl {
   // Runs OnClick, as a click does.
   void SetState(TCheckBoxState Value);
   bool AllowGrayed() const { return FAllowGrayed; }
-  void SetAllowGrayed(bool Value) { FAllowGrayed = Value; }
+  void SetAllowGrayed(bool Value);
   TAlignment Alignment() const { return FAlignment; }
   void SetAlignment(TAlignment Value);
 
   void Click() override;
 
  protected:
+  void CreateParams(TCreateParams& Params) override;
+  void NativeState(TNativeControlState& State) override;
   void PaintWindow(TCanvas* Canvas) override;
 
  private:

@@ -9,6 +9,7 @@
 #include "platform/graphics/canvas/Canvas.h"
 #include "platform/graphics/canvas/Font.h"
 #include "platform/windows/Keyboard.h"
+#include "platform/windows/NativeControls.h"
 
 namespace vitrel {
 
@@ -105,8 +106,40 @@ void TComboBox::Loaded() {
 
 void TComboBox::SetStyle(TComboBoxStyle Value) {
   if (FStyle == Value) return;
+  const bool ownerDrawn = OwnerDrawn();
   FStyle = Value;
+  // Owner-drawn boxes are painted windows, the others native ones.
+  if (ownerDrawn != OwnerDrawn() && HandleAllocated() && NativeControlsAvailable()) RecreateWnd();
   Invalidate();
+}
+
+void TComboBox::CreateParams(TCreateParams& Params) {
+  TWinControl::CreateParams(Params);
+  CreateSubClass(Params, WC_COMBOBOX);
+  if (FStyle == csOwnerDrawFixed) Params.Style |= CBS_OWNERDRAWFIXED;
+  if (FStyle == csOwnerDrawVariable) Params.Style |= CBS_OWNERDRAWVARIABLE;
+}
+
+void TComboBox::NativeState(TNativeControlState& State) {
+  TWinControl::NativeState(State);
+  State.Items.reserve(size_t(FItems->Count()));
+  for (int i = 0; i < FItems->Count(); ++i) State.Items.push_back(FItems->Strings(i));
+  State.ItemIndex = FItemIndex;
+  State.Editable = Editable();
+}
+
+void TComboBox::NativeAction(const TNativeAction& Action) {
+  switch (Action.Kind) {
+    case naItemChosen:
+      UserPick(Action.Index);
+      break;
+    case naTextEdited:
+      if (Editable()) UserTyped(Action.Text);
+      break;
+    default:
+      TWinControl::NativeAction(Action);
+      break;
+  }
 }
 
 void TComboBox::UserPick(int Index) {
@@ -245,8 +278,12 @@ void TComboBox::KeyPress(char16_t& Key) {
     return;
   }
   Key = 0;
-  FItemIndex = FItems->IndexOf(text);
-  SetText(text);
+  UserTyped(text);
+}
+
+void TComboBox::UserTyped(const std::string& Value) {
+  FItemIndex = FItems->IndexOf(Value);
+  SetText(Value);
   OnChange(this);
 }
 

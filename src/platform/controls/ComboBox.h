@@ -62,6 +62,9 @@ class TComboBox : public TWinControl {
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
  protected:
+  void CreateParams(TCreateParams& Params) override;
+  void NativeState(TNativeControlState& State) override;
+  void NativeAction(const TNativeAction& Action) override;
   void PaintWindow(TCanvas* Canvas) override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
   void KeyDown(WORD& Key, TShiftState Shift) override;
@@ -75,6 +78,8 @@ class TComboBox : public TWinControl {
   bool OwnerDrawn() const { return FStyle == csOwnerDrawFixed || FStyle == csOwnerDrawVariable; }
   // Picks an entry as the user does: Text, OnChange, OnSelect.
   void UserPick(int Index);
+  // Takes a text the user typed: the entry it names (or none), OnChange.
+  void UserTyped(const std::string& Value);
   void ItemsChanged();
   void ListPicked();
 

@@ -11,6 +11,7 @@
 #include "platform/graphics/canvas/Canvas.h"
 #include "platform/graphics/canvas/Font.h"
 #include "platform/windows/Keyboard.h"
+#include "platform/windows/NativeControls.h"
 
 namespace vitrel {
 
@@ -74,6 +75,46 @@ void TEdit::Publish(TPublisher<TEdit>& p) {
   PublishClickEvents(p);
   PublishKeyEvents(p);
   PublishMouseEvents(p);
+}
+
+void TEdit::SetReadOnly(bool Value) {
+  if (FReadOnly == Value) return;
+  FReadOnly = Value;
+  Invalidate();
+}
+
+void TEdit::SetMaxLength(int32_t Value) {
+  Value = std::max(0, Value);
+  if (FMaxLength == Value) return;
+  FMaxLength = Value;
+  Invalidate();
+}
+
+void TEdit::CreateParams(TCreateParams& Params) {
+  TWinControl::CreateParams(Params);
+  CreateSubClass(Params, WC_EDIT);
+}
+
+void TEdit::NativeState(TNativeControlState& State) {
+  TWinControl::NativeState(State);
+  State.ReadOnly = FReadOnly;
+  State.MaxLength = FMaxLength;
+  State.PasswordChar = FPasswordChar;
+  State.SelStart = FSelStart;
+  State.SelLength = FSelLength;
+}
+
+void TEdit::NativeAction(const TNativeAction& Action) {
+  if (Action.Kind != naTextEdited) {
+    TWinControl::NativeAction(Action);
+    return;
+  }
+  if (FReadOnly) return;  // the native control is told so; its own change is undone
+  std::string text = Cased(Action.Text, FCharCase);
+  if (FMaxLength > 0) text.resize(ByteOf(text, FMaxLength));
+  FSelStart = std::clamp(Action.SelStart, 0, CodePoints(text));
+  FSelLength = 0;
+  SetText(text);
 }
 
 void TEdit::SetPasswordChar(const std::string& Value) {

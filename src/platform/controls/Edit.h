@@ -23,9 +23,9 @@ class TEdit : public TWinControl {
   static void Publish(TPublisher<TEdit>& p);
 
   bool ReadOnly() const { return FReadOnly; }
-  void SetReadOnly(bool Value) { FReadOnly = Value; }
+  void SetReadOnly(bool Value);
   int32_t MaxLength() const { return FMaxLength; }
-  void SetMaxLength(int32_t Value) { FMaxLength = Value < 0 ? 0 : Value; }
+  void SetMaxLength(int32_t Value);
   // One character (empty: the text shows).
   const std::string& PasswordChar() const { return FPasswordChar; }
   void SetPasswordChar(const std::string& Value);
@@ -52,6 +52,11 @@ class TEdit : public TWinControl {
   void Dispatch(TMessage& Message) override;
 
  protected:
+  void CreateParams(TCreateParams& Params) override;
+  void NativeState(TNativeControlState& State) override;
+  // The text the user made in the native edit, under the same rules as
+  // typing: CharCase applies and MaxLength cuts it.
+  void NativeAction(const TNativeAction& Action) override;
   void PaintWindow(TCanvas* Canvas) override;
   void KeyDown(WORD& Key, TShiftState Shift) override;
   void KeyPress(char16_t& Key) override;

@@ -9,6 +9,7 @@
 #include "platform/graphics/canvas/Canvas.h"
 #include "platform/graphics/canvas/Font.h"
 #include "platform/windows/Keyboard.h"
+#include "platform/windows/NativeControls.h"
 
 namespace vitrel {
 
@@ -138,8 +139,49 @@ void TListBox::ClearSelection() {
 
 void TListBox::SetStyle(TListBoxStyle Value) {
   if (FStyle == Value) return;
+  const bool ownerDrawn = OwnerDrawn();
   FStyle = Value;
+  // Owner-drawn lists are painted windows, the others native ones.
+  if (ownerDrawn != OwnerDrawn() && HandleAllocated() && NativeControlsAvailable()) RecreateWnd();
   Invalidate();
+}
+
+void TListBox::CreateParams(TCreateParams& Params) {
+  TWinControl::CreateParams(Params);
+  CreateSubClass(Params, WC_LISTBOX);
+  if (FStyle == lbOwnerDrawFixed || FStyle == lbVirtualOwnerDraw)
+    Params.Style |= LBS_OWNERDRAWFIXED;
+  if (FStyle == lbOwnerDrawVariable) Params.Style |= LBS_OWNERDRAWVARIABLE;
+}
+
+void TListBox::NativeState(TNativeControlState& State) {
+  TWinControl::NativeState(State);
+  State.Items.reserve(size_t(FItems->Count()));
+  for (int i = 0; i < FItems->Count(); ++i) State.Items.push_back(FItems->Strings(i));
+  State.ItemIndex = FItemIndex;
+  State.MultiSelect = FMultiSelect;
+  State.Selected = FSelected;
+}
+
+void TListBox::NativeAction(const TNativeAction& Action) {
+  switch (Action.Kind) {
+    case naSelectionChanged: {
+      if (Action.Index < -1 || Action.Index >= FItems->Count()) return;
+      std::vector<bool> selection(FSelected.size(), false);
+      if (FMultiSelect && Action.Selected.size() == FSelected.size())
+        selection = Action.Selected;
+      else if (Action.Index >= 0)
+        selection[size_t(Action.Index)] = true;
+      TakeUserSelection(Action.Index, std::move(selection), Action.Index);
+      break;
+    }
+    case naDoubleClicked:
+      DblClick();
+      break;
+    default:
+      TWinControl::NativeAction(Action);
+      break;
+  }
 }
 
 void TListBox::SetBorderStyle(TBorderStyle Value) {
@@ -215,25 +257,28 @@ int TListBox::ItemAtPos(const TPoint& Pos, bool Existing) const {
 
 void TListBox::UserSelect(int Index, TShiftState Shift) {
   if (Index < 0 || Index >= FItems->Count()) return;
+  std::vector<bool> selection = FSelected;
+  int anchor = Index;
+  if (FMultiSelect && FExtendedSelect && Shift.Contains(ssShift) && FAnchor >= 0) {
+    anchor = FAnchor;
+    if (!Shift.Contains(ssCtrl)) std::fill(selection.begin(), selection.end(), false);
+    for (int i = std::min(anchor, Index); i <= std::max(anchor, Index); ++i)
+      selection[size_t(i)] = true;
+  } else if (FMultiSelect && (Shift.Contains(ssCtrl) || !FExtendedSelect)) {
+    selection[size_t(Index)] = !selection[size_t(Index)];
+  } else {
+    std::fill(selection.begin(), selection.end(), false);
+    selection[size_t(Index)] = true;
+  }
+  TakeUserSelection(Index, std::move(selection), anchor);
+}
+
+void TListBox::TakeUserSelection(int Index, std::vector<bool> Selection, int Anchor) {
   const int before = FItemIndex;
   const std::vector<bool> was = FSelected;
-  if (FMultiSelect && FExtendedSelect && Shift.Contains(ssShift) && FAnchor >= 0) {
-    const int anchor = FAnchor;
-    if (!Shift.Contains(ssCtrl)) std::fill(FSelected.begin(), FSelected.end(), false);
-    for (int i = std::min(anchor, Index); i <= std::max(anchor, Index); ++i)
-      FSelected[size_t(i)] = true;
-    FItemIndex = Index;
-    FAnchor = anchor;
-  } else if (FMultiSelect && (Shift.Contains(ssCtrl) || !FExtendedSelect)) {
-    FSelected[size_t(Index)] = !FSelected[size_t(Index)];
-    FItemIndex = Index;
-    FAnchor = Index;
-  } else {
-    std::fill(FSelected.begin(), FSelected.end(), false);
-    FSelected[size_t(Index)] = true;
-    FItemIndex = Index;
-    FAnchor = Index;
-  }
+  FSelected = std::move(Selection);
+  FItemIndex = Index;
+  FAnchor = Anchor;
   MakeVisible(Index);
   Invalidate();
   if (before != FItemIndex || was != FSelected) Click();

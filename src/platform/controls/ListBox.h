@@ -98,6 +98,9 @@ class TListBox : public TWinControl {
   LRESULT WantKeys() override;
   void DoEnter() override;
   void DoExit() override;
+  void CreateParams(TCreateParams& Params) override;
+  void NativeState(TNativeControlState& State) override;
+  void NativeAction(const TNativeAction& Action) override;
   // Draws line Index in Rect (OnDrawItem for the owner-drawn styles).
   virtual void DrawItem(int Index, const TRect& Rect, TOwnerDrawState State);
 
@@ -109,6 +112,9 @@ class TListBox : public TWinControl {
   void MakeVisible(int Index);
   // Moves the current line as the user does, selecting as Shift says.
   void UserSelect(int Index, TShiftState Shift);
+  // The current line and the selection the user made; OnClick when it changed.
+  void TakeUserSelection(int Index, std::vector<bool> Selection, int Anchor);
+  bool OwnerDrawn() const { return FStyle != lbStandard && FStyle != lbVirtual; }
 
   std::unique_ptr<TStringList> FItems;
   std::vector<bool> FSelected;

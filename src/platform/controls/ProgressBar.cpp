@@ -4,6 +4,7 @@
 
 #include "platform/controls/ControlLook.h"
 #include "platform/framework/PropInfo.h"
+#include "platform/windows/NativeControls.h"
 
 namespace vitrel {
 
@@ -29,6 +30,19 @@ void TProgressBar::Publish(TPublisher<TProgressBar>& p) {
   PublishTabs(p, false);
   PublishVisible(p);
   PublishMouseEvents(p);
+}
+
+void TProgressBar::CreateParams(TCreateParams& Params) {
+  TWinControl::CreateParams(Params);
+  CreateSubClass(Params, PROGRESS_CLASS);
+}
+
+void TProgressBar::NativeState(TNativeControlState& State) {
+  TWinControl::NativeState(State);
+  State.Min = FMin;
+  State.Max = FMax;
+  State.Position = FPosition;
+  State.Vertical = FOrientation == pbVertical;
 }
 
 void TProgressBar::SetMin(int32_t Value) {

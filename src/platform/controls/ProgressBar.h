@@ -30,6 +30,8 @@ class TProgressBar : public TWinControl {
   void SetOrientation(TProgressBarOrientation Value);
 
  protected:
+  void CreateParams(TCreateParams& Params) override;
+  void NativeState(TNativeControlState& State) override;
   void PaintWindow(TCanvas* Canvas) override;
 
  private:

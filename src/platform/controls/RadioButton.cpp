@@ -5,6 +5,7 @@
 #include "platform/framework/PropInfo.h"
 #include "platform/graphics/canvas/Canvas.h"
 #include "platform/graphics/canvas/Font.h"
+#include "platform/windows/NativeControls.h"
 
 namespace vitrel {
 
@@ -62,6 +63,18 @@ void TRadioButton::SetChecked(bool Value) {
 void TRadioButton::Click() {
   SetChecked(true);
   TButtonControl::Click();
+}
+
+void TRadioButton::CreateParams(TCreateParams& Params) {
+  TButtonControl::CreateParams(Params);
+  CreateSubClass(Params, WC_BUTTON);
+  Params.Style |= BS_AUTORADIOBUTTON;
+}
+
+void TRadioButton::NativeState(TNativeControlState& State) {
+  TButtonControl::NativeState(State);
+  State.Checked = FChecked ? ncChecked : ncUnchecked;
+  State.TextOnLeft = FAlignment == taLeftJustify;
 }
 
 void TRadioButton::PaintWindow(TCanvas* Canvas) {

@@ -20,6 +20,8 @@ class TRadioButton : public TButtonControl {
   void Click() override;
 
  protected:
+  void CreateParams(TCreateParams& Params) override;
+  void NativeState(TNativeControlState& State) override;
   void PaintWindow(TCanvas* Canvas) override;
 
  private:

@@ -5,6 +5,7 @@
 #include "platform/controls/ControlLook.h"
 #include "platform/framework/PropInfo.h"
 #include "platform/windows/Keyboard.h"
+#include "platform/windows/NativeControls.h"
 
 namespace vitrel {
 
@@ -57,6 +58,27 @@ void TTrackBar::SetMax(int32_t Value) {
   if (FMin > FMax) FMin = FMax;
   SetPosition(FPosition);
   Invalidate();
+}
+
+void TTrackBar::CreateParams(TCreateParams& Params) {
+  TWinControl::CreateParams(Params);
+  CreateSubClass(Params, TRACKBAR_CLASS);
+  if (FOrientation == trVertical) Params.Style |= TBS_VERT;
+}
+
+void TTrackBar::NativeState(TNativeControlState& State) {
+  TWinControl::NativeState(State);
+  State.Min = FMin;
+  State.Max = FMax;
+  State.Position = FPosition;
+  State.Vertical = FOrientation == trVertical;
+}
+
+void TTrackBar::NativeAction(const TNativeAction& Action) {
+  if (Action.Kind == naPositionChanged)
+    SetPosition(Action.Position);
+  else
+    TWinControl::NativeAction(Action);
 }
 
 void TTrackBar::SetPosition(int32_t Value) {

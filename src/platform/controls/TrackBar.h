@@ -37,6 +37,10 @@ class TTrackBar : public TWinControl {
   TNotifyEvent OnChange;
 
  protected:
+  void CreateParams(TCreateParams& Params) override;
+  void NativeState(TNativeControlState& State) override;
+  // The user moved the native bar: Position follows, with OnChange.
+  void NativeAction(const TNativeAction& Action) override;
   void PaintWindow(TCanvas* Canvas) override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
   void MouseMove(TShiftState Shift, int32_t X, int32_t Y) override;

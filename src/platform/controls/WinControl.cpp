@@ -1,6 +1,7 @@
 #include "platform/controls/WinControl.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/controls/CustomForm.h"
 #include "platform/controls/GraphicControl.h"
@@ -9,6 +10,7 @@
 #include "platform/graphics/canvas/Font.h"
 #include "platform/windows/Input.h"
 #include "platform/windows/Keyboard.h"
+#include "platform/windows/NativeControls.h"
 
 namespace vitrel {
 
@@ -28,6 +30,37 @@ TWinControl::~TWinControl() {
 HWND TWinControl::Handle() {
   HandleNeeded();
   return FHandle;
+}
+
+TNativeControlPeer* TWinControl::NativeControl() const {
+  return FHandle ? GetNativeControl(FHandle) : nullptr;
+}
+
+void TWinControl::CreateSubClass(TCreateParams& Params, const char16_t* ClassName) {
+  if (!ComponentState().Contains(csDesigning)) Params.WinClassName = ClassName;
+}
+
+void TWinControl::NativeState(TNativeControlState& State) {
+  State.Text = Text();
+  const TFont* font = Font();
+  State.Font.Name = font->Name();
+  State.Font.PixelHeight = std::abs(font->Height());
+  State.Font.Bold = font->Style().Contains(fsBold);
+  State.Font.Italic = font->Style().Contains(fsItalic);
+  State.Font.Underline = font->Style().Contains(fsUnderline);
+  State.Font.StrikeOut = font->Style().Contains(fsStrikeOut);
+}
+
+void TWinControl::NativeAction(const TNativeAction& Action) {
+  if (Action.Kind == naFocused && !Focused() && CanFocus()) SetFocus();
+}
+
+void TWinControl::UpdateNative() {
+  TNativeControlPeer* native = NativeControl();
+  if (!native) return;
+  TNativeControlState state;
+  NativeState(state);
+  native->SetState(state);
 }
 
 void TWinControl::HandleNeeded() {
@@ -377,7 +410,11 @@ bool TWinControl::DoKeyDown(TMessage& Message) {
     static_cast<TWinControl*>(form)->KeyDown(key, shift);
     if (key == 0) return true;
   }
-  KeyDown(key, shift);
+  // A native control edits and navigates by itself: only the events run.
+  if (NativeControl())
+    TWinControl::KeyDown(key, shift);
+  else
+    KeyDown(key, shift);
   Message.WParam = key;
   return key == 0;
 }
@@ -390,7 +427,11 @@ bool TWinControl::DoKeyUp(TMessage& Message) {
     static_cast<TWinControl*>(form)->KeyUp(key, shift);
     if (key == 0) return true;
   }
-  KeyUp(key, shift);
+  // A native control edits and navigates by itself: only the events run.
+  if (NativeControl())
+    TWinControl::KeyUp(key, shift);
+  else
+    KeyUp(key, shift);
   Message.WParam = key;
   return key == 0;
 }
@@ -402,7 +443,11 @@ bool TWinControl::DoKeyPress(TMessage& Message) {
     static_cast<TWinControl*>(form)->KeyPress(ch);
     if (ch == 0) return true;
   }
-  KeyPress(ch);
+  // A native control edits and navigates by itself: only the events run.
+  if (NativeControl())
+    TWinControl::KeyPress(ch);
+  else
+    KeyPress(ch);
   Message.WParam = ch;
   return ch == 0;
 }
@@ -469,6 +514,11 @@ TPoint TWinControl::ClientOrigin() const {
 }
 
 void TWinControl::Invalidate() {
+  // A native control shows the state, not a picture.
+  if (NativeControl()) {
+    UpdateNative();
+    return;
+  }
   if (FHandle) InvalidateRect(FHandle, nullptr, ControlStyle().Contains(csOpaque) ? FALSE : TRUE);
 }
 
@@ -526,6 +576,7 @@ void TWinControl::CreateHandle() {
   if (FHandle) return;
   CreateWnd();
   UpdateBounds();
+  UpdateNative();
   for (TControl* c : FControls)
     if (auto* win = dynamic_cast<TWinControl*>(c)) win->UpdateShowing();
   UpdateShowing();
@@ -662,6 +713,14 @@ void TWinControl::Dispatch(TMessage& Message) {
       Invalidate();
       DefaultHandler(Message);
       break;
+    case CN_NATIVEACTION: {
+      TNativeAction action;
+      while (FHandle && TakeNativeAction(FHandle, action)) NativeAction(action);
+      // The native control shows the model's state again, whatever the
+      // model made of the user's change.
+      UpdateNative();
+      break;
+    }
     case CM_ENTER:
       DoEnter();
       break;
@@ -704,6 +763,10 @@ void TWinControl::WMPaint(TMessage& Message) {
     return;
   }
   if (!FHandle) return;
+  if (NativeControl()) {
+    ValidateRect(FHandle, nullptr);
+    return;
+  }
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(FHandle, &ps);
   if (dc) {

@@ -20,6 +20,15 @@
 //    it among siblings, Enter and Escape reach the default and cancel
 //    buttons. WM_CHAR goes to KeyPress (OnKeyPress), WM_KEYUP to KeyUp
 //    (OnKeyUp), the same way.
+//  - Native controls: a kind the backend can show as a native control of
+//    its own names its window class in CreateParams (CreateSubClass). The
+//    control keeps the state: NativeState says all it shows, and is pushed
+//    to the native control when the handle is made and on every Invalidate
+//    (so the seam of painting serves both); what the user did there comes
+//    back as NativeAction calls, after which the state is pushed again. A
+//    native control does its own editing and navigation: of the key
+//    handling only the events (the form's KeyPreview, OnKeyDown, OnKeyPress,
+//    OnKeyUp) and the dialog keys run, and the keys left over go on to it.
 //  - Layout: AlignControls places the aligned children inside
 //    AdjustClientRect's rectangle in the order top, bottom, left, right,
 //    client, custom (CustomAlignPosition), then moves the anchored ones, each
@@ -31,6 +40,7 @@
 
 #include "platform/controls/Control.h"
 #include "platform/framework/Alignment.h"
+#include "platform/widgetset/NativeControl.h"
 
 namespace vitrel {
 
@@ -57,6 +67,9 @@ class TWinControl : public TControl {
 
   // Makes the handle when there is none yet.
   HWND Handle();
+  // The native control the window is shown as; null while there is no
+  // handle, or when the control paints its window itself.
+  TNativeControlPeer* NativeControl() const;
   bool HandleAllocated() const { return FHandle != nullptr; }
   void HandleNeeded();
   // Destroys the window and makes it again with the current state.
@@ -136,6 +149,16 @@ class TWinControl : public TControl {
   // Tells every child (CM_PARENTFONTCHANGED, CM_PARENTCOLORCHANGED, ...).
   void NotifyControls(UINT Msg);
   virtual void CreateParams(TCreateParams& Params);
+  // Names the class of window the kind is: a native control where the
+  // backend has one. A designed control stays painted, so that the designer
+  // keeps its mouse.
+  void CreateSubClass(TCreateParams& Params, const char16_t* ClassName);
+  // What the native control shows; the default gives the text and the font.
+  virtual void NativeState(TNativeControlState& State);
+  // What the user did to the native control; the default takes the focus.
+  virtual void NativeAction(const TNativeAction& Action);
+  // Pushes NativeState to the native control, when there is one.
+  void UpdateNative();
   virtual void CreateWnd();
   virtual void DestroyWnd();
   // Makes the window (and the native peer) and sends it the control's state.

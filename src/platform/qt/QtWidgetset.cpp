@@ -15,6 +15,7 @@
 #include <cstdlib>
 
 #include "platform/framework/Exceptions.h"
+#include "platform/qt/QtControlPeer.h"
 #include "platform/qt/QtFileDialog.h"
 #include "platform/qt/QtPopupMenu.h"
 #include "platform/qt/QtWindowPeer.h"
@@ -176,7 +177,22 @@ uintptr_t TQtWidgetset::NativeWindow(TPeerKey key) const {
 }
 
 std::unique_ptr<TWindowPeer> TQtWidgetset::CreatePeer(const TPeerParams& params) {
+  // A native control needs a widget to live in; inside a window without a
+  // native side it is a window like any other.
+  if (params.Kind == pkChild && params.Native != nkNone)
+    if (QWidget* parent = WidgetOf(params.Parent)) {
+      auto peer = std::make_unique<TQtControlPeer>(*this, params, parent);
+      if (peer->Widget()) return peer;
+    }
   return std::make_unique<TQtWindowPeer>(*this, params);
+}
+
+void TQtWidgetset::AddControlPeer(TQtControlPeer* peer) {
+  FControlPeers[peer->Key()] = peer;
+}
+
+void TQtWidgetset::RemoveControlPeer(TQtControlPeer* peer) {
+  FControlPeers.erase(peer->Key());
 }
 
 void TQtWidgetset::AddPeer(TQtWindowPeer* peer) {
@@ -189,6 +205,8 @@ void TQtWidgetset::RemovePeer(TQtWindowPeer* peer) {
 }
 
 QWidget* TQtWidgetset::WidgetOf(TPeerKey key) const {
+  if (auto control = FControlPeers.find(key); control != FControlPeers.end())
+    return control->second->Widget();
   auto it = FPeers.find(key);
   return it == FPeers.end() ? nullptr : it->second->Widget();
 }
@@ -254,8 +272,8 @@ void TQtWidgetset::KeepOutOfTaskBar(QWidget& widget) {
   if (FX11.Valid()) FX11.SkipTaskbar(static_cast<uintptr_t>(widget.winId()));
 }
 
-void TQtWidgetset::Retire(TQtWindowWidget* widget) {
-  widget->Detach();
+void TQtWidgetset::Retire(QWidget* widget) {
+  if (auto* window = dynamic_cast<TQtWindowWidget*>(widget)) window->Detach();
   widget->hide();
   FRetired.emplace_back(widget);
   if (FDispatchDepth == 0) DeleteRetired();

@@ -35,6 +35,7 @@ void RegisterQtWidgetset();
 
 namespace qt {
 
+class TQtControlPeer;
 class TQtWindowPeer;
 class TQtWindowWidget;
 
@@ -60,7 +61,9 @@ class TQtWidgetset final : public TWidgetset {
 
   // TWidgetset.
   std::string Name() const override { return "qt"; }
-  uint32_t Capabilities() const override { return wcLayeredWindows | wcMonitors; }
+  uint32_t Capabilities() const override {
+    return wcLayeredWindows | wcMonitors | wcNativeControls;
+  }
   void SetSink(TWidgetsetSink* sink) override { FSink = sink; }
   std::unique_ptr<TWindowPeer> CreatePeer(const TPeerParams& params) override;
   void SetStacking(const std::vector<TWindowPeer*>& topToBottom) override;
@@ -85,6 +88,8 @@ class TQtWidgetset final : public TWidgetset {
   TWidgetsetSink* Sink() const { return FSink; }
   void AddPeer(TQtWindowPeer* peer);
   void RemovePeer(TQtWindowPeer* peer);
+  void AddControlPeer(TQtControlPeer* peer);
+  void RemoveControlPeer(TQtControlPeer* peer);
   QWidget* WidgetOf(TPeerKey key) const;
   // The window input at a screen point belongs to: the top-level widget that
   // received it when the point lies on it, else whatever window is there.
@@ -116,7 +121,7 @@ class TQtWidgetset final : public TWidgetset {
   // Gives the desktop a layered widget's visible region as its input shape.
   void ApplyShape(TQtWindowWidget& widget);
   // A widget whose peer is gone, deleted once no Qt event is being handled.
-  void Retire(TQtWindowWidget* widget);
+  void Retire(QWidget* widget);
   // How long one refresh of the screen a widget is on lasts.
   static std::chrono::microseconds FrameInterval(const QWidget& widget);
   // Waits, handling native events, until a refresh of the widget's screen
@@ -132,6 +137,7 @@ class TQtWidgetset final : public TWidgetset {
 
   TWidgetsetSink* FSink = nullptr;
   std::map<TPeerKey, TQtWindowPeer*> FPeers;
+  std::map<TPeerKey, TQtControlPeer*> FControlPeers;
   std::vector<TPeerKey> FStacking;  // top-level windows, topmost first
   TQtTray FTray;
   TX11Desktop FX11;

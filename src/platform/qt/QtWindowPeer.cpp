@@ -59,8 +59,8 @@ void TQtWindowPeer::Build() {
   if (previous) {
     // Windows inside the old widget move over to the new one.
     for (QObject* child : previous->children()) {
-      auto* widget = dynamic_cast<TQtWindowWidget*>(child);
-      if (!widget) continue;
+      auto* widget = qobject_cast<QWidget*>(child);
+      if (!widget || widget->isWindow()) continue;
       const bool shown = widget->isVisibleTo(previous);
       widget->setParent(FWidget.data());
       widget->setVisible(shown);
@@ -251,6 +251,13 @@ void TQtWindowPeer::PresentBuffer(const TPixelView& buffer) {
     FWidget->repaint();
   else
     ApplyVisibility();
+}
+
+void TQtWindowPeer::TakeFocus() {
+  if (!FWidget) return;
+  QWidget* window = FWidget->window();
+  QWidget* focus = window->focusWidget();
+  if (focus && focus != window) window->setFocus(Qt::OtherFocusReason);
 }
 
 void TQtWindowPeer::NativeMouse(TMouseInputKind kind, TMouseButton button, TPoint screen,

@@ -40,6 +40,8 @@ class TQtWindowPeer final : public TWindowPeer, private TQtWindowListener {
   void SetTopmost(bool topmost) override;
   void PresentLayered(const TPixelView& picture, uint8_t constantAlpha) override;
   void PresentBuffer(const TPixelView& buffer) override;
+  // Takes the keyboard away from a native control of the same window.
+  void TakeFocus() override;
 
  private:
   void Build();

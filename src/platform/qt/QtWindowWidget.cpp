@@ -259,21 +259,13 @@ void TQtWindowWidget::wheelEvent(QWheelEvent* event) {
 void TQtWindowWidget::keyPressEvent(QKeyEvent* event) {
   event->accept();
   if (!FListener) return;
-  const uint32_t modifiers = KeyModifiersOf(event->modifiers());
-  if (const uint16_t vk = VirtualKeyOf(event->key()))
-    FListener->NativeKey({kiDown, vk, 0, modifiers, event->isAutoRepeat(), 0});
-  // Control characters come from the keys themselves (Enter, Escape, Tab, ...),
-  // as the window manager's key downs; only text is typed.
-  for (QChar c : event->text())
-    if (c.unicode() >= 0x20 && c.unicode() != 0x7F)
-      FListener->NativeKey({kiChar, 0, static_cast<char16_t>(c.unicode()), modifiers, false, 0});
+  for (const TKeyInput& input : KeyInputsOf(*event)) FListener->NativeKey(input);
 }
 
 void TQtWindowWidget::keyReleaseEvent(QKeyEvent* event) {
   event->accept();
-  if (!FListener || event->isAutoRepeat()) return;
-  if (const uint16_t vk = VirtualKeyOf(event->key()))
-    FListener->NativeKey({kiUp, vk, 0, KeyModifiersOf(event->modifiers()), false, 0});
+  if (!FListener) return;
+  for (const TKeyInput& input : KeyInputsOf(*event)) FListener->NativeKey(input);
 }
 
 bool TQtWindowWidget::focusNextPrevChild(bool) {

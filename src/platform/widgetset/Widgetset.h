@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/framework/Types.h"
+#include "platform/widgetset/NativeControl.h"
 
 namespace vitrel {
 
@@ -33,6 +34,9 @@ struct TPeerParams {
   bool Layered = false;     // shows only pushed per-pixel-alpha pictures
   bool ToolWindow = false;  // no taskbar entry
   bool Topmost = false;
+  // pkChild: the native control the window stands for; a backend without
+  // native controls (no wcNativeControls) makes an ordinary painted window.
+  TNativeControlKind Native = nkNone;
 };
 
 // A whole picture the window manager shares: it writes the storage again only
@@ -72,6 +76,11 @@ class TWindowPeer {
   virtual void PresentLayered(const TPixelView& picture, uint8_t constantAlpha) = 0;
   // An ordinary window's painted back buffer (shown opaque), of the window's size.
   virtual void PresentBuffer(const TPixelView& buffer) = 0;
+  // The window has the keyboard focus now. A backend whose own widgets take
+  // the focus (native controls) moves it there; others need do nothing.
+  virtual void TakeFocus() {}
+  // The native control this window is shown as; null for a painted window.
+  virtual TNativeControlPeer* NativeControl() { return nullptr; }
 };
 
 struct TScreenInfo {
@@ -184,6 +193,7 @@ struct TPopupMenuItem {
 // What a backend can offer; the module probe exports functions accordingly.
 constexpr uint32_t wcLayeredWindows = 1;  // per-pixel-alpha windows
 constexpr uint32_t wcMonitors = 2;        // per-monitor queries
+constexpr uint32_t wcNativeControls = 4;  // child windows as native controls (TPeerParams::Native)
 
 // The inward interface: everything a backend observes natively.
 class TWidgetsetSink {
@@ -195,6 +205,8 @@ class TWidgetsetSink {
   virtual void PeerCloseRequested(TPeerKey key) = 0;
   virtual void MouseInput(const TMouseInput& input) = 0;
   virtual void KeyInput(const TKeyInput& input) = 0;
+  // The user changed a native control (clicked it, typed into it, picked an entry).
+  virtual void NativeAction(TPeerKey key, const TNativeAction& action) = 0;
   // Mouse traffic over a notification-area icon, as a mouse message number
   // (WM_MOUSEMOVE, WM_LBUTTONDOWN, ..., WM_LBUTTONDBLCLK).
   virtual void TrayMouse(const TTrayKey& key, uint32_t mouseMessage) = 0;

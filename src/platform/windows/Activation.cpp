@@ -96,6 +96,7 @@ HWND SetFocus(HWND wnd) {
     if (TopLevelOf(wnd) != manager.Active) return nullptr;
   }
   manager.Focus = wnd;
+  if (TWindowRef now = manager.Find(wnd); now && now->Peer) now->Peer->TakeFocus();
   if (TWindowRef old = manager.Find(previous))
     Deliver(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(wnd), 0);
   if (TWindowRef now = manager.Find(wnd); now && manager.Focus == wnd)

@@ -9,6 +9,7 @@
 #include "platform/windows/Input.h"
 #include "platform/windows/MessageQueue.h"
 #include "platform/windows/Monitor.h"
+#include "platform/windows/NativeControls.h"
 #include "platform/windows/WindowManager.h"
 
 namespace vitrel {
@@ -128,6 +129,7 @@ HWND CreateWindowRecord(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DW
   params.Layered = window->IsLayered();
   params.ToolWindow = (exStyle & WS_EX_TOOLWINDOW) != 0;
   params.Topmost = (exStyle & WS_EX_TOPMOST) != 0;
+  if (window->IsChild()) params.Native = NativeControlKindOf(window->ClassName, style);
   window->Peer = widgetset.CreatePeer(params);
   if (IsTopLevelShown(*window)) {
     Restack(*window, HWND_TOP);
@@ -452,6 +454,14 @@ LRESULT DefWindowProcW(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       buffer[n] = 0;
       return static_cast<LRESULT>(n);
     }
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_CHAR:
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+    case WM_SYSCHAR:
+      ForwardKeyToNative(wnd, msg, wParam, lParam);
+      return 0;
     case WM_MOUSEWHEEL:
       // Unhandled wheel input climbs to the parent.
       if (window->IsChild()) return SendMessageW(window->Parent, msg, wParam, lParam);

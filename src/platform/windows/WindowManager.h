@@ -43,6 +43,8 @@ struct TWindowRecord {
   bool Utility = false;
   bool Destroying = false;
   std::unique_ptr<TWindowPeer> Peer;
+  // What the user did to the window's native control, oldest first.
+  std::deque<TNativeAction> NativeActions;
 
   // The last picture pushed to a layered window (premultiplied, no padding),
   // shared with the peer; the spare is the one before it, written next once
@@ -191,6 +193,7 @@ class TWindowManager final : public TWidgetsetSink {
   void PeerCloseRequested(TPeerKey key) override;
   void MouseInput(const TMouseInput& input) override;
   void KeyInput(const TKeyInput& input) override;
+  void NativeAction(TPeerKey key, const TNativeAction& action) override;
   void TrayMouse(const TTrayKey& key, uint32_t mouseMessage) override;
   void TrayRestarted() override;
   void ScreensChanged() override;
@@ -227,5 +230,8 @@ void ReleaseBackBuffer(TWindowRecord& window);
 // Tray records of a window that goes away.
 void RemoveTrayIconsOf(HWND wnd);
 void KillTimersOf(HWND wnd);
+// Hands a key message the window left unhandled to its native control;
+// false for a painted window.
+bool ForwardKeyToNative(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
 }  // namespace vitrel::wm

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QLabel>
+#include <QPushButton>
 #include <QTimer>
 
 #include <filesystem>
@@ -111,27 +112,41 @@ TEST_F(QtControlsTest, TabAndEnterTypedOnTheKeyboardEndAModalDialogWithTheFocuse
   }
 }
 
-TEST_F(QtControlsTest, TheButtonsNeutralLookIsOnTheScreen) {
+// How many pixels of a widget's own rendering the screen shows where it is.
+double ShareOnScreen(const Screenshot& shot, QWidget& widget) {
+  const QImage own = widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QPoint origin = widget.mapToGlobal(QPoint(0, 0));
+  int same = 0;
+  for (int y = 0; y < own.height(); ++y)
+    for (int x = 0; x < own.width(); ++x) {
+      const QRgb p = own.pixel(x, y);
+      same += Near(shot.At(origin.x() + x, origin.y() + y), {qRed(p), qGreen(p), qBlue(p)}, 8);
+    }
+  return own.isNull() ? 0.0 : double(same) / (own.width() * own.height());
+}
+
+TEST_F(QtControlsTest, TheButtonsAreRealQtPushButtonsOnTheScreen) {
   Dialog dialog;
   dialog.Form->Show();
-  const TPoint ok = dialog.Ok->ClientToScreen({0, 0});
-  const TColor faceColor = ColorToRGB(clBtnFace);
-  const Rgb face{static_cast<int>(faceColor & 0xFF), static_cast<int>((faceColor >> 8) & 0xFF),
-                 static_cast<int>((faceColor >> 16) & 0xFF)};
+  auto* ok = qobject_cast<QPushButton*>(widgetset->WidgetOf(HandleValue(dialog.Ok->Handle())));
+  auto* cancel =
+      qobject_cast<QPushButton*>(widgetset->WidgetOf(HandleValue(dialog.Cancel->Handle())));
+  ASSERT_TRUE(ok && cancel);
+  EXPECT_EQ(ok->text(), "OK");
+  EXPECT_EQ(cancel->text(), "Cancel");
+  // The model's default button is the one Qt shows as default.
+  EXPECT_TRUE(ok->isDefault());
+  EXPECT_FALSE(cancel->isDefault());
+  EXPECT_EQ(ok->geometry(), QRect(40, 60, 75, 25));
   const Screenshot shot = ShotWhen(
       *widgetset, [] { Application->ProcessMessages(); },
-      [&](const Screenshot& s) { return Near(s.At(ok.X + 8, ok.Y + 5), face); });
+      [&](const Screenshot& s) { return ShareOnScreen(s, *ok) > 0.95; });
   ASSERT_GT(shot.Width, 0);
-  EXPECT_TRUE(Near(shot.At(ok.X + 8, ok.Y + 5), face)) << shot.At(ok.X + 8, ok.Y + 5);
-  // The default button's frame and some caption ink.
-  const TColor frameColor = ColorToRGB(clWindowFrame);
-  const Rgb frame{static_cast<int>(frameColor & 0xFF), static_cast<int>((frameColor >> 8) & 0xFF),
-                  static_cast<int>((frameColor >> 16) & 0xFF)};
-  EXPECT_TRUE(Near(shot.At(ok.X, ok.Y + 12), frame)) << shot.At(ok.X, ok.Y + 12);
-  int ink = 0;
-  for (int y = ok.Y + 6; y < ok.Y + 19; ++y)
-    for (int x = ok.X + 20; x < ok.X + 55; ++x) ink += shot.At(x, y).B < 0x60;
-  EXPECT_GT(ink, 10);
+  EXPECT_GT(ShareOnScreen(shot, *ok), 0.95);
+  EXPECT_GT(ShareOnScreen(shot, *cancel), 0.95);
+  // Disabled in the model, disabled on the screen.
+  dialog.Cancel->SetEnabled(false);
+  EXPECT_FALSE(cancel->isEnabled());
 }
 
 TEST_F(QtControlsTest, AnOpenDialogIsARealFileDialogTheUserTypesANameInto) {

@@ -1,0 +1,100 @@
+// Native controls: a child window a backend shows as one of its own widgets
+// (a push button, an edit, a list, ...) instead of a window painted by its
+// control. The control keeps the state; it pushes all of it to the native
+// control whenever what it shows changes, and the native control reports
+// what the user did inward through the sink (TWidgetsetSink::NativeAction).
+// Keys typed into a native control go the usual way, to the window manager
+// first; the ones the control leaves unhandled come back to the native
+// control through DeliverKey.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vitrel {
+
+struct TKeyInput;
+
+enum TNativeControlKind : uint8_t {
+  nkNone,  // painted by its control
+  nkPushButton,
+  nkCheckBox,
+  nkRadioButton,
+  nkLineEdit,
+  nkMultiLineEdit,
+  nkComboBox,
+  nkListBox,
+  nkProgressBar,
+  nkTrackBar,
+};
+
+struct TNativeFont {
+  std::string Name;
+  int32_t PixelHeight = 0;  // of the characters without leading; 0: the backend's own
+  bool Bold = false;
+  bool Italic = false;
+  bool Underline = false;
+  bool StrikeOut = false;
+  friend bool operator==(const TNativeFont&, const TNativeFont&) = default;
+};
+
+enum TNativeCheck : uint8_t { ncUnchecked, ncChecked, ncGrayed };
+
+// Everything a native control shows. Each kind reads what concerns it.
+struct TNativeControlState {
+  std::string Text;  // UTF-8: caption, edit text, a combo box's text
+  TNativeFont Font;
+  bool TextOnLeft = false;  // check and radio buttons: the caption left of the mark
+  TNativeCheck Checked = ncUnchecked;
+  bool AllowGrayed = false;  // a check box cycles through ncGrayed
+  bool Default = false;      // a push button Enter clicks
+  bool ReadOnly = false;
+  int32_t MaxLength = 0;     // characters; 0: no limit
+  std::string PasswordChar;  // not empty: the text is hidden
+  int32_t SelStart = 0;      // edits: the caret, in characters
+  int32_t SelLength = 0;     // negative: the selection runs left of the caret
+  bool Editable = false;     // combo box: takes typed text
+  std::vector<std::string> Items;
+  int32_t ItemIndex = -1;
+  bool MultiSelect = false;    // list box
+  std::vector<bool> Selected;  // list box with MultiSelect: one per item
+  int32_t Min = 0;             // progress and track bars
+  int32_t Max = 100;
+  int32_t Position = 0;
+  bool Vertical = false;
+  friend bool operator==(const TNativeControlState&, const TNativeControlState&) = default;
+};
+
+enum TNativeActionKind : uint8_t {
+  naFocused,           // the user put the focus on the control (clicked it)
+  naClicked,           // a push, check or radio button was clicked
+  naTextEdited,        // Text (and the caret, SelStart) is what the user made it
+  naItemChosen,        // combo box: the user picked item Index
+  naSelectionChanged,  // list box: Index is the current item, Selected what is selected
+  naDoubleClicked,     // list box: on item Index
+  naPositionChanged,   // track bar: the user moved it to Position
+};
+
+struct TNativeAction {
+  TNativeAction() = default;
+  TNativeAction(TNativeActionKind kind) : Kind(kind) {}  // NOLINT: {naClicked} reads well
+  TNativeActionKind Kind = naClicked;
+  std::string Text;
+  int32_t SelStart = 0;
+  int32_t Index = -1;
+  std::vector<bool> Selected;
+  int32_t Position = 0;
+};
+
+class TNativeControlPeer {
+ public:
+  virtual ~TNativeControlPeer() = default;
+  virtual TNativeControlKind Kind() const = 0;
+  // The whole state; the native control takes what differs from what it shows.
+  virtual void SetState(const TNativeControlState& state) = 0;
+  // A key the window manager's handling left to the native control.
+  virtual void DeliverKey(const TKeyInput& key) = 0;
+};
+
+}  // namespace vitrel
