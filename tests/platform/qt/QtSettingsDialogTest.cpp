@@ -1,12 +1,13 @@
 // The settings dialog of examples/settings on a real X server through the Qt
 // backend, driven as its user does: a name typed on the keyboard, a list
-// entry clicked with the pointer, Enter for OK; what the screen shows is
-// read back. Run under scripts/desktop-session.sh; skipped with a message
+// entry clicked with the pointer, Enter for OK; what the screen shows of
+// the real Qt widgets is read back. Run under scripts/desktop-session.sh; skipped with a message
 // where no X server can be reached. Nothing sleeps: each step waits for what
 // the last one did, with a generous limit.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QListWidget>
 #include <QTimer>
 #include <QWidget>
 
@@ -44,10 +45,8 @@ class QtSettingsDialogTest : public ::testing::Test {
   }
 };
 
-Rgb RgbOf(TColor Color) {
-  const TColor c = ColorToRGB(Color);
-  return {static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
-          static_cast<int>((c >> 16) & 0xFF)};
+Rgb RgbOf(const QColor& c) {
+  return {c.red(), c.green(), c.blue()};
 }
 
 TEST_F(QtSettingsDialogTest, TheUserTypesANamePicksAPlaceAndEndsItWithEnter) {
@@ -64,6 +63,8 @@ TEST_F(QtSettingsDialogTest, TheUserTypesANamePicksAPlaceAndEndsItWithEnter) {
   int step = 0;
   Screenshot picked;
   TPoint fifth;
+  TPoint fourth;
+  QListWidget* list = nullptr;
   const auto start = Clock::now();
   QTimer user;
   QObject::connect(&user, &QTimer::timeout, [&] {
@@ -85,17 +86,27 @@ TEST_F(QtSettingsDialogTest, TheUserTypesANamePicksAPlaceAndEndsItWithEnter) {
         Xdotool("type --delay 20 ' 2'");
         ++step;
         return;
-      case 1:  // the name is typed: the pointer picks the fifth place
+      case 1: {  // the name is typed: the pointer picks the fifth place of the real list
         if (name->Text() != "My player 2") return;
-        fifth = places->ClientToScreen(TPoint{130, 2 + 13 * 4 + 6});  // right of its text
+        list = qobject_cast<QListWidget*>(widgetset->WidgetOf(HandleValue(places->Handle())));
+        if (!list) return;
+        const QRect line = list->visualItemRect(list->item(4));
+        // Right of its text, and the same on the line above.
+        const QPoint at = list->viewport()->mapToGlobal(
+            QPoint(line.right() - 6, line.center().y()));
+        fifth = {at.x(), at.y()};
+        fourth = {at.x(), at.y() - line.height()};
         Xdotool("mousemove " + std::to_string(fifth.X) + " " + std::to_string(fifth.Y) +
                 " click 1");
         ++step;
         return;
+      }
       case 2:  // picked and shown selected: Enter
         if (places->ItemIndex() != 4) return;
         picked = TakeScreenshot();
-        if (picked.Width == 0 || !Near(picked.At(fifth.X, fifth.Y), RgbOf(clHighlight))) return;
+        if (picked.Width == 0 ||
+            !Near(picked.At(fifth.X, fifth.Y), RgbOf(list->palette().color(QPalette::Highlight))))
+          return;
         Xdotool("key --delay 20 Return");
         ++step;
         return;
@@ -109,10 +120,13 @@ TEST_F(QtSettingsDialogTest, TheUserTypesANamePicksAPlaceAndEndsItWithEnter) {
   EXPECT_EQ(name->Text(), "My player 2");
   EXPECT_EQ(places->ItemIndex(), 4);
   ASSERT_GT(picked.Width, 0);
-  // The line picked is drawn selected, its neighbour above is not.
-  EXPECT_TRUE(Near(picked.At(fifth.X, fifth.Y), RgbOf(clHighlight))) << picked.At(fifth.X, fifth.Y);
-  EXPECT_TRUE(Near(picked.At(fifth.X, fifth.Y - 13), RgbOf(clWindow)))
-      << picked.At(fifth.X, fifth.Y - 13);
+  ASSERT_TRUE(list);
+  // The real list shows the line picked selected, its neighbour above not.
+  EXPECT_EQ(list->currentRow(), 4);
+  EXPECT_TRUE(Near(picked.At(fifth.X, fifth.Y), RgbOf(list->palette().color(QPalette::Highlight))))
+      << picked.At(fifth.X, fifth.Y);
+  EXPECT_TRUE(Near(picked.At(fourth.X, fourth.Y), RgbOf(list->palette().color(QPalette::Base))))
+      << picked.At(fourth.X, fourth.Y);
 }
 
 }  // namespace
