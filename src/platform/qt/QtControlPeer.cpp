@@ -82,14 +82,44 @@ void TQtControlPeer::Watch() {
     if (part->window() == widget->window()) part->installEventFilter(this);
 }
 
+namespace {
+
+// A key that types a character when held without Control or Alt: Qt wants
+// both in one event, which the window manager has as a key down and a
+// character apart.
+bool TypesText(const TKeyInput& key) {
+  if (key.Modifiers & (imControl | imAlt)) return false;
+  const uint16_t vk = key.VirtualKey;
+  return vk == 0x20 || (vk >= '0' && vk <= '9') || (vk >= 'A' && vk <= 'Z');
+}
+
+}  // namespace
+
 void TQtControlPeer::DeliverKey(const TKeyInput& key) {
   QWidget* widget = Widget();
   if (!widget) return;
   // Tab belongs to the window manager's focus order, never to Qt's.
   if (key.Kind != kiChar && key.VirtualKey == 0x09) return;
-  // Control characters were the key downs' business.
-  if (key.Kind == kiChar && (key.Char < 0x20 || key.Char == 0x7F)) return;
-  std::unique_ptr<QKeyEvent> event = QtKeyEventOf(key);
+  std::unique_ptr<QKeyEvent> event;
+  if (key.Kind == kiChar) {
+    // Control characters were the key downs' business.
+    if (key.Char < 0x20 || key.Char == 0x7F) return;
+    event = QtKeyEventOf(key);
+    if (FTyping) {
+      // The key down that typed it, held back until now, comes with it.
+      event = std::make_unique<QKeyEvent>(QEvent::KeyPress, FTyping->key(), event->modifiers(),
+                                          event->text(), FTyping->isAutoRepeat());
+      FTyping.reset();
+    }
+  } else {
+    event = QtKeyEventOf(key);
+    FTyping.reset();
+    // Its character may follow, or not, when the model took it.
+    if (event && key.Kind == kiDown && TypesText(key)) {
+      FTyping = std::move(event);
+      return;
+    }
+  }
   if (!event) return;
   QWidget* focus = QApplication::focusWidget();
   QWidget* target = focus && (focus == widget || widget->isAncestorOf(focus))

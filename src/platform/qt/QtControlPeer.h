@@ -7,6 +7,7 @@
 // mouse is reported; the focus the model gives the window is taken.
 #pragma once
 
+#include <QKeyEvent>
 #include <QObject>
 
 #include <memory>
@@ -64,6 +65,8 @@ class TQtControlPeer final : public QObject, public TWindowPeer, public TNativeC
   bool FVisible = false;
   std::unique_ptr<TQtNativeControl> FControl;
   std::optional<TNativeControlState> FShown;
+  // A key down that types a character, delivered with the character.
+  std::unique_ptr<QKeyEvent> FTyping;
 };
 
 }  // namespace vitrel::qt

@@ -347,6 +347,18 @@ TEST_F(QtNativeControlsTest, KeysTypedIntoTheWidgetsGoThroughTheModelFirst) {
   EXPECT_TRUE(Settle([&] { return d.Combo->ItemIndex() == 1; }));
   EXPECT_EQ(d.Combo->Text(), "green");
   EXPECT_EQ(d.Events, (std::vector<std::string>{"Combo.OnChange", "Combo.OnSelect"}));
+  // The list's own keys: Down moves the current line, Space keeps it.
+  d.List->SetItemIndex(1);
+  d.List->SetFocus();
+  EXPECT_TRUE(Settle([&] { return QApplication::focusWidget() == WidgetOf<QWidget>(d.List); }));
+  d.Events.clear();
+  Xdotool("key --delay 30 Down");
+  EXPECT_TRUE(Settle([&] { return d.List->ItemIndex() == 2; }));
+  Xdotool("key --delay 30 space");
+  Settle([] { return true; });
+  EXPECT_EQ(d.List->ItemIndex(), 2);
+  EXPECT_EQ(WidgetOf<QListWidget>(d.List)->currentRow(), 2);
+  EXPECT_EQ(d.Events, std::vector<std::string>{"List.OnClick"});
   // Space on a focused button clicks it.
   d.Ok->SetFocus();
   EXPECT_TRUE(Settle([&] { return QApplication::focusWidget() == WidgetOf<QWidget>(d.Ok); }));

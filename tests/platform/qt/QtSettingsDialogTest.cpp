@@ -92,8 +92,8 @@ TEST_F(QtSettingsDialogTest, TheUserTypesANamePicksAPlaceAndEndsItWithEnter) {
         if (!list) return;
         const QRect line = list->visualItemRect(list->item(4));
         // Right of its text, and the same on the line above.
-        const QPoint at = list->viewport()->mapToGlobal(
-            QPoint(line.right() - 6, line.center().y()));
+        const QPoint at =
+            list->viewport()->mapToGlobal(QPoint(line.right() - 6, line.center().y()));
         fifth = {at.x(), at.y()};
         fourth = {at.x(), at.y() - line.height()};
         Xdotool("mousemove " + std::to_string(fifth.X) + " " + std::to_string(fifth.Y) +
