@@ -9,6 +9,7 @@
 #include "platform/graphics/canvas/Canvas.h"
 #include "platform/graphics/canvas/Font.h"
 #include "platform/windows/Keyboard.h"
+#include "platform/windows/NativeControls.h"
 
 namespace vitrel {
 
@@ -67,6 +68,61 @@ void TMemo::Publish(TPublisher<TMemo>& p) {
   PublishClickEvents(p);
   PublishKeyEvents(p);
   PublishMouseEvents(p);
+}
+
+void TMemo::CreateParams(TCreateParams& Params) {
+  TWinControl::CreateParams(Params);
+  CreateSubClass(Params, WC_EDIT);
+  Params.Style |= ES_MULTILINE;
+}
+
+void TMemo::NativeState(TNativeControlState& State) {
+  TWinControl::NativeState(State);
+  std::string text;
+  int32_t caret = 0;
+  for (int i = 0; i < FLines->Count(); ++i) {
+    if (i > 0) text += '\n';
+    if (i == FCaret.Y) caret = CodePoints(text) + FCaret.X;
+    text += FLines->Get(i);
+  }
+  State.Text = std::move(text);
+  State.SelStart = caret;
+  State.ReadOnly = FReadOnly;
+  State.WordWrap = FWordWrap;
+  State.WantTabs = FWantTabs;
+  State.HorizontalScrollBar = FScrollBars == ssHorizontal || FScrollBars == ssBoth;
+  State.VerticalScrollBar = FScrollBars == ssVertical || FScrollBars == ssBoth;
+}
+
+void TMemo::NativeAction(const TNativeAction& Action) {
+  if (Action.Kind != naTextEdited) {
+    TWinControl::NativeAction(Action);
+    return;
+  }
+  if (FReadOnly) return;  // the native control is told so; its own change is undone
+  // Every '\n' ends a line: a text that ends in one has an empty last line.
+  const std::string& text = Action.Text;
+  std::vector<std::string> lines(1);
+  TPoint caret{-1, -1};
+  int32_t at = 0;  // characters before byte i
+  for (size_t i = 0;; ++i) {
+    const bool end = i == text.size();
+    if (end || (static_cast<uint8_t>(text[i]) & 0xC0) != 0x80) {
+      if (at++ == Action.SelStart)
+        caret = {CodePoints(lines.back()), static_cast<int32_t>(lines.size()) - 1};
+    }
+    if (end) break;
+    if (text[i] == '\n')
+      lines.emplace_back();
+    else
+      lines.back() += text[i];
+  }
+  if (caret.Y < 0) caret = {CodePoints(lines.back()), static_cast<int32_t>(lines.size()) - 1};
+  FLines->BeginUpdate();
+  FLines->Clear();
+  for (const std::string& line : lines) FLines->Add(line);
+  FCaret = caret;
+  FLines->EndUpdate();
 }
 
 void TMemo::SetBorderStyle(TBorderStyle Value) {

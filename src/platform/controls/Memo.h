@@ -26,15 +26,27 @@ class TMemo : public TWinControl {
   TStrings* Lines() const { return FLines.get(); }
   void SetLines(TStrings* Value) { FLines->Assign(Value); }
   bool ReadOnly() const { return FReadOnly; }
-  void SetReadOnly(bool Value) { FReadOnly = Value; }
+  void SetReadOnly(bool Value) {
+    FReadOnly = Value;
+    Invalidate();
+  }
   bool WantReturns() const { return FWantReturns; }
   void SetWantReturns(bool Value) { FWantReturns = Value; }
   bool WantTabs() const { return FWantTabs; }
-  void SetWantTabs(bool Value) { FWantTabs = Value; }
+  void SetWantTabs(bool Value) {
+    FWantTabs = Value;
+    Invalidate();
+  }
   bool WordWrap() const { return FWordWrap; }
-  void SetWordWrap(bool Value) { FWordWrap = Value; }
+  void SetWordWrap(bool Value) {
+    FWordWrap = Value;
+    Invalidate();
+  }
   TScrollStyle ScrollBars() const { return FScrollBars; }
-  void SetScrollBars(TScrollStyle Value) { FScrollBars = Value; }
+  void SetScrollBars(TScrollStyle Value) {
+    FScrollBars = Value;
+    Invalidate();
+  }
   TBorderStyle BorderStyle() const { return FBorderStyle; }
   void SetBorderStyle(TBorderStyle Value);
   TAlignment Alignment() const { return FAlignment; }
@@ -48,6 +60,11 @@ class TMemo : public TWinControl {
   TNotifyEvent OnChange;
 
  protected:
+  void CreateParams(TCreateParams& Params) override;
+  // The lines as one text, each line but the last ended by '\n'.
+  void NativeState(TNativeControlState& State) override;
+  // The text the user made in the native edit: Lines, the caret, OnChange.
+  void NativeAction(const TNativeAction& Action) override;
   void PaintWindow(TCanvas* Canvas) override;
   void KeyDown(WORD& Key, TShiftState Shift) override;
   void KeyPress(char16_t& Key) override;

@@ -98,8 +98,9 @@ bool TypesText(const TKeyInput& key) {
 void TQtControlPeer::DeliverKey(const TKeyInput& key) {
   QWidget* widget = Widget();
   if (!widget) return;
-  // Tab belongs to the window manager's focus order, never to Qt's.
-  if (key.Kind != kiChar && key.VirtualKey == 0x09) return;
+  // Tab belongs to the window manager's focus order, never to Qt's; only a
+  // multi-line edit that wants it types it.
+  if (key.Kind != kiChar && key.VirtualKey == 0x09 && FParams.Native != nkMultiLineEdit) return;
   std::unique_ptr<QKeyEvent> event;
   if (key.Kind == kiChar) {
     // Control characters were the key downs' business.

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -138,6 +139,42 @@ class TQtLineEdit : public TQtNativeControl {
     // Qt puts the caret at the end of the selection: start from the anchor.
     const int anchor = UnitsOf(text, state.SelStart + state.SelLength);
     edit->setSelection(anchor, caret - anchor);
+  }
+};
+
+class TQtMultiLineEdit : public TQtNativeControl {
+ public:
+  TQtMultiLineEdit(QWidget* parent, TNativeReport report)
+      : TQtNativeControl(nkMultiLineEdit, new QPlainTextEdit(parent), std::move(report)) {
+    auto* edit = Edit();
+    QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [this, edit] {
+      TNativeAction action{naTextEdited};
+      const QString text = edit->toPlainText();
+      action.Text = FromQt(text);
+      action.SelStart = CodePointsOf(text, edit->textCursor().position());
+      Report(action);
+    });
+  }
+
+ protected:
+  QPlainTextEdit* Edit() const { return static_cast<QPlainTextEdit*>(Widget()); }
+  void Apply(const TNativeControlState& state, const TNativeControlState* before) override {
+    auto* edit = Edit();
+    edit->setReadOnly(state.ReadOnly);
+    edit->setLineWrapMode(state.WordWrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    edit->setTabChangesFocus(!state.WantTabs);
+    edit->setHorizontalScrollBarPolicy(state.HorizontalScrollBar ? Qt::ScrollBarAlwaysOn
+                                                                 : Qt::ScrollBarAlwaysOff);
+    edit->setVerticalScrollBarPolicy(state.VerticalScrollBar ? Qt::ScrollBarAlwaysOn
+                                                             : Qt::ScrollBarAlwaysOff);
+    const QString text = ToQt(state.Text);
+    const bool replaced = edit->toPlainText() != text;
+    if (replaced) edit->setPlainText(text);
+    // The caret the user put somewhere stays until the model moves it.
+    if (!replaced && before && before->SelStart == state.SelStart) return;
+    QTextCursor cursor = edit->textCursor();
+    cursor.setPosition(UnitsOf(text, state.SelStart));
+    edit->setTextCursor(cursor);
   }
 };
 
@@ -285,6 +322,8 @@ std::unique_ptr<TQtNativeControl> TQtNativeControl::Make(TNativeControlKind kind
       return std::make_unique<TQtButton<QRadioButton>>(kind, parent, std::move(report));
     case nkLineEdit:
       return std::make_unique<TQtLineEdit>(parent, std::move(report));
+    case nkMultiLineEdit:
+      return std::make_unique<TQtMultiLineEdit>(parent, std::move(report));
     case nkComboBox:
       return std::make_unique<TQtComboBox>(parent, std::move(report));
     case nkListBox:
@@ -293,7 +332,7 @@ std::unique_ptr<TQtNativeControl> TQtNativeControl::Make(TNativeControlKind kind
       return std::make_unique<TQtProgressBar>(parent, std::move(report));
     case nkTrackBar:
       return std::make_unique<TQtTrackBar>(parent, std::move(report));
-    default:  // multi-line edits are painted windows for now
+    default:
       return nullptr;
   }
 }

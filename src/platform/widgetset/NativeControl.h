@@ -50,9 +50,13 @@ struct TNativeControlState {
   bool AllowGrayed = false;  // a check box cycles through ncGrayed
   bool Default = false;      // a push button Enter clicks
   bool ReadOnly = false;
+  bool WordWrap = false;  // multi-line edit: long lines break at the edge
+  bool WantTabs = false;  // multi-line edit: Tab types a tab
+  bool HorizontalScrollBar = false;
+  bool VerticalScrollBar = false;
   int32_t MaxLength = 0;     // characters; 0: no limit
   std::string PasswordChar;  // not empty: the text is hidden
-  int32_t SelStart = 0;      // edits: the caret, in characters
+  int32_t SelStart = 0;      // edits: the caret, in characters (lines end in one '\n')
   int32_t SelLength = 0;     // negative: the selection runs left of the caret
   bool Editable = false;     // combo box: takes typed text
   std::vector<std::string> Items;

@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -33,6 +34,7 @@
 #include "platform/controls/Edit.h"
 #include "platform/controls/Form.h"
 #include "platform/controls/ListBox.h"
+#include "platform/controls/Memo.h"
 #include "platform/controls/ProgressBar.h"
 #include "platform/controls/RadioButton.h"
 #include "platform/controls/TrackBar.h"
@@ -92,6 +94,7 @@ struct Dialog {
   TBitBtn* Glyph = new TBitBtn(Form.get());
   TProgressBar* Progress = new TProgressBar(Form.get());
   TTrackBar* Track = new TTrackBar(Form.get());
+  TMemo* Memo = new TMemo(Form.get());
   std::vector<std::string> Events;
 
   Dialog() {
@@ -113,6 +116,7 @@ struct Dialog {
     place(Glyph, "Glyph", 190, 250, 80, 30);
     place(Progress, "Progress", 10, 180, 150, 20);
     place(Track, "Track", 10, 210, 150, 30);
+    place(Memo, "Memo", 180, 175, 150, 60);
     Edit->SetText("start");
     Check->SetCaption("Check");
     First->SetCaption("First");
@@ -146,6 +150,7 @@ struct Dialog {
     Ok->OnClick = note("OnClick");
     Cancel->OnClick = note("OnClick");
     Track->OnChange = note("OnChange");
+    Memo->OnChange = note("OnChange");
   }
 
   // Shown, active, with the focus on Focus.
@@ -229,6 +234,12 @@ TEST_F(QtNativeControlsTest, EachWindowControlIsTheQtWidgetOfItsKindShowingTheMo
       {"a track bar's position", [&] { d.Track->SetPosition(3); },
        [&] { return track->value() == 3; }},
       {"a caption", [&] { d.Ok->SetCaption("Fine"); }, [&] { return ok->text() == "Fine"; }},
+      {"a memo's lines",
+       [&] {
+         d.Memo->Lines()->Add("first");
+         d.Memo->Lines()->Add("second");
+       },
+       [&] { return WidgetOf<QPlainTextEdit>(d.Memo)->toPlainText() == "first\nsecond"; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -238,8 +249,9 @@ TEST_F(QtNativeControlsTest, EachWindowControlIsTheQtWidgetOfItsKindShowingTheMo
   // The program's own changes are no user actions: only the events they
   // always fire (OnClick of a check box's state, OnChange of a text, a
   // track bar's position).
-  EXPECT_EQ(d.Events, (std::vector<std::string>{"Edit.OnChange", "Check.OnClick", "Check.OnClick",
-                                                "Track.OnChange"}));
+  EXPECT_EQ(d.Events,
+            (std::vector<std::string>{"Edit.OnChange", "Check.OnClick", "Check.OnClick",
+                                      "Track.OnChange", "Memo.OnChange", "Memo.OnChange"}));
 }
 
 TEST_F(QtNativeControlsTest, ThePointerOnTheWidgetsChangesTheModelWithItsEvents) {
@@ -359,6 +371,17 @@ TEST_F(QtNativeControlsTest, KeysTypedIntoTheWidgetsGoThroughTheModelFirst) {
   EXPECT_EQ(d.List->ItemIndex(), 2);
   EXPECT_EQ(WidgetOf<QListWidget>(d.List)->currentRow(), 2);
   EXPECT_EQ(d.Events, std::vector<std::string>{"List.OnClick"});
+  // A memo takes Enter as a line break; its lines follow what is typed.
+  d.Memo->SetFocus();
+  EXPECT_TRUE(Settle([&] { return QApplication::focusWidget() == WidgetOf<QWidget>(d.Memo); }));
+  Xdotool("type --delay 30 'ab'");
+  Xdotool("key --delay 30 Return");
+  Xdotool("type --delay 30 'c'");
+  EXPECT_TRUE(Settle([&] { return d.Memo->Lines()->Count() == 2; }));
+  EXPECT_TRUE(Settle([&] { return d.Memo->Lines()->Text() == "ab\nc\n"; }))
+      << d.Memo->Lines()->Text();
+  EXPECT_EQ(d.Memo->CaretPos().X, 1);
+  EXPECT_EQ(d.Memo->CaretPos().Y, 1);
   // Space on a focused button clicks it.
   d.Ok->SetFocus();
   EXPECT_TRUE(Settle([&] { return QApplication::focusWidget() == WidgetOf<QWidget>(d.Ok); }));
