@@ -10,6 +10,7 @@
 #include "platform/graphics/canvas/Canvas.h"
 #include "platform/graphics/canvas/Font.h"
 #include "platform/windows/Keyboard.h"
+#include "platform/windows/NativeControls.h"
 
 namespace vitrel {
 
@@ -57,6 +58,82 @@ void TListView::Publish(TPublisher<TListView>& p) {
   PublishKeyEvents(p);
   PublishMouseEvents(p);
   p.Event("OnSelectItem", &TListView::OnSelectItem).Type("TLVSelectItemEvent");
+}
+
+void TListView::SetViewStyle(TViewStyle Value) {
+  if (FViewStyle == Value) return;
+  const bool report = FViewStyle == vsReport;
+  FViewStyle = Value;
+  // The report view is a native control where the backend has one, the
+  // others are painted windows.
+  if (report != (Value == vsReport) && HandleAllocated() && NativeControlsAvailable())
+    RecreateWnd();
+  Invalidate();
+}
+
+void TListView::CreateParams(TCreateParams& Params) {
+  TWinControl::CreateParams(Params);
+  CreateSubClass(Params, WC_LISTVIEW);
+  Params.Style |= FViewStyle == vsReport      ? LVS_REPORT
+                  : FViewStyle == vsList      ? LVS_LIST
+                  : FViewStyle == vsSmallIcon ? LVS_SMALLICON
+                                              : LVS_ICON;
+}
+
+void TListView::NativeState(TNativeControlState& State) {
+  TWinControl::NativeState(State);
+  for (int i = 0; i < FColumns->Count(); ++i) {
+    const TListColumn* column = FColumns->Items(i);
+    State.Columns.push_back({column->Caption(), column->Width(), column->AutoSize()});
+  }
+  for (int i = 0; i < FItems->Count(); ++i) {
+    const TListItem* item = FItems->Item(i);
+    TNativeRow row;
+    row.Texts.push_back(item->Caption());
+    for (int j = 0; j < item->SubItems()->Count(); ++j)
+      row.Texts.push_back(item->SubItems()->Get(j));
+    row.ImageIndex = item->ImageIndex();
+    State.Rows.push_back(std::move(row));
+    State.Selected.push_back(item->Selected());
+  }
+  if (FSmallImages)
+    for (int32_t i = 0; i < FSmallImages->Count(); ++i)
+      State.Images.push_back(
+          {FSmallImages->Width(), FSmallImages->Height(), FSmallImages->Pixels(i)});
+  State.ItemIndex = FFocused ? FFocused->Index() : -1;
+  State.MultiSelect = FMultiSelect;
+  State.ShowHeaders = FShowColumnHeaders;
+  State.RowSelect = FRowSelect;
+}
+
+void TListView::NativeAction(const TNativeAction& Action) {
+  switch (Action.Kind) {
+    case naSelectionChanged: {
+      if (Action.Index < -1 || Action.Index >= FItems->Count()) return;
+      FFocused = Action.Index >= 0 ? FItems->Item(Action.Index) : nullptr;
+      if (Action.Index >= 0) FAnchor = Action.Index;
+      const auto chosen = [&](int i) {
+        return size_t(i) < Action.Selected.size() ? bool(Action.Selected[size_t(i)])
+                                                  : i == Action.Index;
+      };
+      // What leaves the selection is told before what joins it.
+      for (int pass = 0; pass < 2; ++pass)
+        for (int i = 0; i < FItems->Count(); ++i)
+          if (chosen(i) == (pass == 1)) ItemSelected(FItems->Item(i), pass == 1);
+      Invalidate();
+      break;
+    }
+    case naColumnClicked:
+      if (FColumnClick && Action.Index >= 0 && Action.Index < FColumns->Count())
+        OnColumnClick(this, FColumns->Items(Action.Index));
+      break;
+    case naDoubleClicked:
+      DblClick();
+      break;
+    default:
+      TWinControl::NativeAction(Action);
+      break;
+  }
 }
 
 void TListView::SetLargeImages(TCustomImageList* Value) {

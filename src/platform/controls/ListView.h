@@ -39,7 +39,7 @@ class TListView : public TWinControl {
   void SetItems(TListItems* Value) { FItems->Assign(Value); }
 
   TViewStyle ViewStyle() const { return FViewStyle; }
-  void SetViewStyle(TViewStyle Value) { Change(FViewStyle, Value); }
+  void SetViewStyle(TViewStyle Value);
   bool ShowColumnHeaders() const { return FShowColumnHeaders; }
   void SetShowColumnHeaders(bool Value) { Change(FShowColumnHeaders, Value); }
   bool ColumnClick() const { return FColumnClick; }
@@ -90,6 +90,10 @@ class TListView : public TWinControl {
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
  protected:
+  void CreateParams(TCreateParams& Params) override;
+  void NativeState(TNativeControlState& State) override;
+  // The selection, a header click or a double click in the native view.
+  void NativeAction(const TNativeAction& Action) override;
   void PaintWindow(TCanvas* Canvas) override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
   void KeyDown(WORD& Key, TShiftState Shift) override;

@@ -2,6 +2,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -10,6 +12,7 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QTreeWidget>
 
 #include <algorithm>
 #include <type_traits>
@@ -269,6 +272,101 @@ class TQtListBox : public TQtNativeControl {
   }
 };
 
+QIcon IconOf(const TNativeImage& image) {
+  if (image.Width <= 0 || image.Height <= 0 ||
+      image.Pixels.size() < size_t(image.Width) * size_t(image.Height) * 4)
+    return {};
+  // Straight B, G, R, A in memory is Qt's ARGB32 on a little-endian machine.
+  const QImage view(image.Pixels.data(), image.Width, image.Height, image.Width * 4,
+                    QImage::Format_ARGB32);
+  return QIcon(QPixmap::fromImage(view.copy()));
+}
+
+class TQtListView : public TQtNativeControl {
+ public:
+  TQtListView(QWidget* parent, TNativeReport report)
+      : TQtNativeControl(nkListView, new QTreeWidget(parent), std::move(report)) {
+    auto* view = View();
+    view->setRootIsDecorated(false);
+    view->setUniformRowHeights(true);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->header()->setSectionsMovable(false);
+    view->header()->setSectionsClickable(true);
+    auto selection = [this, view] {
+      TNativeAction action{naSelectionChanged};
+      action.Index = view->indexOfTopLevelItem(view->currentItem());
+      action.Selected.resize(static_cast<size_t>(view->topLevelItemCount()));
+      for (int i = 0; i < view->topLevelItemCount(); ++i)
+        action.Selected[static_cast<size_t>(i)] = view->topLevelItem(i)->isSelected();
+      Report(action);
+    };
+    QObject::connect(view, &QTreeWidget::itemSelectionChanged, view, selection);
+    QObject::connect(view, &QTreeWidget::currentItemChanged, view, selection);
+    QObject::connect(view, &QTreeWidget::itemDoubleClicked, view,
+                     [this, view](QTreeWidgetItem* item) {
+                       TNativeAction action{naDoubleClicked};
+                       action.Index = view->indexOfTopLevelItem(item);
+                       Report(action);
+                     });
+    QObject::connect(view->header(), &QHeaderView::sectionClicked, view, [this](int column) {
+      TNativeAction action{naColumnClicked};
+      action.Index = column;
+      Report(action);
+    });
+  }
+
+ protected:
+  QTreeWidget* View() const { return static_cast<QTreeWidget*>(Widget()); }
+  void Apply(const TNativeControlState& state, const TNativeControlState* before) override {
+    auto* view = View();
+    view->setSelectionMode(state.MultiSelect ? QAbstractItemView::ExtendedSelection
+                                             : QAbstractItemView::SingleSelection);
+    view->setHeaderHidden(!state.ShowHeaders);
+    view->setAllColumnsShowFocus(state.RowSelect);
+    const int columns = std::max<int>(1, static_cast<int>(state.Columns.size()));
+    if (!before || before->Columns != state.Columns) {
+      view->setColumnCount(columns);
+      QStringList captions;
+      for (const TNativeColumn& c : state.Columns) captions.push_back(ToQt(c.Caption));
+      view->setHeaderLabels(captions);
+      for (size_t i = 0; i < state.Columns.size(); ++i) {
+        const TNativeColumn& c = state.Columns[i];
+        view->header()->setSectionResizeMode(
+            static_cast<int>(i), c.AutoSize ? QHeaderView::Stretch : QHeaderView::Interactive);
+        if (!c.AutoSize) view->setColumnWidth(static_cast<int>(i), c.Width);
+      }
+      view->header()->setStretchLastSection(false);
+    }
+    if (!before || before->Images != state.Images) {
+      FIcons.clear();
+      for (const TNativeImage& image : state.Images) FIcons.push_back(IconOf(image));
+      if (!state.Images.empty())
+        view->setIconSize(QSize(state.Images.front().Width, state.Images.front().Height));
+    }
+    if (!before || before->Rows != state.Rows || before->Images != state.Images) {
+      view->clear();
+      for (const TNativeRow& row : state.Rows) {
+        auto* item = new QTreeWidgetItem(view);
+        for (size_t i = 0; i < row.Texts.size() && int(i) < columns; ++i)
+          item->setText(static_cast<int>(i), ToQt(row.Texts[i]));
+        if (row.ImageIndex >= 0 && size_t(row.ImageIndex) < FIcons.size())
+          item->setIcon(0, FIcons[size_t(row.ImageIndex)]);
+      }
+    }
+    QTreeWidgetItem* current = state.ItemIndex >= 0 ? view->topLevelItem(state.ItemIndex) : nullptr;
+    if (view->currentItem() != current)
+      view->setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
+    for (int i = 0; i < view->topLevelItemCount(); ++i) {
+      const bool selected = size_t(i) < state.Selected.size() && state.Selected[size_t(i)];
+      if (view->topLevelItem(i)->isSelected() != selected)
+        view->topLevelItem(i)->setSelected(selected);
+    }
+  }
+
+ private:
+  std::vector<QIcon> FIcons;
+};
+
 class TQtProgressBar : public TQtNativeControl {
  public:
   TQtProgressBar(QWidget* parent, TNativeReport report)
@@ -328,6 +426,8 @@ std::unique_ptr<TQtNativeControl> TQtNativeControl::Make(TNativeControlKind kind
       return std::make_unique<TQtComboBox>(parent, std::move(report));
     case nkListBox:
       return std::make_unique<TQtListBox>(parent, std::move(report));
+    case nkListView:
+      return std::make_unique<TQtListView>(parent, std::move(report));
     case nkProgressBar:
       return std::make_unique<TQtProgressBar>(parent, std::move(report));
     case nkTrackBar:

@@ -25,6 +25,7 @@ enum TNativeControlKind : uint8_t {
   nkMultiLineEdit,
   nkComboBox,
   nkListBox,
+  nkListView,  // the report view: rows of column texts under a header
   nkProgressBar,
   nkTrackBar,
 };
@@ -37,6 +38,27 @@ struct TNativeFont {
   bool Underline = false;
   bool StrikeOut = false;
   friend bool operator==(const TNativeFont&, const TNativeFont&) = default;
+};
+
+// Straight B, G, R, A pixels, rows top to bottom.
+struct TNativeImage {
+  int32_t Width = 0;
+  int32_t Height = 0;
+  std::vector<uint8_t> Pixels;
+  friend bool operator==(const TNativeImage&, const TNativeImage&) = default;
+};
+
+struct TNativeColumn {
+  std::string Caption;
+  int32_t Width = 0;
+  bool AutoSize = false;  // takes the room the others leave
+  friend bool operator==(const TNativeColumn&, const TNativeColumn&) = default;
+};
+
+struct TNativeRow {
+  std::vector<std::string> Texts;  // the caption, then a text per further column
+  int32_t ImageIndex = -1;         // into TNativeControlState::Images
+  friend bool operator==(const TNativeRow&, const TNativeRow&) = default;
 };
 
 enum TNativeCheck : uint8_t { ncUnchecked, ncChecked, ncGrayed };
@@ -61,9 +83,14 @@ struct TNativeControlState {
   bool Editable = false;     // combo box: takes typed text
   std::vector<std::string> Items;
   int32_t ItemIndex = -1;
-  bool MultiSelect = false;    // list box
-  std::vector<bool> Selected;  // list box with MultiSelect: one per item
-  int32_t Min = 0;             // progress and track bars
+  bool MultiSelect = false;            // list box, list view
+  std::vector<bool> Selected;          // list box with MultiSelect, list view: one per item or row
+  std::vector<TNativeColumn> Columns;  // list view
+  std::vector<TNativeRow> Rows;
+  std::vector<TNativeImage> Images;
+  bool ShowHeaders = true;
+  bool RowSelect = false;
+  int32_t Min = 0;  // progress and track bars
   int32_t Max = 100;
   int32_t Position = 0;
   bool Vertical = false;
@@ -75,8 +102,9 @@ enum TNativeActionKind : uint8_t {
   naClicked,           // a push, check or radio button was clicked
   naTextEdited,        // Text (and the caret, SelStart) is what the user made it
   naItemChosen,        // combo box: the user picked item Index
-  naSelectionChanged,  // list box: Index is the current item, Selected what is selected
-  naDoubleClicked,     // list box: on item Index
+  naSelectionChanged,  // list box, list view: Index is the current item, Selected what is selected
+  naDoubleClicked,     // list box, list view: on item Index
+  naColumnClicked,     // list view: the header of column Index
   naPositionChanged,   // track bar: the user moved it to Position
 };
 

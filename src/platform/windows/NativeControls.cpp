@@ -43,6 +43,7 @@ TNativeControlKind NativeControlKindOf(const std::u16string& className, DWORD st
     return (style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) ? nkNone : nkComboBox;
   if (name == Lower(WC_LISTBOX))
     return (style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) ? nkNone : nkListBox;
+  if (name == Lower(WC_LISTVIEW)) return (style & LVS_TYPEMASK) == LVS_REPORT ? nkListView : nkNone;
   if (name == Lower(PROGRESS_CLASS)) return nkProgressBar;
   if (name == Lower(TRACKBAR_CLASS)) return nkTrackBar;
   return nkNone;

@@ -22,6 +22,7 @@ inline constexpr char16_t WC_BUTTON[] = u"BUTTON";
 inline constexpr char16_t WC_EDIT[] = u"EDIT";
 inline constexpr char16_t WC_COMBOBOX[] = u"COMBOBOX";
 inline constexpr char16_t WC_LISTBOX[] = u"LISTBOX";
+inline constexpr char16_t WC_LISTVIEW[] = u"SysListView32";
 inline constexpr char16_t PROGRESS_CLASS[] = u"msctls_progress32";
 inline constexpr char16_t TRACKBAR_CLASS[] = u"msctls_trackbar32";
 
@@ -44,6 +45,12 @@ constexpr DWORD CBS_OWNERDRAWFIXED = 0x0010;
 constexpr DWORD CBS_OWNERDRAWVARIABLE = 0x0020;
 constexpr DWORD LBS_OWNERDRAWFIXED = 0x0010;
 constexpr DWORD LBS_OWNERDRAWVARIABLE = 0x0020;
+// List view: the view (the low two bits); only the report view is native.
+constexpr DWORD LVS_ICON = 0x0000;
+constexpr DWORD LVS_REPORT = 0x0001;
+constexpr DWORD LVS_SMALLICON = 0x0002;
+constexpr DWORD LVS_LIST = 0x0003;
+constexpr DWORD LVS_TYPEMASK = 0x0003;
 // Track bar: upright.
 constexpr DWORD TBS_VERT = 0x0002;
 

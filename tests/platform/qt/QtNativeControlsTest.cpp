@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -19,6 +20,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <cstdlib>
 #include <functional>
@@ -33,7 +35,9 @@
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/Edit.h"
 #include "platform/controls/Form.h"
+#include "platform/controls/ImageList.h"
 #include "platform/controls/ListBox.h"
+#include "platform/controls/ListView.h"
 #include "platform/controls/Memo.h"
 #include "platform/controls/ProgressBar.h"
 #include "platform/controls/RadioButton.h"
@@ -389,6 +393,79 @@ TEST_F(QtNativeControlsTest, KeysTypedIntoTheWidgetsGoThroughTheModelFirst) {
   Xdotool("key --delay 30 space");
   EXPECT_TRUE(Settle([&] { return d.Form->ModalResult() == mrOk; }));
   EXPECT_EQ(d.Events, std::vector<std::string>{"OK.OnClick"});
+}
+
+TEST_F(QtNativeControlsTest, AReportListViewIsAQtTreeWidgetBothWays) {
+  std::unique_ptr<TForm> form(new TForm(nullptr));
+  form->SetBounds(150, 120, 360, 240);
+  auto* images = new TImageList(form.get());
+  images->SetSize(16, 16);
+  images->AddPixels(std::vector<uint8_t>(16 * 16 * 4, 0xFF));  // opaque white
+  auto* view = new TListView(form.get());
+  view->SetName("View");
+  view->SetParent(form.get());
+  view->SetBounds(10, 10, 330, 180);
+  view->SetViewStyle(vsReport);
+  view->SetRowSelect(true);
+  view->SetSmallImages(images);
+  for (auto [caption, width] : {std::pair{"Layer", 150}, std::pair{"Value", 120}}) {
+    TListColumn* column = view->Columns()->Add();
+    column->SetCaption(caption);
+    column->SetWidth(width);
+  }
+  for (auto [caption, value] : {std::pair{"Brightness", "70 %"}, std::pair{"Contrast", "55 %"},
+                                std::pair{"Opacity", "100 %"}}) {
+    TListItem* item = view->Items()->Add();
+    item->SetCaption(caption);
+    item->SubItems()->Add(value);
+    item->SetImageIndex(0);
+  }
+  std::vector<std::string> events;
+  view->OnSelectItem = [&](TObject*, TListItem* item, bool selected) {
+    events.push_back(item->Caption() + (selected ? " on" : " off"));
+  };
+  view->OnColumnClick = [&](TObject*, TListColumn* column) {
+    events.push_back("column " + column->Caption());
+  };
+  form->Show();
+  auto* tree = WidgetOf<QTreeWidget>(view);
+  ASSERT_TRUE(tree);
+  EXPECT_EQ(tree->headerItem()->text(0), "Layer");
+  EXPECT_EQ(tree->headerItem()->text(1), "Value");
+  ASSERT_EQ(tree->topLevelItemCount(), 3);
+  EXPECT_EQ(tree->topLevelItem(1)->text(0), "Contrast");
+  EXPECT_EQ(tree->topLevelItem(1)->text(1), "55 %");
+  EXPECT_FALSE(tree->topLevelItem(1)->icon(0).isNull());
+  EXPECT_EQ(tree->columnWidth(0), 150);
+
+  // The program selects: the widget shows it, with the model's events only.
+  view->SetItemIndex(0);
+  EXPECT_TRUE(Settle([&] { return tree->topLevelItem(0)->isSelected(); }));
+  view->Items()->Item(2)->SetCaption("Alpha");
+  EXPECT_TRUE(Settle([&] { return tree->topLevelItem(2)->text(0) == "Alpha"; }));
+  EXPECT_EQ(events, std::vector<std::string>{"Brightness on"});
+
+  // The user clicks a row, then a column header.
+  events.clear();
+  QWidget* window = widgetset->WidgetOf(HandleValue(form->Handle()));
+  ASSERT_TRUE(Settle([&] {
+    if (!window->isActiveWindow()) window->activateWindow();
+    return window->isActiveWindow();
+  }));
+  Click(tree->viewport(), tree->visualItemRect(tree->topLevelItem(1)).center());
+  EXPECT_TRUE(Settle([&] { return view->Selected() == view->Items()->Item(1); }));
+  EXPECT_EQ(view->ItemIndex(), 1);
+  EXPECT_EQ(view->ItemFocused(), view->Items()->Item(1));
+  const QHeaderView* header = tree->header();
+  Click(tree->header()->viewport(),
+        QPoint(header->sectionPosition(1) + header->sectionSize(1) / 2, header->height() / 2));
+  EXPECT_TRUE(Settle([&] { return events.size() >= 3; }));
+  EXPECT_EQ(events, (std::vector<std::string>{"Brightness off", "Contrast on", "column Value"}));
+  EXPECT_EQ(form->ActiveControl(), view);
+
+  // The other views draw themselves.
+  view->SetViewStyle(vsList);
+  EXPECT_EQ(WidgetOf<QTreeWidget>(view), nullptr);
 }
 
 TEST_F(QtNativeControlsTest, EnterInTheNativeEditRunsTheDefaultButtonOfAModalDialog) {
