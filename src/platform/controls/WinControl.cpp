@@ -42,6 +42,7 @@ void TWinControl::CreateSubClass(TCreateParams& Params, const char16_t* ClassNam
 
 void TWinControl::NativeState(TNativeControlState& State) {
   State.Text = Text();
+  State.HasPopupMenu = PopupMenu() != nullptr;
   const TFont* font = Font();
   State.Font.Name = font->Name();
   State.Font.PixelHeight = std::abs(font->Height());
@@ -53,6 +54,7 @@ void TWinControl::NativeState(TNativeControlState& State) {
 
 void TWinControl::NativeAction(const TNativeAction& Action) {
   if (Action.Kind == naFocused && !Focused() && CanFocus()) SetFocus();
+  if (Action.Kind == naContextPopup) DoContextPopup({Action.X, Action.Y});
 }
 
 void TWinControl::UpdateNative() {

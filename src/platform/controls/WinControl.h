@@ -155,7 +155,8 @@ class TWinControl : public TControl {
   void CreateSubClass(TCreateParams& Params, const char16_t* ClassName);
   // What the native control shows; the default gives the text and the font.
   virtual void NativeState(TNativeControlState& State);
-  // What the user did to the native control; the default takes the focus.
+  // What the user did to the native control; the default takes the focus
+  // and shows the control's pop-up menu.
   virtual void NativeAction(const TNativeAction& Action);
   // Pushes NativeState to the native control, when there is one.
   void UpdateNative();

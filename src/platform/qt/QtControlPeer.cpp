@@ -1,6 +1,7 @@
 #include "platform/qt/QtControlPeer.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
 
@@ -146,6 +147,17 @@ bool TQtControlPeer::eventFilter(QObject* watched, QEvent* event) {
       // Keys are the window manager's first: no Qt shortcut takes them.
       event->accept();
       return true;
+    case QEvent::ContextMenu: {
+      // The control's own menu instead of the widget's, when it has one.
+      if (!FShown || !FShown->HasPopupMenu) break;
+      const QPoint at =
+          Widget()->mapFromGlobal(static_cast<QContextMenuEvent*>(event)->globalPos());
+      TNativeAction action{naContextPopup};
+      action.X = at.x();
+      action.Y = at.y();
+      Report(action);
+      return true;
+    }
     case QEvent::FocusIn: {
       const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
       // Only the user's: Qt's own (a window activated) follow the model.

@@ -67,7 +67,8 @@ enum TNativeCheck : uint8_t { ncUnchecked, ncChecked, ncGrayed };
 struct TNativeControlState {
   std::string Text;  // UTF-8: caption, edit text, a combo box's text
   TNativeFont Font;
-  bool TextOnLeft = false;  // check and radio buttons: the caption left of the mark
+  bool HasPopupMenu = false;  // a right click asks for the control's own menu (naContextPopup)
+  bool TextOnLeft = false;    // check and radio buttons: the caption left of the mark
   TNativeCheck Checked = ncUnchecked;
   bool AllowGrayed = false;  // a check box cycles through ncGrayed
   bool Default = false;      // a push button Enter clicks
@@ -104,6 +105,7 @@ enum TNativeActionKind : uint8_t {
   naItemChosen,        // combo box: the user picked item Index
   naSelectionChanged,  // list box, list view: Index is the current item, Selected what is selected
   naDoubleClicked,     // list box, list view: on item Index
+  naContextPopup,      // the user asked for the control's menu at Position (client coordinates)
   naColumnClicked,     // list view: the header of column Index
   naPositionChanged,   // track bar: the user moved it to Position
 };
@@ -117,6 +119,8 @@ struct TNativeAction {
   int32_t Index = -1;
   std::vector<bool> Selected;
   int32_t Position = 0;
+  int32_t X = 0;  // naContextPopup
+  int32_t Y = 0;
 };
 
 class TNativeControlPeer {

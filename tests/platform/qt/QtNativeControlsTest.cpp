@@ -39,6 +39,8 @@
 #include "platform/controls/ListBox.h"
 #include "platform/controls/ListView.h"
 #include "platform/controls/Memo.h"
+#include "platform/controls/MenuItem.h"
+#include "platform/controls/PopupMenu.h"
 #include "platform/controls/ProgressBar.h"
 #include "platform/controls/RadioButton.h"
 #include "platform/controls/TrackBar.h"
@@ -466,6 +468,34 @@ TEST_F(QtNativeControlsTest, AReportListViewIsAQtTreeWidgetBothWays) {
   // The other views draw themselves.
   view->SetViewStyle(vsList);
   EXPECT_EQ(WidgetOf<QTreeWidget>(view), nullptr);
+}
+
+TEST_F(QtNativeControlsTest, ARightClickOnAWidgetShowsItsControlsPopupMenu) {
+  Dialog d;
+  auto* menu = new TPopupMenu(d.Form.get());
+  auto* entry = new TMenuItem(menu);
+  entry->SetCaption("Clear");
+  menu->Items()->Add(entry);
+  d.Edit->SetPopupMenu(menu);
+  ASSERT_TRUE(d.ShownWithFocusOn(d.Edit));
+  bool shown = false;
+  bool native = false;
+  menu->OnPopup = [&](TObject*) {
+    // The menu runs modally: look at it, then leave it with Escape.
+    QTimer::singleShot(50, [&] {
+      native = QApplication::activePopupWidget() != nullptr;
+      Xdotool("key Escape");
+    });
+    shown = true;
+  };
+  Click(WidgetOf<QWidget>(d.Edit));
+  QWidget* edit = WidgetOf<QWidget>(d.Edit);
+  const QPoint p = edit->mapToGlobal(edit->rect().center());
+  Xdotool("mousemove " + std::to_string(p.x()) + " " + std::to_string(p.y()) + " click 3");
+  EXPECT_TRUE(Settle([&] { return shown; }));
+  Settle([&] { return QApplication::activePopupWidget() == nullptr; });
+  EXPECT_TRUE(native);
+  EXPECT_EQ(menu->PopupComponent(), d.Edit);
 }
 
 TEST_F(QtNativeControlsTest, EnterInTheNativeEditRunsTheDefaultButtonOfAModalDialog) {
