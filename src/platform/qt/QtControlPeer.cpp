@@ -59,7 +59,26 @@ void TQtControlPeer::SetVisible(bool visible) {
 }
 
 void TQtControlPeer::SetEnabled(bool enabled) {
+  FEnabled = enabled;
   if (QWidget* widget = Widget()) widget->setEnabled(enabled);
+  KeepLook();
+}
+
+void TQtControlPeer::KeepLook() {
+  QWidget* widget = Widget();
+  if (!widget) return;
+  const bool disabledByWindow = FEnabled && !widget->isEnabled();
+  if (disabledByWindow == widget->testAttribute(Qt::WA_SetPalette)) return;
+  if (!disabledByWindow) {
+    widget->setPalette(QPalette());
+    return;
+  }
+  QPalette palette = widget->palette();
+  for (int role = 0; role < QPalette::NColorRoles; ++role) {
+    const auto r = static_cast<QPalette::ColorRole>(role);
+    palette.setColor(QPalette::Disabled, r, palette.color(QPalette::Active, r));
+  }
+  widget->setPalette(palette);
 }
 
 void TQtControlPeer::TakeFocus() {
@@ -158,6 +177,9 @@ bool TQtControlPeer::eventFilter(QObject* watched, QEvent* event) {
       Report(action);
       return true;
     }
+    case QEvent::EnabledChange:
+      if (watched == Widget()) KeepLook();
+      break;
     case QEvent::FocusIn: {
       const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
       // Only the user's: Qt's own (a window activated) follow the model.

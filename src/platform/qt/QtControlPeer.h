@@ -58,11 +58,15 @@ class TQtControlPeer final : public QObject, public TWindowPeer, public TNativeC
   // box's line edit), which may come and go with the state.
   void Watch();
   void Report(const TNativeAction& action);
+  // Qt disables the widget with its window (the owner of a modal window):
+  // it then takes no input but keeps its look, as the control is enabled.
+  void KeepLook();
 
   TQtWidgetset& FWidgetset;
   const TPeerParams FParams;
   TRect FBounds;
   bool FVisible = false;
+  bool FEnabled = true;
   std::unique_ptr<TQtNativeControl> FControl;
   std::optional<TNativeControlState> FShown;
   // A key down that types a character, delivered with the character.

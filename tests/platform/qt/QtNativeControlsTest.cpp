@@ -470,6 +470,35 @@ TEST_F(QtNativeControlsTest, AReportListViewIsAQtTreeWidgetBothWays) {
   EXPECT_EQ(WidgetOf<QTreeWidget>(view), nullptr);
 }
 
+TEST_F(QtNativeControlsTest, TheOwnerOfAModalWindowTakesNoInputButKeepsItsLook) {
+  Dialog d;
+  d.Form->Show();
+  QWidget* ok = WidgetOf<QWidget>(d.Ok);
+  QWidget* edit = WidgetOf<QWidget>(d.Edit);
+  ASSERT_TRUE(Settle([&] { return ok->isVisible(); }));
+  const QImage editLook = edit->grab().toImage();
+  // The caption's colour as the button draws it now.
+  const auto inked = [](QWidget* w) {
+    return w->palette().color(w->isEnabled() ? QPalette::Active : QPalette::Disabled,
+                              QPalette::ButtonText);
+  };
+  const QColor okInk = inked(ok);
+  // As ShowModal disables the windows it is modal to.
+  EnableWindow(d.Form->Handle(), FALSE);
+  EXPECT_FALSE(ok->isEnabled());
+  EXPECT_FALSE(edit->isEnabled());
+  EXPECT_EQ(edit->grab().toImage(), editLook);
+  EXPECT_EQ(inked(ok), okInk);
+  // A control disabled itself shows it, whatever its window.
+  d.Ok->SetEnabled(false);
+  EXPECT_NE(inked(ok), okInk);
+  EnableWindow(d.Form->Handle(), TRUE);
+  d.Ok->SetEnabled(true);
+  EXPECT_TRUE(ok->isEnabled() && edit->isEnabled());
+  EXPECT_EQ(inked(ok), okInk);
+  EXPECT_EQ(edit->grab().toImage(), editLook);
+}
+
 TEST_F(QtNativeControlsTest, ARightClickOnAWidgetShowsItsControlsPopupMenu) {
   Dialog d;
   auto* menu = new TPopupMenu(d.Form.get());
