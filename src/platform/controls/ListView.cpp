@@ -127,6 +127,9 @@ void TListView::NativeAction(const TNativeAction& Action) {
       if (FColumnClick && Action.Index >= 0 && Action.Index < FColumns->Count())
         OnColumnClick(this, FColumns->Items(Action.Index));
       break;
+    case naClicked:
+      Click();
+      break;
     case naDoubleClicked:
       DblClick();
       break;

@@ -92,7 +92,7 @@ class TListView : public TWinControl {
  protected:
   void CreateParams(TCreateParams& Params) override;
   void NativeState(TNativeControlState& State) override;
-  // The selection, a header click or a double click in the native view.
+  // The selection, a click, a header click or a double click in the native view.
   void NativeAction(const TNativeAction& Action) override;
   void PaintWindow(TCanvas* Canvas) override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;

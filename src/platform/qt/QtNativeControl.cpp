@@ -302,6 +302,8 @@ class TQtListView : public TQtNativeControl {
     };
     QObject::connect(view, &QTreeWidget::itemSelectionChanged, view, selection);
     QObject::connect(view, &QTreeWidget::currentItemChanged, view, selection);
+    // A click on a row, after the selection it made.
+    QObject::connect(view, &QTreeWidget::itemClicked, view, [this] { Report({naClicked}); });
     QObject::connect(view, &QTreeWidget::itemDoubleClicked, view,
                      [this, view](QTreeWidgetItem* item) {
                        TNativeAction action{naDoubleClicked};

@@ -100,7 +100,7 @@ struct TNativeControlState {
 
 enum TNativeActionKind : uint8_t {
   naFocused,           // the user put the focus on the control (clicked it)
-  naClicked,           // a push, check or radio button was clicked
+  naClicked,           // a push, check or radio button was clicked; a list view row
   naTextEdited,        // Text (and the caret, SelStart) is what the user made it
   naItemChosen,        // combo box: the user picked item Index
   naSelectionChanged,  // list box, list view: Index is the current item, Selected what is selected

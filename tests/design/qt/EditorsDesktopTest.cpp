@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTreeWidget>
 
 #include <cstdlib>
 #include <functional>
@@ -232,8 +233,17 @@ TEST_F(EditorsDesktopTest, TheTransformationEditorHandsTheClickedRowToTheInspect
   w->Action9->Execute();  // Rotate
   w->Action6->Execute();  // Color
   TTransform32Item* rotate = shadow->Transformation()->List()[1];
-  const TPoint row = w->ListView1->ClientToScreen(
+  // The middle of row 1's left part, where the real Qt view shows it.
+  TPoint row = w->ListView1->ClientToScreen(
       TPoint{30, w->ListView1->HeaderHeight() + w->ListView1->RowHeight() * 3 / 2});
+  if (auto* view =
+          qobject_cast<QTreeWidget*>(widgetset->WidgetOf(HandleValue(w->ListView1->Handle())))) {
+    ASSERT_TRUE(PumpUntil(
+        *widgetset, [this] { Pump(); }, [&] { return view->topLevelItemCount() == 3; }));
+    const QRect line = view->visualItemRect(view->topLevelItem(1));
+    const QPoint at = view->viewport()->mapToGlobal(QPoint(line.left() + 30, line.center().y()));
+    row = {at.x(), at.y()};
+  }
   // The window is where the model says before the pointer goes there.
   const TPoint bar = w->ToolBar1->ClientToScreen(TPoint{w->ToolBar1->Width() - 10, 5});
   ASSERT_GT(ShotWhen(

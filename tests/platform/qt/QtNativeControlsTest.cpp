@@ -426,6 +426,9 @@ TEST_F(QtNativeControlsTest, AReportListViewIsAQtTreeWidgetBothWays) {
   view->OnSelectItem = [&](TObject*, TListItem* item, bool selected) {
     events.push_back(item->Caption() + (selected ? " on" : " off"));
   };
+  view->OnClick = [&](TObject*) {
+    events.push_back("click " + (view->Selected() ? view->Selected()->Caption() : "none"));
+  };
   view->OnColumnClick = [&](TObject*, TListColumn* column) {
     events.push_back("column " + column->Caption());
   };
@@ -461,8 +464,9 @@ TEST_F(QtNativeControlsTest, AReportListViewIsAQtTreeWidgetBothWays) {
   const QHeaderView* header = tree->header();
   Click(tree->header()->viewport(),
         QPoint(header->sectionPosition(1) + header->sectionSize(1) / 2, header->height() / 2));
-  EXPECT_TRUE(Settle([&] { return events.size() >= 3; }));
-  EXPECT_EQ(events, (std::vector<std::string>{"Brightness off", "Contrast on", "column Value"}));
+  EXPECT_TRUE(Settle([&] { return events.size() >= 4; }));
+  EXPECT_EQ(events, (std::vector<std::string>{"Brightness off", "Contrast on", "click Contrast",
+                                              "column Value"}));
   EXPECT_EQ(form->ActiveControl(), view);
 
   // The other views draw themselves.
