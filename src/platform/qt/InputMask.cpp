@@ -25,7 +25,8 @@ uint32_t TInputMask::VisibleAlpha(uint8_t constantAlpha, uint8_t threshold) {
 
 namespace {
 
-// Collects the runs of a row from the visibility of its pixels, in order.
+// Collects the runs of a row from the visibility of its pixels, in order,
+// joining a run to the one before when they touch.
 class TRunBuilder {
  public:
   explicit TRunBuilder(std::vector<std::pair<int32_t, int32_t>>& runs) : FRuns(runs) {}
@@ -34,7 +35,7 @@ class TRunBuilder {
     if (visible)
       FStart = x;
     else
-      FRuns.emplace_back(FStart, x);
+      Add(FStart, x);
     FInRun = visible;
   }
   // Sixteen pixels from x on, bit i for pixel x + i.
@@ -42,8 +43,16 @@ class TRunBuilder {
     if (bits == (FInRun ? 0xFFFFu : 0u)) return;  // the run, or the gap, goes on
     for (int i = 0; i < 16; ++i) Pixel(x + i, (bits >> i) & 1);
   }
-  void End(int32_t width) {
-    if (FInRun) FRuns.emplace_back(FStart, width);
+  void End(int32_t right) {
+    if (FInRun) Add(FStart, right);
+    FInRun = false;
+  }
+  // A run known already, after every pixel before it.
+  void Add(int32_t start, int32_t end) {
+    if (!FRuns.empty() && FRuns.back().second == start)
+      FRuns.back().second = end;
+    else
+      FRuns.emplace_back(start, end);
   }
 
  private:
@@ -55,19 +64,32 @@ class TRunBuilder {
 }  // namespace
 
 bool TInputMask::SetRow(int32_t y, const uint8_t* pixels, uint8_t constantAlpha, uint8_t* copy) {
+  return SetRowPart(y, pixels, constantAlpha, 0, FWidth, copy);
+}
+
+bool TInputMask::SetRowPart(int32_t y, const uint8_t* pixels, uint8_t constantAlpha, int32_t left,
+                            int32_t right, uint8_t* copy) {
   if (y < 0 || y >= FHeight) return false;
+  left = std::clamp(left, 0, FWidth);
+  right = std::clamp(right, left, FWidth);
   const uint32_t least = VisibleAlpha(constantAlpha, FThreshold);
+  const TRuns& before = FRows[static_cast<size_t>(y)];
   TRuns& runs = FScratch;
   runs.clear();
   TRunBuilder builder(runs);
-  int32_t x = 0;
+  // What lies left of the part stays.
+  for (const auto& [start, end] : before) {
+    if (start >= left) break;
+    builder.Add(start, std::min(end, left));
+  }
+  int32_t x = left;
 #if defined(__SSE2__)
   // Pixels one at a time until the copy's target is 16-byte aligned, then
   // sixteen a time: each pixel is read once, for its visibility and the copy,
   // which is written past the caches (the kept copy is read again only when
   // Qt repaints on its own, and the caches keep serving the picture shown).
   if (copy)
-    for (; x < FWidth && (reinterpret_cast<uintptr_t>(copy + x * 4) & 15); ++x) {
+    for (; x < right && (reinterpret_cast<uintptr_t>(copy + x * 4) & 15); ++x) {
       std::memcpy(copy + x * 4, pixels + x * 4, 4);
       builder.Pixel(x, pixels[x * 4 + 3] >= least);
     }
@@ -80,7 +102,7 @@ bool TInputMask::SetRow(int32_t y, const uint8_t* pixels, uint8_t constantAlpha,
       const __m128i none = _mm_cmpeq_epi32(_mm_subs_epu8(v, below), zero);
       return static_cast<uint32_t>(_mm_movemask_ps(_mm_castsi128_ps(none)));
     };
-    for (; x + 16 <= FWidth; x += 16) {
+    for (; x + 16 <= right; x += 16) {
       const auto* from = reinterpret_cast<const __m128i*>(pixels + x * 4);
       const __m128i a = _mm_loadu_si128(from), b = _mm_loadu_si128(from + 1),
                     c = _mm_loadu_si128(from + 2), d = _mm_loadu_si128(from + 3);
@@ -96,10 +118,13 @@ bool TInputMask::SetRow(int32_t y, const uint8_t* pixels, uint8_t constantAlpha,
     }
   }
 #endif
-  if (copy && x < FWidth)
-    std::memcpy(copy + x * 4, pixels + x * 4, static_cast<size_t>(FWidth - x) * 4);
-  for (; x < FWidth; ++x) builder.Pixel(x, pixels[x * 4 + 3] >= least);
-  builder.End(FWidth);
+  if (copy && x < right)
+    std::memcpy(copy + x * 4, pixels + x * 4, static_cast<size_t>(right - x) * 4);
+  for (; x < right; ++x) builder.Pixel(x, pixels[x * 4 + 3] >= least);
+  builder.End(right);
+  // And what lies right of it.
+  for (const auto& [start, end] : before)
+    if (end > right) builder.Add(std::max(start, right), end);
   TRuns& row = FRows[static_cast<size_t>(y)];
   if (row == runs) return false;
   row.swap(runs);

@@ -24,6 +24,11 @@ class TInputMask {
   // copying form end with a store fence, _mm_sfence, before the copy is read).
   // Returns whether the row's coverage changed.
   bool SetRow(int32_t y, const uint8_t* pixels, uint8_t constantAlpha, uint8_t* copy = nullptr);
+  // The same for columns [left, right) of row y alone (pixels and copy still
+  // point at the row's start): the row keeps its runs outside them, measured
+  // with the same constant alpha and threshold before.
+  bool SetRowPart(int32_t y, const uint8_t* pixels, uint8_t constantAlpha, int32_t left,
+                  int32_t right, uint8_t* copy = nullptr);
 
   // The covered region as rectangles sorted by top, then left; rows with the
   // same runs are merged into one band, and bands do not overlap.

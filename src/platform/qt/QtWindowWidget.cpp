@@ -83,40 +83,42 @@ void TQtWindowWidget::Start(const TPixelView& picture, uint8_t constantAlpha) {
                                    TInputMask::VisibleAlpha(FConstantAlpha, FMask.Threshold());
     FConstantAlpha = constantAlpha;
   }
-  const size_t rowBytes = static_cast<size_t>(w) * 4;
-  // Rows outside the part the window manager says changed are the kept ones.
+  // Rows and columns outside the part the window manager says changed are the kept ones.
   int top = 0, bottom = h;
-  size_t first = 0, compared = rowBytes;
+  FChangedLeft = 0;
+  FChangedRight = w;
   if (picture.Changed && !FReshaped) {
     top = std::clamp(picture.Changed->Top, 0, h);
     bottom = std::clamp(picture.Changed->Bottom, top, h);
-    const int left = std::clamp(picture.Changed->Left, 0, w);
-    first = static_cast<size_t>(left) * 4;
-    compared = static_cast<size_t>(std::clamp(picture.Changed->Right, left, w) - left) * 4;
+    FChangedLeft = std::clamp(picture.Changed->Left, 0, w);
+    FChangedRight = std::clamp(picture.Changed->Right, FChangedLeft, w);
   }
   FChangedArea = QRect(0, 0, w, h);
   if (picture.Changed && !FReshaped && !alphaChanged)
     FChangedArea &= QRect(picture.Changed->Left, picture.Changed->Top, picture.Changed->Width(),
                           picture.Changed->Height());
-  FDirtyRows.resize(static_cast<size_t>(h));
-  for (int y = 0; y < h; ++y) {
+  const size_t first = static_cast<size_t>(FChangedLeft) * 4;
+  const size_t compared = static_cast<size_t>(FChangedRight - FChangedLeft) * 4;
+  FDirtyRows.assign(static_cast<size_t>(h), FReshaped);
+  if (FReshaped) return;
+  for (int y = top; y < bottom; ++y) {
 #if defined(__SSE2__)
     // A changed row differs early, so each compare reads little more than
     // the row's first line; fetched ahead, those lines arrive together
     // instead of one memory latency a row.
-    if (!FReshaped && y + kPrefetchRows < bottom) {
-      _mm_prefetch(reinterpret_cast<const char*>(FKept.constScanLine(y + kPrefetchRows)),
+    if (y + kPrefetchRows < bottom) {
+      _mm_prefetch(reinterpret_cast<const char*>(FKept.constScanLine(y + kPrefetchRows) + first),
                    _MM_HINT_T0);
       _mm_prefetch(reinterpret_cast<const char*>(
-                       picture.Bits + static_cast<intptr_t>(y + kPrefetchRows) * picture.Stride),
+                       picture.Bits + static_cast<intptr_t>(y + kPrefetchRows) * picture.Stride +
+                       first),
                    _MM_HINT_T0);
     }
 #endif
     FDirtyRows[static_cast<size_t>(y)] =
-        FReshaped || (y >= top && y < bottom &&
-                      std::memcmp(FKept.constScanLine(y) + first,
-                                  picture.Bits + static_cast<intptr_t>(y) * picture.Stride + first,
-                                  compared) != 0);
+        std::memcmp(FKept.constScanLine(y) + first,
+                    picture.Bits + static_cast<intptr_t>(y) * picture.Stride + first,
+                    compared) != 0;
   }
 }
 
@@ -146,9 +148,15 @@ bool TQtWindowWidget::Keep(const TPixelView& picture) {
     const bool copy = !share && (dirty || copyAll);
     if (!dirty && !FRemeasure && !copy) continue;
     const uint8_t* source = picture.Bits + static_cast<intptr_t>(y) * picture.Stride;
-    // A changed row is copied while its runs are measured: its pixels are read once.
-    reshaped =
-        FMask.SetRow(y, source, FConstantAlpha, copy ? FKept.scanLine(y) : nullptr) || reshaped;
+    uint8_t* target = copy ? FKept.scanLine(y) : nullptr;
+    // A changed row is copied while its runs are measured: its pixels are
+    // read once. Only its changed columns, unless every pixel is measured or
+    // copied again.
+    const bool whole = FRemeasure || copyAll;
+    reshaped = (whole ? FMask.SetRow(y, source, FConstantAlpha, target)
+                      : FMask.SetRowPart(y, source, FConstantAlpha, FChangedLeft, FChangedRight,
+                                         target)) ||
+               reshaped;
   }
 #if defined(__SSE2__)
   _mm_sfence();

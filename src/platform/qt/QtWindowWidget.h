@@ -91,6 +91,7 @@ class TQtWindowWidget final : public QWidget {
   QImage FKept;   // layered: the last picture, owned or on FKeptShared's storage
   TSharedPixels FKeptShared;        // the window manager's picture FKept shows, when it shares one
   std::vector<uint8_t> FDirtyRows;  // rows of the picture being pushed that differ from FKept
+  int FChangedLeft = 0, FChangedRight = 0;  // the columns those rows may differ in
   bool FRemeasure = false;          // every row's runs are measured again
   bool FReshaped = false;           // the size changed
   QRect FChangedArea;

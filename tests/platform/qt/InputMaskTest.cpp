@@ -141,6 +141,73 @@ TEST(InputMaskTest, ARowCopiedWhileMeasuredIsCopiedExactlyAndMeasuredTheSame) {
       }
 }
 
+// A row measured again in some of its columns only, after a picture that
+// differs from the last one only there, has the runs of measuring it whole:
+// runs that cross, touch or lie inside the part's edges, of every width and
+// alignment of the part, copied or not.
+TEST(InputMaskTest, ARowMeasuredInPartHasTheRunsOfTheWholeRow) {
+  struct Case {
+    const char* Name;
+    std::string Before, After;
+    int32_t Left, Right;
+  };
+  const Case cases[] = {
+      {"a run cut at both edges", "################", "####....########", 2, 12},
+      {"a run grows to touch the one on the left", "###.....", "######..", 3, 6},
+      {"runs joining across both edges", "##..##..##", "##########", 2, 8},
+      {"a gap opening inside a run", "##########", "####..####", 4, 6},
+      {"the part at the left edge", "..####", "##.###", 0, 3},
+      {"the part at the right edge", "####..", "###.##", 3, 6},
+      {"the whole row", ".#.#.#", "#.#.#.", 0, 6},
+      {"an empty part", "#..#", "#..#", 2, 2},
+      {"nothing visible changes", ".hh.", ".##.", 1, 3},
+      {"long runs past sixteen pixels",
+       "#################################...................",
+       "##########..............######################......", 10, 46},
+  };
+  for (const Case& c : cases)
+    for (const bool copying : {false, true}) {
+      SCOPED_TRACE(std::string(c.Name) + (copying ? ", copied" : ""));
+      ASSERT_EQ(c.Before.size(), c.After.size());
+      const int32_t width = static_cast<int32_t>(c.After.size());
+      for (int32_t x = 0; x < width; ++x) {
+        if (x < c.Left || x >= c.Right) {
+          ASSERT_EQ(c.Before[x], c.After[x]) << "case's own fault";
+        }
+      }
+      const std::vector<uint8_t> after = Pixels(c.After);
+      TInputMask part = MaskOf({c.Before}, 255);
+      std::vector<uint8_t> copy = Pixels(c.Before);
+      const TInputMask whole = MaskOf({c.After}, 255);
+      const bool changed = part.SetRowPart(0, after.data(), 255, c.Left, c.Right,
+                                           copying ? copy.data() : nullptr);
+      EXPECT_EQ(part.Bands(), whole.Bands());
+      EXPECT_EQ(changed, MaskOf({c.Before}, 255).Bands() != whole.Bands());
+      if (copying) {
+        EXPECT_EQ(copy, after);
+      }
+    }
+  // Random rows and parts against measuring the whole row.
+  uint32_t seed = 777;
+  const auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+  for (int round = 0; round < 500; ++round) {
+    const int32_t width = 1 + static_cast<int32_t>(next() % 90);
+    const int32_t left = static_cast<int32_t>(next() % (width + 1));
+    const int32_t right = left + static_cast<int32_t>(next() % (width - left + 1));
+    std::string before(width, '.'), after;
+    char kind = '.';
+    for (char& p : before) p = (next() % 5 == 0) ? (kind = "..h#+"[next() % 5]) : kind;
+    after = before;
+    for (int32_t x = left; x < right; ++x)
+      after[x] = (next() % 4 == 0) ? (kind = ".#+h"[next() % 4]) : kind;
+    SCOPED_TRACE(before + " -> " + after + " in " + std::to_string(left) + ".." +
+                 std::to_string(right));
+    TInputMask part = MaskOf({before}, 200);
+    part.SetRowPart(0, Pixels(after).data(), 200, left, right);
+    ASSERT_EQ(part.Bands(), MaskOf({after}, 200).Bands());
+  }
+}
+
 TEST(InputMaskTest, ARowReportsAChangeOnlyWhenItsCoverageChanges) {
   TInputMask mask;
   mask.Reset(4, 1);
