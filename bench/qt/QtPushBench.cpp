@@ -2,7 +2,8 @@
 // call until the X server has the pixels), against Qt's own path: a translucent
 // widget drawing the same premultiplied image. Each path runs alone on the
 // screen, at the same place, in repetitions that take turns. Pictures alternate between two of the
-// same shape and other colours, as an animation pushes them, one a frame.
+// same shape and other colours, as an animation pushes them, one a frame. A push of a 64 x 64
+// changed part is timed against a whole push, next to Qt repainting the same part of its widget.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -114,10 +115,10 @@ struct TFixture {
     ActiveWidgetset().WaitForEvents(50);
   }
 
-  void PushAnchor(int which) {
+  void PushAnchor(int which, const QRect& changed = QRect(0, 0, kWidth, kHeight)) {
     Anchor.Image = QImage(reinterpret_cast<const uchar*>(Pictures[which].data()), kWidth, kHeight,
                           kWidth * 4, QImage::Format_ARGB32_Premultiplied);
-    Anchor.repaint();
+    Anchor.repaint(changed);
     SyncWithServer();
   }
   void PushBackend(int which) {
@@ -147,10 +148,11 @@ TFixture& Fixture() {
   return *fixture;
 }
 
-enum TPath { pQt, pBackend, pWindowManager, pWindowManagerDamaged };
+enum TPath { pQt, pQtDamaged, pBackend, pWindowManager, pWindowManagerDamaged };
 
 // A 64 x 64 part in the middle of the window, as a fading button changes.
 constexpr RECT kDamage{kWidth / 2 - 32, kHeight / 2 - 32, kWidth / 2 + 32, kHeight / 2 + 32};
+const QRect kDamageQt(kDamage.Left, kDamage.Top, kDamage.Width(), kDamage.Height());
 
 // What the backend adds to Qt's path, alone: noting the rows that changed,
 // keeping the copy and measuring the visible runs (on a widget never shown).
@@ -172,7 +174,7 @@ void OwnWork(benchmark::State& state) {
 // and the compositing manager do the same work for every path.
 void Push(benchmark::State& state, TPath path) {
   TFixture& f = Fixture();
-  f.Anchor.setVisible(path == pQt);
+  f.Anchor.setVisible(path == pQt || path == pQtDamaged);
   f.Peer->SetVisible(path == pBackend);
   const bool windowManager = path == pWindowManager || path == pWindowManagerDamaged;
   ShowWindow(f.Layered, windowManager ? SW_SHOWNOACTIVATE : SW_HIDE);
@@ -183,6 +185,9 @@ void Push(benchmark::State& state, TPath path) {
     switch (path) {
       case pQt:
         f.PushAnchor(which);
+        break;
+      case pQtDamaged:
+        f.PushAnchor(which, kDamageQt);
         break;
       case pBackend:
         f.PushBackend(which);
@@ -232,6 +237,7 @@ int main(int argc, char** argv) {
     const char* Name;
     TPath Path;
   } paths[] = {{"push800x600/qt", pQt},
+               {"push800x600/qt-64x64-changed", pQtDamaged},
                {"push800x600/backend", pBackend},
                {"push800x600/UpdateLayeredWindow", pWindowManager},
                {"push800x600/UpdateLayeredWindow-64x64-changed", pWindowManagerDamaged}};
@@ -279,6 +285,9 @@ int main(int argc, char** argv) {
   if (whole > 0 && part > 0)
     std::printf("%-46s %7.1f %%   goal < 10 %%: %s\n", "a 64 x 64 changed part of a whole push",
                 part / whole * 100, part / whole < 0.1 ? "met" : "NOT MET");
+  const double qtPart = recorder.Median["push800x600/qt-64x64-changed"];
+  if (qtPath > 0 && qtPart > 0)
+    std::printf("%-46s %7.1f %%\n", "the same part of Qt's whole repaint", qtPart / qtPath * 100);
   benchmark::Shutdown();
   return 0;
 }

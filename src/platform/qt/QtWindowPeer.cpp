@@ -229,13 +229,15 @@ void TQtWindowPeer::PresentLayered(const TPixelView& picture, uint8_t constantAl
   FBounds.Bottom = FBounds.Top + std::max(0, picture.Height);
   ApplyGeometry();
   // Uncomposed, the shape also cuts what is shown and must come first;
-  // composed, it only steers the mouse and may follow the pixels.
-  const bool shapeFirst = !FWidgetset.Composited() || !FWidget->isVisible();
+  // composed, it only steers the mouse and may follow the pixels. A picture
+  // the window manager shares is not copied, only measured, and is measured
+  // first, while the window manager's copy of it is still in the caches.
+  const bool shapeFirst = !FWidgetset.Composited() || !FWidget->isVisible() || picture.Shared;
   if (shapeFirst && FWidget->Keep(picture)) FWidgetset.ApplyShape(*FWidget);
   ApplyVisibility();
   if (!FWidget->isVisible()) return;
   // Shown before the call returns, as a push is on the desktop it stands for;
-  // the copy for later repaints is made while the X server takes the pixels.
+  // a copy for later repaints is made while the X server takes the pixels.
   if (!shapeFirst) FWidget->Borrow(picture);
   // Only what changed: the rest of the window keeps what it shows.
   const QRect changed = FWidget->ChangedArea();

@@ -72,6 +72,20 @@ struct Picture {
     BLENDFUNCTION blend{AC_SRC_OVER, 0, constantAlpha, AC_SRC_ALPHA};
     return user32::UpdateLayeredWindow(wnd, nullptr, at, &size, DC, &origin, 0, &blend, ULW_ALPHA);
   }
+  // A push that says only `changed` differs from the picture shown.
+  BOOL PushPartTo(HWND wnd, const RECT& changed) {
+    SIZE size{Width, Height};
+    POINT origin{0, 0};
+    BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    UPDATELAYEREDWINDOWINFO info;
+    info.psize = &size;
+    info.hdcSrc = DC;
+    info.pptSrc = &origin;
+    info.pblend = &blend;
+    info.dwFlags = ULW_ALPHA;
+    info.prcDirty = &changed;
+    return user32::UpdateLayeredWindowIndirect(wnd, &info);
+  }
 };
 
 struct Received {
@@ -336,6 +350,84 @@ TEST_F(QtDesktopTest, ClicksOnOpaquePixelsReachTheWindowAndOnTransparentOnesTheW
   const Received wheel = Messages(layered, WM_MOUSEWHEEL)[0];
   EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(wheel.WParam), 120);
   EXPECT_EQ(PointFromLParam(wheel.LParam), (TPoint{130, 140}));
+}
+
+// Pushes of a changed part, as a fading control makes them: the screen
+// shows the new pixels inside the part and keeps the old ones outside it
+// (whatever the caller's bitmap holds there), and clicks follow the new
+// shape, whose runs cross, touch and end at the part's edges.
+TEST_F(QtDesktopTest, APushOfAChangedPartShowsItAndMovesTheClickableShapeWithIt) {
+  ForeignWindow below;
+  below.setWindowFlag(Qt::FramelessWindowHint);
+  below.setGeometry(80, 80, 300, 200);
+  below.show();
+  HWND wnd = MakeWindow(Bounds(100, 100, 120, 80), WS_EX_LAYERED, u"vitrel-parts");
+  Picture picture(120, 80);
+  // Opaque red with a transparent band at x 40..60.
+  picture.Fill(Rect(0, 0, 120, 80), 0xFFFF0000);
+  picture.Fill(Rect(40, 0, 60, 80), 0);
+  ASSERT_TRUE(picture.PushTo(wnd));
+  ShowWindow(wnd, SW_SHOWNOACTIVATE);
+  const Rgb red{255, 0, 0}, green{0, 255, 0}, blue{0, 0, 255};
+  Rgb behind;  // the window below, where nothing covers it
+  ShotWhen([&](const Screenshot& s) {
+    behind = s.At(90, 90);
+    return s.At(110, 110) == red && s.At(150, 110) == behind;
+  });
+
+  // The part x 30..90, y 20..60: blue, the band green and opaque, a hole at
+  // x 70..90 up to the part's right edge. Outside it the bitmap turns yellow.
+  const RECT part{30, 20, 90, 60};
+  picture.Fill(Rect(0, 0, 120, 80), 0xFFFFFF00);
+  picture.Fill(Rect(30, 20, 90, 60), 0xFF0000FF);
+  picture.Fill(Rect(40, 20, 60, 60), 0xFF00FF00);
+  picture.Fill(Rect(70, 20, 90, 60), 0);
+  ASSERT_TRUE(picture.PushPartTo(wnd, part));
+  struct Spot {
+    TPoint At;  // on the screen
+    Rgb Shows;
+    bool Layered;  // a click there reaches the layered window, else the one below
+  };
+  const Spot spots[] = {
+      {{110, 110}, red, true},       // above and left of the part: as before
+      {{150, 110}, behind, false},   // the band above the part: still transparent
+      {{150, 140}, green, true},     // the band inside the part: opaque now
+      {{135, 140}, blue, true},      // the part
+      {{180, 140}, behind, false},   // the hole
+      {{189, 159}, behind, false},   // the hole's corner, the part's last pixel
+      {{190, 140}, red, true},       // right of the part, next to the hole
+      {{150, 160}, behind, false},   // the band below the part
+      {{125, 165}, red, true},       // below the part
+  };
+  const Screenshot shot = ShotWhen([&](const Screenshot& s) {
+    for (const Spot& spot : spots)
+      if (s.At(spot.At.X, spot.At.Y) != spot.Shows) return false;
+    return true;
+  });
+  for (const Spot& spot : spots)
+    EXPECT_EQ(shot.At(spot.At.X, spot.At.Y), spot.Shows) << "at " << spot.At.X << ", " << spot.At.Y;
+
+  const auto clickReaches = [&](TPoint at) -> int {  // 1: the layered window, 0: below, -1: none
+    log.clear();
+    below.Presses.clear();
+    Pointer("mousemove " + std::to_string(at.X) + " " + std::to_string(at.Y) + " click 1");
+    if (!PumpUntil([&] {
+          return !Messages(wnd, WM_LBUTTONUP).empty() || !below.Presses.empty();
+        }))
+      return -1;
+    Pump();
+    return Messages(wnd, WM_LBUTTONDOWN).empty() ? 0 : 1;
+  };
+  for (const Spot& spot : spots)
+    EXPECT_EQ(clickReaches(spot.At), spot.Layered ? 1 : 0)
+        << "click at " << spot.At.X << ", " << spot.At.Y;
+
+  // The hole closes again in a part of its own.
+  picture.Fill(Rect(70, 20, 90, 60), 0xFFFF0000);
+  ASSERT_TRUE(picture.PushPartTo(wnd, RECT{70, 20, 90, 60}));
+  EXPECT_EQ(ShotWhen([&](const Screenshot& s) { return s.At(180, 140) == red; }).At(180, 140), red);
+  EXPECT_EQ(clickReaches({180, 140}), 1);
+  EXPECT_EQ(clickReaches({150, 110}), 0) << "the band above stays transparent";
 }
 
 TEST_F(QtDesktopTest, WindowsMoveByTheProgramByTheDesktopAndByDragging) {
