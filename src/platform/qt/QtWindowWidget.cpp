@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QWheelEvent>
 
@@ -199,17 +200,20 @@ bool TQtWindowWidget::AcceptsAt(TPoint screen) const {
   return !FLayered || FMask.Covers({local.x(), local.y()});
 }
 
-void TQtWindowWidget::paintEvent(QPaintEvent*) {
+void TQtWindowWidget::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   painter.setCompositionMode(QPainter::CompositionMode_Source);
   if (FLayered) {
     // The backing store arrives cleared to transparent.
     if (FImage.isNull()) return;
     if (!FComposed) {
-      // Straight colours made opaque; the desktop cuts the window to its shape.
-      painter.drawImage(
-          QPoint(0, 0),
-          FImage.convertToFormat(QImage::Format_ARGB32).convertToFormat(QImage::Format_RGB32));
+      // Straight colours made opaque; the desktop cuts the window to its
+      // shape. Only the part repainted is converted.
+      const QRect area = event->rect() & FImage.rect();
+      if (area.isEmpty()) return;
+      painter.drawImage(area.topLeft(), FImage.copy(area)
+                                            .convertToFormat(QImage::Format_ARGB32)
+                                            .convertToFormat(QImage::Format_RGB32));
       return;
     }
     if (FConstantAlpha != 255) painter.setOpacity(FConstantAlpha / 255.0);

@@ -118,5 +118,83 @@ TEST_F(QtUncomposedTest, SaysOnceWhatShowsAndShowsTheHalfOpaquePixelsInTheirOwnC
   widgetset->WaitForEvents(0);
 }
 
+// A push of a changed part: inside it the new pixels of at least half
+// opacity show in their straight colours and the rest is cut away; outside it
+// the window keeps what it showed, whatever the caller's bitmap holds there.
+TEST_F(QtUncomposedTest, APushOfAChangedPartShowsItsStraightColoursAndCutsTheShapeAgain) {
+  HWND wnd = Layered(100, 100);
+  const Rgb kBlue{0, 0, 255};
+  HDC dc = CreateCompatibleDC(nullptr);
+  BITMAPINFO info;
+  info.bmiHeader.biWidth = 100;
+  info.bmiHeader.biHeight = -60;
+  void* memory = nullptr;
+  HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &memory, nullptr, 0);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  auto* bits = static_cast<uint32_t*>(memory);
+  // Opaque green outside the part; inside (x 40..80, y 10..30) a transparent
+  // hole over the red band and blue of alpha 160 over the faint band.
+  for (int py = 0; py < 60; ++py)
+    for (int px = 0; px < 100; ++px) {
+      const bool inside = px >= 40 && px < 80 && py >= 10 && py < 30;
+      bits[py * 100 + px] = !inside ? 0xFF00FF00 : px < 50 ? 0 : px < 70 ? 0xA00000A0 : 0xFF0000FF;
+    }
+  SIZE size{100, 60};
+  POINT origin{0, 0};
+  BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+  const RECT part{40, 10, 80, 30};
+  UPDATELAYEREDWINDOWINFO push;
+  push.psize = &size;
+  push.hdcSrc = dc;
+  push.pptSrc = &origin;
+  push.pblend = &blend;
+  push.dwFlags = ULW_ALPHA;
+  push.prcDirty = &part;
+  const Screenshot before = TakeScreenshot();
+  ASSERT_GT(before.Width, 0);
+  ASSERT_TRUE(user32::UpdateLayeredWindowIndirect(wnd, &push));
+  // Then a part whose colours change and whose shape does not: the red band
+  // turns blue at x 0..30, y 40..60, and nothing else is repainted for it.
+  for (int py = 40; py < 60; ++py)
+    for (int px = 0; px < 30; ++px) bits[py * 100 + px] = 0xFF0000FF;
+  const RECT recoloured{0, 40, 30, 60};
+  push.prcDirty = &recoloured;
+  ASSERT_TRUE(user32::UpdateLayeredWindowIndirect(wnd, &push));
+  SelectObject(dc, old);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+
+  const Rgb white = kWhite;
+  const struct {
+    TPoint At;  // on the screen
+    Rgb Shows;
+  } spots[] = {
+      {{145, 115}, white},  // the hole in the red band
+      {{139, 115}, kRed},   // left of the part
+      {{145, 130}, kRed},   // below the part
+      {{155, 110}, kBlue},  // alpha 160, straight
+      {{175, 125}, kBlue},  // opaque blue over the formerly faint band
+      {{185, 120}, white},  // right of the part: the faint band stays cut away
+      {{175, 105}, white},  // above the part: likewise
+      {{100, 140}, kBlue},  // the recoloured part
+      {{129, 159}, kBlue},
+      {{130, 150}, kRed},   // right of it
+      {{110, 139}, kRed},   // above it
+  };
+  Screenshot shot;
+  for (int attempt = 0; attempt < 500; ++attempt) {
+    widgetset->WaitForEvents(10);
+    shot = TakeScreenshot();
+    bool all = shot.Width > 0;
+    for (const auto& spot : spots) all = all && shot.At(spot.At.X, spot.At.Y) == spot.Shows;
+    if (all) break;
+  }
+  ASSERT_GT(shot.Width, 0);
+  for (const auto& spot : spots)
+    EXPECT_EQ(shot.At(spot.At.X, spot.At.Y), spot.Shows) << "at " << spot.At.X << ", " << spot.At.Y;
+  DestroyWindow(wnd);
+  widgetset->WaitForEvents(0);
+}
+
 }  // namespace
 }  // namespace vitrel
