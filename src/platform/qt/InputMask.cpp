@@ -94,13 +94,16 @@ bool TInputMask::SetRowPart(int32_t y, const uint8_t* pixels, uint8_t constantAl
       builder.Pixel(x, pixels[x * 4 + 3] >= least);
     }
   if (!copy || (reinterpret_cast<uintptr_t>(copy + x * 4) & 15) == 0) {
-    // Saturating, pixel - (least - 1) in the alpha byte and pixel - 255 in
-    // the colour bytes leaves a pixel non-zero exactly when it is visible.
-    const __m128i below = _mm_set1_epi32(static_cast<int>(((least - 1) << 24) | 0x00FFFFFFu));
+    // The alpha bytes of sixteen pixels packed into one register, in order;
+    // saturating, alpha - (least - 1) is non-zero exactly where a pixel is visible.
+    const __m128i below = _mm_set1_epi8(static_cast<char>(least > 255 ? 255 : least - 1));
     const __m128i zero = _mm_setzero_si128();
-    const auto hidden = [&](__m128i v) {
-      const __m128i none = _mm_cmpeq_epi32(_mm_subs_epu8(v, below), zero);
-      return static_cast<uint32_t>(_mm_movemask_ps(_mm_castsi128_ps(none)));
+    const auto hidden = [&](__m128i a, __m128i b, __m128i c, __m128i d) {
+      const __m128i alphas =
+          _mm_packus_epi16(_mm_packs_epi32(_mm_srli_epi32(a, 24), _mm_srli_epi32(b, 24)),
+                           _mm_packs_epi32(_mm_srli_epi32(c, 24), _mm_srli_epi32(d, 24)));
+      return static_cast<uint32_t>(
+          _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_subs_epu8(alphas, below), zero)));
     };
     for (; x + 16 <= right; x += 16) {
       const auto* from = reinterpret_cast<const __m128i*>(pixels + x * 4);
@@ -114,7 +117,7 @@ bool TInputMask::SetRowPart(int32_t y, const uint8_t* pixels, uint8_t constantAl
         _mm_stream_si128(to + 3, d);
       }
       if (least > 255) continue;
-      builder.Block(x, ~(hidden(a) | hidden(b) << 4 | hidden(c) << 8 | hidden(d) << 12) & 0xFFFFu);
+      builder.Block(x, ~hidden(a, b, c, d) & 0xFFFFu);
     }
   }
 #endif
