@@ -86,8 +86,7 @@ bool TInputMask::SetRowPart(int32_t y, const uint8_t* pixels, uint8_t constantAl
 #if defined(__SSE2__)
   // Pixels one at a time until the copy's target is 16-byte aligned, then
   // sixteen a time: each pixel is read once, for its visibility and the copy,
-  // which is written past the caches (the kept copy is read again only when
-  // Qt repaints on its own, and the caches keep serving the picture shown).
+  // which is written past the caches.
   if (copy)
     for (; x < right && (reinterpret_cast<uintptr_t>(copy + x * 4) & 15); ++x) {
       std::memcpy(copy + x * 4, pixels + x * 4, 4);

@@ -228,22 +228,18 @@ void TQtWindowPeer::PresentLayered(const TPixelView& picture, uint8_t constantAl
   FBounds.Right = FBounds.Left + std::max(0, picture.Width);
   FBounds.Bottom = FBounds.Top + std::max(0, picture.Height);
   ApplyGeometry();
-  // Uncomposed, the shape also cuts what is shown and must come first;
-  // composed, it only steers the mouse and may follow the pixels. A picture
-  // the window manager shares is not copied, only measured, and is measured
-  // first, while the window manager's copy of it is still in the caches.
-  const bool shapeFirst = !FWidgetset.Composited() || !FWidget->isVisible() || picture.Shared;
-  if (shapeFirst && FWidget->Keep(picture)) FWidgetset.ApplyShape(*FWidget);
+  // The picture is kept and its input shape measured before it is shown:
+  // uncomposed, the shape also cuts what is shown; composed, the pixels are
+  // still in the caches from the caller's writing them, and once the X server
+  // has them this process waits instead of competing with it for the cores.
+  if (FWidget->Keep(picture)) FWidgetset.ApplyShape(*FWidget);
   ApplyVisibility();
   if (!FWidget->isVisible()) return;
-  // Shown before the call returns, as a push is on the desktop it stands for;
-  // a copy for later repaints is made while the X server takes the pixels.
-  if (!shapeFirst) FWidget->Borrow(picture);
+  // Shown before the call returns, as a push is on the desktop it stands for.
   // Only what changed: the rest of the window keeps what it shows.
   const QRect changed = FWidget->ChangedArea();
   if (!changed.isEmpty()) FWidget->repaint(changed);
   FPresented = std::chrono::steady_clock::now();
-  if (!shapeFirst && FWidget->Keep(picture)) FWidgetset.ApplyShape(*FWidget);
 }
 
 void TQtWindowPeer::PresentBuffer(const TPixelView& buffer) {

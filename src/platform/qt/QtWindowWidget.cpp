@@ -123,12 +123,6 @@ void TQtWindowWidget::Start(const TPixelView& picture, uint8_t constantAlpha) {
   }
 }
 
-void TQtWindowWidget::Borrow(const TPixelView& picture) {
-  if (FKept.isNull()) return;
-  FImage = QImage(picture.Bits, FKept.width(), FKept.height(), picture.Stride,
-                  QImage::Format_ARGB32_Premultiplied);
-}
-
 bool TQtWindowWidget::Keep(const TPixelView& picture) {
   FImage = QImage();  // so that writing the kept picture copies nothing else
   bool reshaped = FReshaped;

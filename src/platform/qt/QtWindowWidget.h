@@ -38,15 +38,13 @@ class TQtWindowWidget final : public QWidget {
   bool Layered() const { return FLayered; }
   bool HasPicture() const { return !FImage.isNull(); }
 
-  // A push in steps, so that the copy the widget keeps for later repaints can
-  // be made while the desktop is busy showing the picture. Start notes the
-  // rows that differ from the kept picture; Borrow shows the caller's pixels
-  // until Keep has copied those rows, measuring their visible runs on the
-  // way, and returns whether the visible region changed (the input shape must
-  // be replaced). The picture must stay the same from Start to Keep. A
-  // picture the window manager shares is kept instead of copied.
+  // A push in steps. Start notes the rows that differ from the kept picture
+  // (within the part the window manager says changed); Keep copies those
+  // rows, measuring their visible runs on the way, and returns whether the
+  // visible region changed (the input shape must be replaced). The picture
+  // must stay the same from Start to Keep. A picture the window manager
+  // shares is kept instead of copied.
   void Start(const TPixelView& picture, uint8_t constantAlpha);
-  void Borrow(const TPixelView& picture);
   bool Keep(const TPixelView& picture);
   // What the push started last must repaint: only the part the window
   // manager says changed while size and constant alpha stayed, else all.
