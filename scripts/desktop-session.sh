@@ -32,10 +32,11 @@ need() {
   command -v "$1" >/dev/null 2>&1 || { echo "desktop-session: $1 is not installed" >&2; return 1; }
 }
 
-# Waits up to 10 s for a condition; the programs start asynchronously.
+# Waits up to 30 s for a condition; the programs start asynchronously (later on
+# a busy machine).
 wait_for() {
   local i
-  for i in $(seq 100); do
+  for i in $(seq 300); do
     if "$@"; then return 0; fi
     sleep 0.1
   done

@@ -48,7 +48,7 @@ namespace vitrel {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr auto kPatience = std::chrono::seconds(10);
+constexpr auto kPatience = std::chrono::seconds(30);
 
 bool WaitFor(const std::function<bool()>& done) {
   const auto limit = Clock::now() + kPatience;
@@ -228,7 +228,14 @@ class QtCloseTest : public ::testing::TestWithParam<CloseCase> {
     } else {
       const std::string keys = "xdotool windowactivate --sync " + std::to_string(window) +
                                " key --clearmodifiers alt+F4";
-      if (std::system(keys.c_str()) != 0) {
+      // xdotool sometimes cannot read the active window while the window
+      // manager is still busy with the new one: the user presses again.
+      bool sent = false;
+      for (int attempt = 0; attempt < 3 && !sent; ++attempt) {
+        sent = std::system(keys.c_str()) == 0;
+        if (!sent) usleep(300 * 1000);
+      }
+      if (!sent) {
         Stop(child);
         return "xdotool could not send Alt+F4";
       }

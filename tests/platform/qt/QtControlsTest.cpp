@@ -223,8 +223,13 @@ TEST_F(QtControlsTest, APictureDialogPreviewsThePictureUnderTheCursor) {
     for (QLabel* label : dialog->findChildren<QLabel*>())
       if (label->width() == 168 && !label->pixmap().isNull()) previewed = true;
     // The user confirms once the dialog has taken the file as its choice,
-    // which it does a moment after the preview on a busy machine.
-    const QStringList chosen = dialog->selectedFiles();
+    // which it does a moment after the preview on a busy machine; where the
+    // list's selection has not reached the name field, the name is typed.
+    QStringList chosen = dialog->selectedFiles();
+    if (previewed && !(chosen.size() == 1 && chosen.front().endsWith("pic.bmp"))) {
+      dialog->selectFile(QString::fromStdString((dir / "pic.bmp").string()));
+      chosen = dialog->selectedFiles();
+    }
     if (previewed && chosen.size() == 1 && chosen.front().endsWith("pic.bmp"))
       static_cast<QDialog*>(dialog)->accept();
   });

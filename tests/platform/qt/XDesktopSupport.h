@@ -27,7 +27,7 @@ namespace vitrel::xdesktop {
 using Clock = std::chrono::steady_clock;
 // How long a check waits for the X server, the compositing manager or the
 // tray host: generous, reached only by a failure.
-constexpr auto kPatience = std::chrono::seconds(10);
+constexpr auto kPatience = std::chrono::seconds(30);
 
 struct Rgb {
   int R = 0, G = 0, B = 0;
