@@ -413,8 +413,11 @@ void TFormDesigner::Step(std::vector<TState>& From, std::vector<TState>& To) {
 
 void TFormDesigner::TakeNamesBack(const TState& State) {
   FOrigins.clear();
-  for (const auto& [name, origin] : State.Origins)
-    if (TComponent* c = Component(name)) FOrigins[c] = origin;
+  // Origins are kept for the owned components only; one may share the root's
+  // name but for its case.
+  if (FRoot)
+    for (const auto& [name, origin] : State.Origins)
+      if (TComponent* c = FRoot->FindComponent(name)) FOrigins[c] = origin;
   FSelection.Clear();
   for (const std::string& name : State.Selection)
     if (TComponent* c = Component(name)) FSelection.Add(c);
