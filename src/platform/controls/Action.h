@@ -79,6 +79,7 @@ class TContainedAction : public TBasicAction {
   bool Update() override;
 
   TComponent* GetParentComponent() const override;
+  bool HasParent() const override { return true; }
   void SetParentComponent(TComponent* Value) override;
 
  private:

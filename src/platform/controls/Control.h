@@ -250,6 +250,7 @@ class TControl : public TComponent {
 
   void SetName(const std::string& NewName) override;
   TComponent* GetParentComponent() const override;
+  bool HasParent() const override { return true; }
   void SetParentComponent(TComponent* Value) override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
 

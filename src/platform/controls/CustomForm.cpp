@@ -413,6 +413,13 @@ TModalResult TCustomForm::ShowModal() {
   return FModalResult;
 }
 
+void TCustomForm::SetModalResult(TModalResult Value) {
+  FModalResult = Value;
+  // The loop may be about to wait for the next message: give it one, which
+  // also wakes a backend that is waiting in its own event loop.
+  if (FModal && Value != mrNone && FHandle) PostMessageW(FHandle, WM_NULL, 0, 0);
+}
+
 void TCustomForm::SetActiveControl(TWinControl* Control) {
   if (Control == FActiveControl) return;
   if (Control && (!IsWithin(Control, this) || Control == this))

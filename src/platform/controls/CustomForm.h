@@ -108,7 +108,9 @@ class TCustomForm : public TWinControl {
   // closed, or the application terminates); returns ModalResult.
   virtual TModalResult ShowModal();
   TModalResult ModalResult() const { return FModalResult; }
-  void SetModalResult(TModalResult Value) { FModalResult = Value; }
+  // While the form runs modally, a result set from anywhere (a timer, an
+  // idle handler, a native event) ends the loop at once, not at the next message.
+  void SetModalResult(TModalResult Value);
   bool Modal() const { return FModal; }
   // Asks OnCloseQuery, then does what OnClose's action says. The main form's
   // close terminates the application; a modal form's close ends ShowModal.

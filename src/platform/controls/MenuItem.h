@@ -97,6 +97,7 @@ class TMenuItem : public TComponent {
   TNotifyEvent OnClick;
 
   TComponent* GetParentComponent() const override;
+  bool HasParent() const override { return true; }
   void SetParentComponent(TComponent* Value) override;
   void GetChildren(const std::function<void(TComponent*)>& Proc, TComponent* Root) override;
 

@@ -105,6 +105,10 @@ class TComponent : public TPersistent {
   // otherwise the root's components whose parent component is this one.
   virtual void GetChildren(const std::function<void(TComponent*)>& Proc, TComponent* Root);
   virtual TComponent* GetParentComponent() const { return nullptr; }
+  // Whether this kind of component lives inside a parent component (controls,
+  // menu items, actions); a reader refuses one written inside a component
+  // that cannot hold it, rather than moving it elsewhere.
+  virtual bool HasParent() const { return false; }
   // A component read inside another one gets that one as parent component.
   virtual void SetParentComponent(TComponent*) {}
 

@@ -383,7 +383,18 @@ void TReader::ReadChild(TComponent* Parent, const TFormObject& Object, std::stri
   if (!inherited || std::find(FLoaded.begin(), FLoaded.end(), instance) == FLoaded.end())
     FLoaded.push_back(instance);
   FLoadedPlaces[instance] = Object.Place;
-  if (Parent != instance) instance->SetParentComponent(Parent);
+  if (Parent != instance) {
+    try {
+      instance->SetParentComponent(Parent);
+    } catch (const Exception& e) {
+      Fail(e.Message());
+    }
+    // Only the root takes anything; elsewhere a component that lives in a
+    // parent must have been taken by the one it is written in.
+    if (Parent != FRoot && instance->HasParent() && instance->GetParentComponent() != Parent)
+      Fail("A " + Object.ClassName + " cannot be placed in " +
+           (Parent->Name().empty() ? "a " + Parent->ClassName() : Parent->Name()));
+  }
   ReadProperties(instance, Object.Properties);
   for (const TFormObject& child : Object.Children) ReadChild(instance, child, path, Depth + 1);
   instance->SetComponentState(csReading, false);

@@ -2,8 +2,10 @@
 #include <optional>
 #include <string>
 
+#include "platform/controls/ActionList.h"
 #include "platform/controls/ControlsTestSupport.h"
 #include "platform/controls/Screen.h"
+#include "platform/controls/Timer.h"
 #include "platform/graphics/canvas/Bitmap.h"
 #include "platform/windows/LayeredWindow.h"
 
@@ -358,6 +360,57 @@ TEST_F(ModalTest, AModalFormClosedWithFreeFreesItselfAfterTheLoop) {
   Pump();
   EXPECT_EQ(destroyed, 1);
   EXPECT_EQ(Screen->FormCount(), forms - 1);
+}
+
+// A result set by code the loop runs outside any message (a timer, the
+// application's idle handler, an action's update) ends the loop at once: the
+// loop is not left waiting for input nobody sends. The desktop here has no
+// idle handler, so a loop left waiting is an error instead of a hang.
+TEST_F(ModalTest, AModalResultSetByTimersIdleHandlersAndActionUpdatesEndsTheLoopAtOnce) {
+  enum Source { kTimer, kIdle, kActionUpdate };
+  const Source sources[] = {kTimer, kIdle, kActionUpdate};
+  desktop.SetStallLimit(2000);
+  for (Source source : sources) {
+    SCOPED_TRACE(int(source));
+    std::unique_ptr<TForm> dialog(MakeForm());
+    auto* timer = new TTimer(dialog.get());
+    auto* actions = new TActionList(dialog.get());
+    auto* action = new TAction(dialog.get());
+    action->SetActionList(actions);
+    int idles = 0;
+    switch (source) {
+      case kTimer:
+        timer->SetInterval(50);
+        timer->SetOnTimer([&](TObject*) { dialog->SetModalResult(mrRetry); });
+        // The timer's due time comes when the loop waits for it.
+        desktop.SetIdleAdvance(true);
+        break;
+      case kIdle:
+        Application->OnIdle = [&](TObject*, bool& done) {
+          ++idles;
+          dialog->SetModalResult(mrRetry);
+          done = true;
+        };
+        break;
+      case kActionUpdate:
+        action->OnUpdate = [&](TObject*) { dialog->SetModalResult(mrRetry); };
+        break;
+    }
+    TModalResult result = mrNone;
+    try {
+      result = dialog->ShowModal();
+    } catch (const Exception& e) {
+      ADD_FAILURE() << e.Message();
+    }
+    Application->OnIdle = nullptr;
+    desktop.SetIdleAdvance(false);
+    EXPECT_EQ(result, mrRetry);
+    EXPECT_FALSE(dialog->Visible());
+    if (source == kIdle) {
+      EXPECT_EQ(idles, 1);
+    }
+  }
+  desktop.SetStallLimit(30000);
 }
 
 TEST_F(FormTest, ShowingAVisibleFormModallyIsRefused) {

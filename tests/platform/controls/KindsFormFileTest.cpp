@@ -18,7 +18,9 @@
 #include "platform/controls/TabSheet.h"
 #include "platform/controls/ToolBar.h"
 #include "platform/controls/ToolButton.h"
+#include "platform/framework/FormBinary.h"
 #include "platform/framework/FormConvert.h"
+#include "platform/framework/FormText.h"
 #include "platform/framework/Stream.h"
 #include "platform/graphics/canvas/Bitmap.h"
 #include "platform/graphics/codecs/Codec.h"
@@ -396,6 +398,101 @@ TEST_F(KindsFormFileTest, AnImageIndexBeyondTheToolBarsImagesIsAnError) {
     FAIL() << "read";
   } catch (const EReadError& e) {
     EXPECT_NE(e.Message().find("Image index 4 is out of range"), std::string::npos) << e.Message();
+  }
+}
+
+// Components written inside one that cannot hold them: the reader names the
+// one it could not place and where it was written, in either format, and
+// leaves nothing behind.
+struct NestingCase {
+  const char* Outer;  // class of the component the inner one is written in
+  const char* Inner;
+  const char* Message;
+};
+
+const NestingCase kMisplaced[] = {
+    {"TLabel", "TButton", "A TButton cannot be placed in Outer"},
+    {"TLabel", "TLabel", "A TLabel cannot be placed in Outer"},
+    {"TImage", "TPanel", "A TPanel cannot be placed in Outer"},
+    {"TSpeedButton", "TEdit", "A TEdit cannot be placed in Outer"},
+    {"TTimer", "TButton", "A TButton cannot be placed in Outer"},
+    {"TActionList", "TMenuItem", "A TMenuItem cannot be placed in Outer"},
+    {"TPopupMenu", "TAction", "A TAction cannot be placed in Outer"},
+    {"TButton", "TAction", "A TAction cannot be placed in Outer"},
+};
+
+std::string Nested(const std::string& outer, const std::string& inner) {
+  return "object F: TForm\n  object Before: TButton\n  end\n  object Outer: " + outer +
+         "\n    object Inner: " + inner + "\n    end\n  end\n  object After: TButton\n  end\nend\n";
+}
+
+TEST_F(KindsFormFileTest, AComponentWrittenInsideOneThatCannotHoldItIsAnErrorAtItsPlace) {
+  for (const NestingCase& c : kMisplaced) {
+    SCOPED_TRACE(std::string(c.Outer) + " holding " + c.Inner);
+    const std::string text = Nested(c.Outer, c.Inner);
+    try {
+      Read(text);
+      ADD_FAILURE() << "read without an error";
+    } catch (const EReadError& e) {
+      const std::string m = e.Message();
+      EXPECT_NE(m.find(c.Message), std::string::npos) << m;
+      EXPECT_NE(m.find("F.Outer.Inner"), std::string::npos) << m;
+      EXPECT_NE(m.find("(line 5)"), std::string::npos) << m;
+    }
+    const std::vector<uint8_t> binary = WriteBinaryForm(ReadTextForm(text));
+    try {
+      TMemoryStream in(binary);
+      std::unique_ptr<TComponent>(ReadRootComponent(in));
+      ADD_FAILURE() << "binary form read without an error";
+    } catch (const EReadError& e) {
+      const std::string m = e.Message();
+      EXPECT_NE(m.find(c.Message), std::string::npos) << m;
+      EXPECT_NE(m.find("(offset "), std::string::npos) << m;
+    }
+    Drain();
+  }
+}
+
+TEST_F(KindsFormFileTest, ComponentsInsideOnesThatHoldThemStillWriteBackTheSameBytes) {
+  const std::string text =
+      "object F: TForm\n"
+      "  object Group: TGroupBox\n"
+      "    TabOrder = 0\n"
+      "    object Panel: TPanel\n"
+      "      TabOrder = 0\n"
+      "      object Label1: TLabel\n"
+      "      end\n"
+      "      object Button1: TButton\n"
+      "        TabOrder = 0\n"
+      "      end\n"
+      "    end\n"
+      "  end\n"
+      "  object Timer1: TTimer\n"
+      "  end\n"
+      "  object Menu: TPopupMenu\n"
+      "    object Item: TMenuItem\n"
+      "      object Sub: TMenuItem\n"
+      "      end\n"
+      "    end\n"
+      "  end\n"
+      "  object Actions: TActionList\n"
+      "    object Action1: TAction\n"
+      "    end\n"
+      "  end\n"
+      "end\n";
+  std::unique_ptr<TForm> form = Read(text);
+  ASSERT_TRUE(form);
+  const std::string written = Write(form.get(), sofText);
+  EXPECT_EQ(Write(Read(written).get(), sofText), written);
+  const std::pair<const char*, const char*> parents[] = {
+      {"Group", "F"},     {"Panel", "Group"}, {"Label1", "Panel"},     {"Button1", "Panel"},
+      {"Timer1", nullptr}, {"Item", "Menu"},   {"Sub", "Item"},         {"Action1", "Actions"},
+  };
+  for (auto [child, parent] : parents) {
+    TComponent* c = form->FindComponent(child);
+    ASSERT_NE(c, nullptr) << child;
+    TComponent* p = c->GetParentComponent();
+    EXPECT_EQ(p ? p->Name() : std::string("none"), parent ? parent : "none") << child;
   }
 }
 

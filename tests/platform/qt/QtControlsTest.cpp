@@ -13,9 +13,12 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "XDesktopSupport.h"
 #include "platform/controls/Application.h"
@@ -23,6 +26,7 @@
 #include "platform/controls/Form.h"
 #include "platform/controls/OpenDialog.h"
 #include "platform/controls/PictureDialog.h"
+#include "platform/controls/Timer.h"
 #include "platform/graphics/canvas/Bitmap.h"
 #include "platform/windows/Windows.h"
 
@@ -109,6 +113,63 @@ TEST_F(QtControlsTest, TabAndEnterTypedOnTheKeyboardEndAModalDialogWithTheFocuse
     EXPECT_EQ(dialog.Form->ShowModal(), c.Expected);
     EXPECT_TRUE(typed);
     EXPECT_EQ(dialog.Clicks, c.Clicks);
+  }
+}
+
+// A modal result set while the loop has no message of its own to handle (a
+// TTimer, the application's idle handler, a native Qt event) ends the loop at
+// once, with no key or mouse move to wake it. A watchdog thread closes the
+// dialog after a long while, so a loop left waiting fails instead of hanging.
+TEST_F(QtControlsTest, AModalResultSetWithoutInputEndsTheModalLoopAtOnce) {
+  enum Source { kTimer, kIdle, kNative };
+  for (Source source : {kTimer, kIdle, kNative}) {
+    SCOPED_TRACE(int(source));
+    Dialog dialog;
+    auto* timer = new TTimer(dialog.Form.get());
+    QTimer native;
+    native.setSingleShot(true);
+    Clock::time_point set{};
+    auto finish = [&] {
+      if (set == Clock::time_point{}) set = Clock::now();
+      dialog.Form->SetModalResult(mrRetry);
+    };
+    switch (source) {
+      case kTimer:
+        timer->SetInterval(200);
+        timer->SetOnTimer([&](TObject*) { finish(); });
+        break;
+      case kIdle:
+        // The loop idles once the dialog is shown and painted, then waits.
+        Application->OnIdle = [&](TObject*, bool& done) {
+          finish();
+          done = true;
+        };
+        break;
+      case kNative:
+        QObject::connect(&native, &QTimer::timeout, [&] { finish(); });
+        native.start(200);
+        break;
+    }
+    std::mutex lock;
+    std::condition_variable ended;
+    bool done = false;
+    std::thread watchdog([&, wnd = dialog.Form->Handle()] {
+      std::unique_lock guard(lock);
+      if (!ended.wait_for(guard, kPatience, [&] { return done; }))
+        PostMessageW(wnd, WM_CLOSE, 0, 0);
+    });
+    const TModalResult result = dialog.Form->ShowModal();
+    const auto returned = Clock::now();
+    {
+      std::lock_guard guard(lock);
+      done = true;
+    }
+    ended.notify_all();
+    watchdog.join();
+    Application->OnIdle = nullptr;
+    EXPECT_EQ(result, mrRetry);
+    ASSERT_NE(set, Clock::time_point{});
+    EXPECT_LT(returned - set, std::chrono::milliseconds(500));
   }
 }
 
