@@ -4,6 +4,7 @@
 
 #include "platform/controls/ActionLink.h"
 #include "platform/controls/ActionList.h"
+#include "platform/controls/LoadedIndexCheck.h"
 #include "platform/framework/PropInfo.h"
 
 namespace vitrel {
@@ -122,6 +123,12 @@ void TCustomAction::SetHint(const std::string& Value) {
   TellLinks(Clients(), [&](TActionLink& l) { l.SetHint(Value); });
   FHint = Value;
   Change();
+}
+
+void TCustomAction::Loaded() {
+  TContainedAction::Loaded();
+  CheckLoadedImageIndex("ImageIndex", ActionList() ? ActionList()->Images() : nullptr,
+                        FImageIndex);
 }
 
 void TCustomAction::SetImageIndex(int32_t Value) {

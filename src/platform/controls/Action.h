@@ -118,6 +118,8 @@ class TCustomAction : public TContainedAction {
 
   // A disabled action does nothing (false).
   bool Execute() override;
+  // An image index beyond its list's images is a read error.
+  void Loaded() override;
 
  private:
   std::string FCaption;

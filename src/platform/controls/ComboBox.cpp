@@ -4,6 +4,7 @@
 
 #include "platform/controls/ControlLook.h"
 #include "platform/controls/CustomForm.h"
+#include "platform/controls/LoadedIndexCheck.h"
 #include "platform/framework/PropInfo.h"
 #include "platform/framework/Unicode.h"
 #include "platform/graphics/canvas/Canvas.h"
@@ -99,7 +100,7 @@ void TComboBox::Loaded() {
   if (FPendingIndex >= 0) {
     const int index = FPendingIndex;
     FPendingIndex = -1;
-    if (index >= FItems->Count()) throw EListError(Format("List index out of bounds (%d)", index));
+    CheckLoadedIndex("ItemIndex", index, FItems->Count());
     FItemIndex = index;
   }
 }

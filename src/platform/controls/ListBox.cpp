@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/controls/ControlLook.h"
+#include "platform/controls/LoadedIndexCheck.h"
 #include "platform/controls/ScrollBarLook.h"
 #include "platform/framework/PropInfo.h"
 #include "platform/graphics/canvas/Canvas.h"
@@ -86,7 +87,9 @@ void TListBox::SetItemIndex(int Value) {
 
 void TListBox::Loaded() {
   TWinControl::Loaded();
-  if (FPendingIndex >= 0) SetItemIndex(FPendingIndex);
+  if (FPendingIndex < 0) return;
+  CheckLoadedIndex("ItemIndex", FPendingIndex, FItems->Count());
+  SetItemIndex(FPendingIndex);
 }
 
 void TListBox::SetItemHeight(int Value) {

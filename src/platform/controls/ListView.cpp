@@ -5,6 +5,7 @@
 
 #include "platform/controls/ControlLook.h"
 #include "platform/controls/ImageList.h"
+#include "platform/controls/LoadedIndexCheck.h"
 #include "platform/controls/ScrollBarLook.h"
 #include "platform/framework/PropInfo.h"
 #include "platform/graphics/canvas/Canvas.h"
@@ -244,6 +245,13 @@ void TListView::ItemsChanged() {
 
 void TListView::ItemRemoved(TListItem* Item) {
   if (FFocused == Item) FFocused = nullptr;
+}
+
+void TListView::Loaded() {
+  TWinControl::Loaded();
+  const TCustomImageList* images = FViewStyle == vsIcon ? FLargeImages : FSmallImages;
+  for (int i = 0; i < FItems->Count(); ++i)
+    CheckLoadedImageIndex("Items.Data", images, FItems->Item(i)->ImageIndex());
 }
 
 int32_t TListView::RowHeight() const {

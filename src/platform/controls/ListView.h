@@ -88,6 +88,8 @@ class TListView : public TWinControl {
 
   void Dispatch(TMessage& Message) override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
+  // A row's image index beyond the images the view draws with is a read error.
+  void Loaded() override;
 
  protected:
   void CreateParams(TCreateParams& Params) override;

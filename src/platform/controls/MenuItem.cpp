@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "platform/controls/Action.h"
+#include "platform/controls/LoadedIndexCheck.h"
+#include "platform/controls/MainMenu.h"
 #include "platform/controls/Menu.h"
 #include "platform/framework/PropInfo.h"
 
@@ -114,6 +116,8 @@ void TMenuItem::ActionChange(TBasicAction* Sender, bool CheckDefaults) {
 
 void TMenuItem::Loaded() {
   TComponent::Loaded();
+  const auto* menu = dynamic_cast<const TMainMenu*>(GetParentMenu());
+  CheckLoadedImageIndex("ImageIndex", menu ? menu->Images() : nullptr, FImageIndex);
   if (FActionLink && FActionLink->Action()) ActionChange(FActionLink->Action(), true);
 }
 

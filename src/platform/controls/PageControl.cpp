@@ -103,7 +103,8 @@ void TPageControl::Loaded() {
   FActivePage = nullptr;
   for (TTabSheet* page : FPages) page->SetVisible(false);
   if (active && std::find(FPages.begin(), FPages.end(), active) == FPages.end())
-    throw EInvalidOperation(
+    throw EPropertyValueError(
+        "ActivePage",
         Format("Page '%s' is not a page of '%s'", active->Name().c_str(), Name().c_str()));
   PlacePages();
   SetActivePage(active ? active : (FPages.empty() ? nullptr : FPages.front()));

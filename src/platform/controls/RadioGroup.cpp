@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/controls/LoadedIndexCheck.h"
 #include "platform/controls/RadioButton.h"
 #include "platform/framework/PropInfo.h"
 
@@ -46,7 +47,9 @@ void TRadioGroup::SetItemIndex(int Value) {
 
 void TRadioGroup::Loaded() {
   TGroupBox::Loaded();
-  if (FPendingIndex >= 0) SetItemIndex(FPendingIndex);
+  if (FPendingIndex < 0) return;
+  CheckLoadedIndex("ItemIndex", FPendingIndex, FItems->Count());
+  SetItemIndex(FPendingIndex);
 }
 
 void TRadioGroup::SetColumns(int Value) {

@@ -1,6 +1,7 @@
 #include "platform/controls/TabSheet.h"
 
 #include "platform/controls/ControlLook.h"
+#include "platform/controls/LoadedIndexCheck.h"
 #include "platform/controls/PageControl.h"
 #include "platform/framework/PropInfo.h"
 
@@ -64,6 +65,12 @@ void TTabSheet::SetTabVisible(bool Value) {
   if (FTabVisible == Value) return;
   FTabVisible = Value;
   if (TPageControl* pc = PageControl()) pc->Invalidate();
+}
+
+void TTabSheet::Loaded() {
+  TWinControl::Loaded();
+  TPageControl* pc = PageControl();
+  CheckLoadedImageIndex("ImageIndex", pc ? pc->Images() : nullptr, FImageIndex);
 }
 
 void TTabSheet::SetImageIndex(int32_t Value) {

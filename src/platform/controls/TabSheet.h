@@ -26,6 +26,8 @@ class TTabSheet : public TWinControl {
 
   void SetParent(TWinControl* AParent) override;
   void Dispatch(TMessage& Message) override;
+  // An image index beyond the page control's images is a read error.
+  void Loaded() override;
 
  protected:
   void PaintWindow(TCanvas* Canvas) override;

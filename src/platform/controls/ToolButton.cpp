@@ -3,6 +3,7 @@
 #include "platform/controls/Action.h"
 #include "platform/controls/ControlLook.h"
 #include "platform/controls/ImageList.h"
+#include "platform/controls/LoadedIndexCheck.h"
 #include "platform/controls/PopupMenu.h"
 #include "platform/controls/ToolBar.h"
 #include "platform/framework/PropInfo.h"
@@ -153,10 +154,7 @@ void TToolButton::Notification(TComponent* AComponent, TOperation Operation) {
 void TToolButton::Loaded() {
   TGraphicControl::Loaded();
   TToolBar* bar = ToolBar();
-  TCustomImageList* images = bar ? bar->Images() : nullptr;
-  if (images && FImageIndex >= images->Count())
-    throw EListError(Format("Image index %d is out of range (the list has %d images)", FImageIndex,
-                            images->Count()));
+  CheckLoadedImageIndex("ImageIndex", bar ? bar->Images() : nullptr, FImageIndex);
 }
 
 TRect TToolButton::DropDownRect() const {

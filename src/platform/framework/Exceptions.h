@@ -70,6 +70,19 @@ class EReadError : public EStreamError {
   using EStreamError::EStreamError;
 };  // short reads and form file read errors
 
+// A value read for a property that the component refuses once the whole
+// form is there, from its Loaded (an index beyond the items or images read
+// after it); the reader reports it at the place the property was read from.
+class EPropertyValueError : public EReadError {
+ public:
+  EPropertyValueError(std::string property, std::string message)
+      : EReadError(std::move(message)), FProperty(std::move(property)) {}
+  const std::string& Property() const { return FProperty; }
+
+ private:
+  std::string FProperty;
+};
+
 class EWriteError : public EStreamError {
  public:
   using EStreamError::EStreamError;

@@ -259,7 +259,7 @@ TComponent* TReader::ReadRootComponent(const TFormObject& Form, TComponent* Root
                                        TComponent* AOwner) {
   FCreated.clear();
   FLoaded.clear();
-  FLoadedPlaces.clear();
+  FLoadedObjects.clear();
   FFixups.clear();
   FItems.clear();
   FCursors.clear();
@@ -279,7 +279,7 @@ TComponent* TReader::ReadRootComponent(const TFormObject& Form, TComponent* Root
       Root->SetComponentState(csLoading, true);
       Root->SetComponentState(csReading, true);
       FLoaded.push_back(Root);
-      FLoadedPlaces[Root] = Form.Place;
+      FLoadedObjects[Root] = &Form;
       if (!Form.Name.empty()) Root->SetName(Form.Name);
       ReadProperties(Root, Form.Properties);
       const std::string rootPath = FPath;
@@ -291,10 +291,16 @@ TComponent* TReader::ReadRootComponent(const TFormObject& Form, TComponent* Root
       for (TComponent* c : std::vector<TComponent*>(FLoaded)) {
         FPath = c == Root || c->Name().empty() ? c->Name() : Root->Name() + "." + c->Name();
         if (FPath.empty()) FPath = c->ClassName();
-        // What Loaded refuses is placed at the component's object.
-        const auto place = FLoadedPlaces.find(c);
-        FPlace = place != FLoadedPlaces.end() ? place->second : TFormPlace{};
-        c->Loaded();
+        // What Loaded refuses is placed at the component's object, or at the
+        // property it names.
+        FPlace = PlaceOf(c, std::string());
+        try {
+          c->Loaded();
+        } catch (const EPropertyValueError& e) {
+          FProperty = e.Property();
+          FPlace = PlaceOf(c, e.Property());
+          Fail(e.Message());
+        }
       }
     } catch (const EReadErrorLocated&) {
       throw;
@@ -309,9 +315,18 @@ TComponent* TReader::ReadRootComponent(const TFormObject& Form, TComponent* Root
   }
   FCreated.clear();
   FLoaded.clear();
-  FLoadedPlaces.clear();
+  FLoadedObjects.clear();
   FFixups.clear();
   return Root;
+}
+
+TFormPlace TReader::PlaceOf(const TComponent* Component, const std::string& Property) const {
+  const auto object = FLoadedObjects.find(Component);
+  if (object == FLoadedObjects.end()) return {};
+  if (!Property.empty())
+    for (const TFormProperty& p : object->second->Properties)
+      if (p.Name == Property) return p.Place;
+  return object->second->Place;
 }
 
 void TReader::Rollback(TComponent* Root, bool RootCreated) {
@@ -334,7 +349,7 @@ void TReader::Rollback(TComponent* Root, bool RootCreated) {
   }
   FCreated.clear();
   FLoaded.clear();
-  FLoadedPlaces.clear();
+  FLoadedObjects.clear();
 }
 
 TComponent* TReader::CreateComponent(const std::string& ClassName, TComponent* AOwner) {
@@ -382,7 +397,7 @@ void TReader::ReadChild(TComponent* Parent, const TFormObject& Object, std::stri
   const bool inherited = (Object.Flags & (ffInherited | ffInline)) != 0;
   if (!inherited || std::find(FLoaded.begin(), FLoaded.end(), instance) == FLoaded.end())
     FLoaded.push_back(instance);
-  FLoadedPlaces[instance] = Object.Place;
+  FLoadedObjects[instance] = &Object;
   if (Parent != instance) {
     try {
       instance->SetParentComponent(Parent);

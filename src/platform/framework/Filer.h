@@ -148,11 +148,16 @@ class TReader : public TFiler {
   const TFormValue& Peek() const;
   [[noreturn]] void Fail(const std::string& Reason) const;
   std::string Where() const;
+  // Where Property of Component was read from; the component's own place when
+  // the form did not give it (or Property is empty).
+  TFormPlace PlaceOf(const TComponent* Component, const std::string& Property) const;
   void Rollback(TComponent* Root, bool RootCreated);
 
   std::vector<TComponent*> FCreated;
   std::vector<TComponent*> FLoaded;
-  std::unordered_map<TComponent*, TFormPlace> FLoadedPlaces;  // where each was read
+  // What each component was read from, for the places of errors found after
+  // reading (Loaded).
+  std::unordered_map<const TComponent*, const TFormObject*> FLoadedObjects;
   std::vector<Fixup> FFixups;
   std::vector<TCollectionItem*> FItems;
   // Error context: component path, property path, place.

@@ -401,6 +401,97 @@ TEST_F(KindsFormFileTest, AnImageIndexBeyondTheToolBarsImagesIsAnError) {
   }
 }
 
+// Indexes into items or images that are read later: each kind checks them
+// once the form is read. Out of range, the error names the component, the
+// property and the line (text) or offset (binary) it was read from; in range,
+// the same form reads. "%" in a case stands for the index written.
+struct IndexCase {
+  const char* Objects;  // below an image list "Images" of two 1 x 1 images
+  const char* Bad;
+  const char* Good;
+  const char* Property;  // component.property the error names
+  const char* Message;
+};
+
+const IndexCase kIndexes[] = {
+    {"  object C: TListBox\n    ItemIndex = %\n    Items.Strings = (\n      'a'\n      'b')\n"
+     "  end\n",
+     "2", "1", "C.ItemIndex", "List index out of bounds (2)"},
+    {"  object C: TListBox\n    Items.Strings = (\n      'a')\n    ItemIndex = %\n  end\n", "-2",
+     "-1", "C.ItemIndex", "List index out of bounds (-2)"},
+    {"  object C: TComboBox\n    ItemIndex = %\n    Items.Strings = (\n      'a'\n      'b')\n"
+     "  end\n",
+     "2", "1", "C.ItemIndex", "List index out of bounds (2)"},
+    {"  object C: TRadioGroup\n    ItemIndex = %\n    Items.Strings = (\n      'a'\n      'b')\n"
+     "  end\n",
+     "5", "0", "C.ItemIndex", "List index out of bounds (5)"},
+    {"  object Bar: TToolBar\n    Images = Images\n    object B: TToolButton\n"
+     "      ImageIndex = %\n    end\n  end\n",
+     "2", "1", "B.ImageIndex", "Image index 2 is out of range (the list has 2 images)"},
+    {"  object Actions: TActionList\n    Images = Images\n    object A: TAction\n"
+     "      Caption = 'a'\n      ImageIndex = %\n    end\n  end\n",
+     "7", "0", "A.ImageIndex", "Image index 7 is out of range (the list has 2 images)"},
+    {"  object Menu: TMainMenu\n    Images = Images\n    object File: TMenuItem\n"
+     "      object Open: TMenuItem\n        ImageIndex = %\n      end\n    end\n  end\n",
+     "2", "1", "Open.ImageIndex", "Image index 2 is out of range (the list has 2 images)"},
+    {"  object Pages: TPageControl\n    Images = Images\n    object Page1: TTabSheet\n"
+     "      ImageIndex = %\n    end\n  end\n",
+     "3", "1", "Page1.ImageIndex", "Image index 3 is out of range (the list has 2 images)"},
+    {"  object View: TListView\n    LargeImages = Images\n    SmallImages = Images\n"
+     "    ViewStyle = vsReport\n    Items.Data = {\n      010000000%0000000000000001000000" "61}\n"
+     "  end\n",
+     "2", "1", "View.Items.Data", "Image index 2 is out of range (the list has 2 images)"},
+    {"  object Other: TPageControl\n    object Stray: TTabSheet\n    end\n  end\n"
+     "  object Pages: TPageControl\n    ActivePage = %\n    object Page1: TTabSheet\n"
+     "    end\n  end\n",
+     "Stray", "Page1", "Pages.ActivePage", "Page 'Stray' is not a page of 'Pages'"},
+};
+
+std::string WithIndex(const char* objects, const char* index) {
+  std::string text =
+      "object F: TForm\n  object Images: TImageList\n    Bitmap = {\n"
+      "      5654494C0100010000000100000002000000FF0000FF00FF00FF}\n  end\n" +
+      std::string(objects) + "end\n";
+  text.replace(text.find('%'), 1, index);
+  return text;
+}
+
+TEST_F(KindsFormFileTest, IndexesPointingNowhereAreReadErrorsAtTheirLineOrOffset) {
+  for (const IndexCase& c : kIndexes) {
+    SCOPED_TRACE(c.Property);
+    const std::string bad = WithIndex(c.Objects, c.Bad);
+    // The line the property is written on.
+    const std::string property = std::string(c.Property).substr(std::string(c.Property).find('.') + 1);
+    int line = 0;
+    for (size_t start = 0, n = 1; start < bad.size(); start = bad.find('\n', start) + 1, ++n)
+      if (bad.compare(bad.find_first_not_of(' ', start), property.size() + 3, property + " = ") == 0)
+        line = int(n);
+    ASSERT_GT(line, 0);
+    try {
+      Read(bad);
+      ADD_FAILURE() << "read without an error";
+    } catch (const EReadError& e) {
+      const std::string m = e.Message();
+      EXPECT_NE(m.find(std::string("Error reading F.") + c.Property + ": "), std::string::npos) << m;
+      EXPECT_NE(m.find(c.Message), std::string::npos) << m;
+      EXPECT_NE(m.find(Format("(line %d)", line)), std::string::npos) << m;
+    }
+    try {
+      TMemoryStream in(WriteBinaryForm(ReadTextForm(bad)));
+      std::unique_ptr<TComponent>(ReadRootComponent(in));
+      ADD_FAILURE() << "binary form read without an error";
+    } catch (const EReadError& e) {
+      const std::string m = e.Message();
+      EXPECT_NE(m.find(c.Message), std::string::npos) << m;
+      EXPECT_NE(m.find("(offset "), std::string::npos) << m;
+    }
+    Drain();
+    std::unique_ptr<TForm> good;
+    EXPECT_NO_THROW(good = Read(WithIndex(c.Objects, c.Good)));
+    EXPECT_TRUE(good);
+  }
+}
+
 // Components written inside one that cannot hold them: the reader names the
 // one it could not place and where it was written, in either format, and
 // leaves nothing behind.
