@@ -5,6 +5,7 @@
 #include "platform/controls/ActionLink.h"
 #include "platform/controls/ActionList.h"
 #include "platform/controls/LoadedIndexCheck.h"
+#include "platform/controls/ShortCut.h"
 #include "platform/framework/PropInfo.h"
 
 namespace vitrel {
@@ -177,6 +178,7 @@ void TAction::Publish(TPublisher<TAction>& p) {
       .Type("TImageIndex")
       .Int("ShortCut", &TCustomAction::ShortCut, &TCustomAction::SetShortCut, 0)
       .Type("TShortCut")
+      .Idents(ShortCutToIdent, IdentToShortCut)
       .Bool("Visible", &TCustomAction::Visible, &TCustomAction::SetVisible, true)
       .Event("OnExecute", &TBasicAction::OnExecute)
       .Event("OnUpdate", &TBasicAction::OnUpdate);

@@ -111,8 +111,8 @@ class TCustomAction : public TContainedAction {
   void SetAutoCheck(bool Value) { FAutoCheck = Value; }
   int32_t HelpContext() const { return FHelpContext; }
   void SetHelpContext(int32_t Value) { FHelpContext = Value; }
-  // A key combination as the classic shortcut value (virtual key plus
-  // scShift, scCtrl, scAlt); 0: none. Kept and shown, not acted upon.
+  // A key combination as the classic shortcut value (see ShortCut.h); 0:
+  // none. Pressing it in the form runs the action (see TCustomForm::IsShortCut).
   uint16_t ShortCut() const { return FShortCut; }
   void SetShortCut(uint16_t Value) { FShortCut = Value; }
 

@@ -62,6 +62,20 @@ void TCustomActionList::UpdateActions() {
     if (std::find(FActions.begin(), FActions.end(), a) != FActions.end()) a->Update();
 }
 
+bool TCustomActionList::IsShortCut(uint16_t ShortCut) {
+  if (ShortCut == 0) return false;
+  for (TContainedAction* a : FActions) {
+    auto* action = dynamic_cast<TCustomAction*>(a);
+    if (!action || action->ShortCut() != ShortCut) continue;
+    // The action may have become disabled since the last idle pass.
+    action->Update();
+    if (!action->Enabled() || !action->Visible()) return false;
+    action->Execute();
+    return true;
+  }
+  return false;
+}
+
 void TCustomActionList::GetChildren(const std::function<void(TComponent*)>& Proc,
                                     TComponent* Root) {
   for (TContainedAction* a : FActions)

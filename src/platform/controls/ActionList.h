@@ -37,6 +37,10 @@ class TCustomActionList : public TComponent {
   // Updates every action of the list (the list's OnUpdate first for each);
   // the idle pass does this for the lists of every shown form.
   void UpdateActions();
+  // The first action of the list with this shortcut is updated and, when it
+  // is then enabled and visible, executed: true. False when there is none
+  // or it may not run.
+  bool IsShortCut(uint16_t ShortCut);
 
   TActionEvent OnExecute;
   TActionEvent OnUpdate;

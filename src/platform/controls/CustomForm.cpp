@@ -507,6 +507,14 @@ void TCustomForm::CMDialogKey(TMessage& Message) {
     Message.Result = Broadcast(this, CM_DIALOGKEY, Message.WParam, Message.LParam);
 }
 
+bool TCustomForm::IsShortCut(uint16_t ShortCut) {
+  if (ShortCut == 0 || ComponentState().Contains(csDesigning)) return false;
+  for (TComponent* c : std::vector<TComponent*>(ComponentList()))
+    if (auto* list = dynamic_cast<TCustomActionList*>(c))
+      if (list->IsShortCut(ShortCut)) return true;
+  return false;
+}
+
 void TCustomForm::UpdateActions() {
   if (ComponentState().Contains(csDesigning) || !FShowing) return;
   std::set<TBasicAction*> done;

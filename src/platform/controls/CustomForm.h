@@ -136,6 +136,10 @@ class TCustomForm : public TWinControl {
   // OnKeyUp of the form; Key := 0 keeps it from the control).
   bool KeyPreview() const { return FKeyPreview; }
   void SetKeyPreview(bool Value) { FKeyPreview = Value; }
+  // A key combination pressed in the form, before any control or KeyPreview
+  // sees it: the form's menu bar (TForm), then its action lists in creation
+  // order; true when an entry or action ran.
+  virtual bool IsShortCut(uint16_t ShortCut);
   int32_t HelpContext() const { return FHelpContext; }
   void SetHelpContext(int32_t Value) { FHelpContext = Value; }
 

@@ -52,6 +52,12 @@ void TForm::Publish(TPublisher<TForm>& p) {
   p.String("LCLVersion", &TForm::LCLVersion, &TForm::SetLCLVersion);
 }
 
+bool TForm::IsShortCut(uint16_t ShortCut) {
+  if (ShortCut == 0 || ComponentState().Contains(csDesigning)) return false;
+  if (FMenu && FMenu->IsShortCut(ShortCut)) return true;
+  return TCustomForm::IsShortCut(ShortCut);
+}
+
 void TForm::SetMenu(TMainMenu* Value) {
   if (FMenu == Value) return;
   FMenu = Value;

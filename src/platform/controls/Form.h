@@ -25,6 +25,8 @@ class TForm : public TCustomForm {
   void SetMenu(TMainMenu* Value);
 
   void Notification(TComponent* AComponent, TOperation Operation) override;
+  // The menu bar's entries first, then the action lists.
+  bool IsShortCut(uint16_t ShortCut) override;
 
  private:
   std::string FLCLVersion;

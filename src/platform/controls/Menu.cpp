@@ -11,6 +11,15 @@ TMenu::~TMenu() {
   delete FItems;
 }
 
+bool TMenu::IsShortCut(uint16_t ShortCut) {
+  TMenuItem* item = FItems->FindShortCut(ShortCut);
+  if (!item) return false;
+  item->InitiateActions();
+  if (!item->Enabled() || !item->Visible()) return false;
+  item->Click();
+  return true;
+}
+
 void TMenu::GetChildren(const std::function<void(TComponent*)>& Proc, TComponent* Root) {
   FItems->GetChildren(Proc, Root);
 }

@@ -13,6 +13,10 @@ class TMenu : public TComponent {
   ~TMenu() override;
 
   TMenuItem* Items() const { return FItems; }
+  // The entry with this shortcut, brought up to date with its action, is
+  // chosen when it is then enabled and visible: true. False when there is
+  // none or it may not be chosen.
+  bool IsShortCut(uint16_t ShortCut);
 
   void GetChildren(const std::function<void(TComponent*)>& Proc, TComponent* Root) override;
 

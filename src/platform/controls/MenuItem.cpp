@@ -6,6 +6,7 @@
 #include "platform/controls/LoadedIndexCheck.h"
 #include "platform/controls/MainMenu.h"
 #include "platform/controls/Menu.h"
+#include "platform/controls/ShortCut.h"
 #include "platform/framework/PropInfo.h"
 
 namespace vitrel {
@@ -85,6 +86,10 @@ void TMenuItem::Publish(TPublisher<TMenuItem>& p) {
       .Int("ImageIndex", &TMenuItem::ImageIndex, &TMenuItem::SetImageIndex, -1)
       .Type("TImageIndex")
       .Stored(&TMenuItem::IsImageIndexStored)
+      .Int("ShortCut", &TMenuItem::ShortCut, &TMenuItem::SetShortCut, 0)
+      .Type("TShortCut")
+      .Idents(ShortCutToIdent, IdentToShortCut)
+      .Stored(&TMenuItem::IsShortCutStored)
       .Bool("Visible", &TMenuItem::Visible, &TMenuItem::SetVisible, true)
       .Stored(&TMenuItem::IsVisibleStored)
       .Event("OnClick", &TMenuItem::OnClick);
@@ -111,6 +116,7 @@ void TMenuItem::ActionChange(TBasicAction* Sender, bool CheckDefaults) {
   if (!CheckDefaults || FEnabled) SetEnabled(action->Enabled());
   if (!CheckDefaults || FHint.empty()) SetHint(action->Hint());
   if (!CheckDefaults || FImageIndex < 0) SetImageIndex(action->ImageIndex());
+  if (!CheckDefaults || FShortCut == 0) SetShortCut(action->ShortCut());
   if (!CheckDefaults || FVisible) SetVisible(action->Visible());
 }
 
@@ -170,6 +176,19 @@ void TMenuItem::Clear() {
 int TMenuItem::IndexOf(const TMenuItem* Item) const {
   auto it = std::find(FItems.begin(), FItems.end(), Item);
   return it == FItems.end() ? -1 : static_cast<int>(it - FItems.begin());
+}
+
+bool TMenuItem::IsShortCutStored() const {
+  const auto* action = dynamic_cast<const TCustomAction*>(Action());
+  return !action || action->ShortCut() != FShortCut;
+}
+
+TMenuItem* TMenuItem::FindShortCut(uint16_t Value) {
+  if (Value == 0) return nullptr;
+  if (FShortCut == Value) return this;
+  for (TMenuItem* item : FItems)
+    if (TMenuItem* found = item->FindShortCut(Value)) return found;
+  return nullptr;
 }
 
 TMenu* TMenuItem::GetParentMenu() const {

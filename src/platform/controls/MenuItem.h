@@ -65,6 +65,12 @@ class TMenuItem : public TComponent {
   // Into the image list of the menu (or of the action's list); -1: none.
   int32_t ImageIndex() const { return FImageIndex; }
   void SetImageIndex(int32_t Value) { FImageIndex = Value; }
+  // A key combination that chooses the entry from its form (see ShortCut.h);
+  // 0: none. An entry with an action takes the action's unless it has one.
+  uint16_t ShortCut() const { return FShortCut; }
+  void SetShortCut(uint16_t Value) { FShortCut = Value; }
+  // The entry at or below this one with the shortcut, or null.
+  TMenuItem* FindShortCut(uint16_t Value);
 
   // The entry follows the action as a control does (see TControl::Action):
   // choosing the entry executes it.
@@ -109,6 +115,7 @@ class TMenuItem : public TComponent {
   bool IsEnabledStored() const { return !FActionLink || !FActionLink->IsEnabledLinked(); }
   bool IsHintStored() const { return !FActionLink || !FActionLink->IsHintLinked(); }
   bool IsImageIndexStored() const { return !FActionLink || !FActionLink->IsImageIndexLinked(); }
+  bool IsShortCutStored() const;
   bool IsVisibleStored() const { return !FActionLink || !FActionLink->IsVisibleLinked(); }
   std::string FCaption;
   std::string FHint;
@@ -116,6 +123,7 @@ class TMenuItem : public TComponent {
   bool FEnabled = true;
   bool FVisible = true;
   int32_t FImageIndex = -1;
+  uint16_t FShortCut = 0;
   std::unique_ptr<TMenuActionLink> FActionLink;
   TMenuItem* FParent = nullptr;
   TMenu* FMenu = nullptr;  // set on a menu's root entry

@@ -5,6 +5,8 @@
 
 #include "platform/controls/CustomForm.h"
 #include "platform/controls/GraphicControl.h"
+#include "platform/controls/PopupMenu.h"
+#include "platform/controls/ShortCut.h"
 #include "platform/framework/Unicode.h"
 #include "platform/graphics/canvas/Canvas.h"
 #include "platform/graphics/canvas/Font.h"
@@ -454,10 +456,24 @@ bool TWinControl::DoKeyPress(TMessage& Message) {
   return ch == 0;
 }
 
+bool TWinControl::IsMenuKey(const TMessage& Message) {
+  if (ComponentState().Contains(csDesigning)) return false;
+  const WORD key = static_cast<WORD>(Message.WParam);
+  if (key == VK_SHIFT || key == VK_CONTROL || key == VK_MENU) return false;
+  const uint16_t shortCut = ShortCut(key, KeyDataToShiftState(Message.LParam));
+  if (shortCut == scNone) return false;
+  // The pop-up menus of this control and its parents, then the form.
+  for (TWinControl* c = this; c; c = c->Parent())
+    if (TPopupMenu* menu = c->PopupMenu(); menu && menu->IsShortCut(shortCut)) return true;
+  TCustomForm* form = GetParentForm(this);
+  return form && form->IsShortCut(shortCut);
+}
+
 void TWinControl::WMKey(TMessage& Message) {
   switch (Message.Msg) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN: {
+      if (IsMenuKey(Message)) return;
       if (DoKeyDown(Message)) return;
       const WORD key = static_cast<WORD>(Message.WParam);
       LRESULT mask = 0;

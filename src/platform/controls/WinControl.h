@@ -13,7 +13,9 @@
 //    ActiveControl move it. WM_SETFOCUS makes the control the form's
 //    ActiveControl (CM_EXIT to the old one, CM_ENTER to the new, OnExit and
 //    OnEnter); a kind repaints its focus mark in DoEnter / DoExit.
-//  - Keys: WM_KEYDOWN goes to the form first when it has KeyPreview, then to
+//  - Keys: a WM_KEYDOWN that is a shortcut of a pop-up menu of the control or
+//    a parent, of the form's menu bar or of one of its actions runs that and
+//    goes no further (IsMenuKey). Otherwise it goes to the form first when it has KeyPreview, then to
 //    KeyDown (OnKeyDown); a key left unhandled (Key not 0) that is Tab, an
 //    arrow, Enter or Escape, and that WantKeys (WM_GETDLGCODE) does not ask
 //    for, becomes the form's CM_DIALOGKEY: Tab moves the focus, arrows move
@@ -180,6 +182,9 @@ class TWinControl : public TControl {
   // The keys the control handles itself instead of the dialog: DLGC_ bits of
   // WM_GETDLGCODE (the default answers 0).
   virtual LRESULT WantKeys();
+  // A key down that is a shortcut of a pop-up menu of this control or a
+  // parent, or of the form (TCustomForm::IsShortCut), runs it: true.
+  bool IsMenuKey(const TMessage& Message);
   virtual void DoEnter();
   virtual void DoExit();
   // True when the form's preview or the control used the key message.

@@ -474,9 +474,12 @@ void TReader::ReadValue(TPersistent* Instance, const TPropInfo& Prop, const TFor
     case tkInteger:
     case tkInt64: {
       int64_t v = Value.Int;
-      if (Value.Type == vaIdent && Prop.IdentToInt) {
-        if (!Prop.IdentToInt(Value.Str, v))
-          Fail(Format("Invalid property value: %s is not a %s", Value.Str.c_str(),
+      // A value with names also takes them as strings ('Ctrl+S' for a shortcut).
+      const bool named = Value.Type == vaIdent || IsFormStringType(Value.Type);
+      if (named && Prop.IdentToInt) {
+        const std::string name = FormValueString(Value);
+        if (!Prop.IdentToInt(name, v))
+          Fail(Format("Invalid property value: %s is not a %s", name.c_str(),
                       Prop.TypeName.c_str()));
       } else if (!IsFormIntType(Value.Type)) {
         wrongType();
@@ -485,7 +488,7 @@ void TReader::ReadValue(TPersistent* Instance, const TPropInfo& Prop, const TFor
         v = static_cast<int64_t>(static_cast<uint32_t>(static_cast<int32_t>(v)));
       if (!OrdinalFits(Prop.OrdType, v))
         Fail(Format("Value %lld is out of range for %s",
-                    static_cast<long long>(Value.Type == vaIdent ? v : Value.Int),
+                    static_cast<long long>(named ? v : Value.Int),
                     Prop.TypeName.c_str()));
       Prop.SetOrd(Instance, v);
       return;

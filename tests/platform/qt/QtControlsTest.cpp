@@ -21,11 +21,13 @@
 #include <thread>
 
 #include "XDesktopSupport.h"
+#include "platform/controls/ActionList.h"
 #include "platform/controls/Application.h"
 #include "platform/controls/Button.h"
 #include "platform/controls/Form.h"
 #include "platform/controls/OpenDialog.h"
 #include "platform/controls/PictureDialog.h"
+#include "platform/controls/ShortCut.h"
 #include "platform/controls/Timer.h"
 #include "platform/graphics/canvas/Bitmap.h"
 #include "platform/windows/Windows.h"
@@ -171,6 +173,48 @@ TEST_F(QtControlsTest, AModalResultSetWithoutInputEndsTheModalLoopAtOnce) {
     ASSERT_NE(set, Clock::time_point{});
     EXPECT_LT(returned - set, std::chrono::milliseconds(500));
   }
+}
+
+// A shortcut typed on the real keyboard runs the form's action: Ctrl+F ends
+// the dialog through the action's handler, F6 of a disabled action does not.
+TEST_F(QtControlsTest, AShortcutTypedOnTheKeyboardRunsTheFormsAction) {
+  Dialog dialog;
+  auto* list = new TActionList(dialog.Form.get());
+  auto* find = new TAction(dialog.Form.get());
+  auto* off = new TAction(dialog.Form.get());
+  find->SetActionList(list);
+  off->SetActionList(list);
+  find->SetShortCut(scCtrl | 'F');
+  off->SetShortCut(VK_F1 + 5);
+  off->SetEnabled(false);
+  std::vector<std::string> ran;
+  find->OnExecute = [&](TObject*) {
+    ran.push_back("find");
+    dialog.Form->SetModalResult(mrYes);
+  };
+  off->OnExecute = [&](TObject*) { ran.push_back("off"); };
+  QTimer typist;
+  bool typed = false;
+  const auto start = Clock::now();
+  QObject::connect(&typist, &QTimer::timeout, [&] {
+    if (typed) return;
+    if (Clock::now() - start > kPatience) {
+      dialog.Form->SetModalResult(mrAbort);
+      return;
+    }
+    QWidget* window = widgetset->WidgetOf(HandleValue(dialog.Form->Handle()));
+    if (!window || !window->isVisible() || !window->isActiveWindow() || !dialog.Ok->Focused()) {
+      if (window && window->isVisible()) window->activateWindow();
+      return;
+    }
+    typed = true;
+    Xdotool("key --delay 20 F6 ctrl+f");
+  });
+  typist.start(20);
+  EXPECT_EQ(dialog.Form->ShowModal(), mrYes);
+  EXPECT_TRUE(typed);
+  EXPECT_EQ(ran, std::vector<std::string>{"find"});
+  EXPECT_TRUE(dialog.Clicks.empty());
 }
 
 // How many pixels of a widget's own rendering the screen shows where it is.
