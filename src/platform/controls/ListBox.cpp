@@ -287,21 +287,36 @@ void TListBox::TakeUserSelection(int Index, std::vector<bool> Selection, int Anc
   if (before != FItemIndex || was != FSelected) Click();
 }
 
+TScrollBarLook TListBox::ScrollBar() const {
+  return TScrollBarLook{true, FTopIndex, VisibleCount(), FItems->Count()};
+}
+
+TRect TListBox::ScrollBarRect() const {
+  if (VisibleCount() >= FItems->Count()) return Rect(0, 0, 0, 0);
+  const TRect list = ListRect();
+  return Rect(list.Right, list.Top, list.Right + kScrollBarSize, list.Bottom);
+}
+
 void TListBox::MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) {
   if (Button == mbLeft) {
-    const TPoint at{X, Y};
-    const TRect list = ListRect();
-    if (X >= list.Right && VisibleCount() < FItems->Count()) {
-      // A click on the scroll bar pages.
-      TScrollBarLook bar{true, FTopIndex, VisibleCount(), FItems->Count()};
-      const int page =
-          bar.HitPage(Rect(list.Right, list.Top, list.Right + kScrollBarSize, list.Bottom), at);
-      SetTopIndex(FTopIndex + page * VisibleCount());
-    } else {
-      UserSelect(ItemAtPos(at, true), Shift);
-    }
+    int top = FTopIndex;
+    if (FScrollTracking.Press(ScrollBar(), ScrollBarRect(), TPoint{X, Y}, 1, top))
+      SetTopIndex(top);
+    else
+      UserSelect(ItemAtPos(TPoint{X, Y}, true), Shift);
   }
   TWinControl::MouseDown(Button, Shift, X, Y);
+}
+
+void TListBox::MouseMove(TShiftState Shift, int32_t X, int32_t Y) {
+  int top = FTopIndex;
+  if (FScrollTracking.Move(ScrollBar(), ScrollBarRect(), TPoint{X, Y}, top)) SetTopIndex(top);
+  TWinControl::MouseMove(Shift, X, Y);
+}
+
+void TListBox::MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) {
+  if (Button == mbLeft) FScrollTracking.Release();
+  TWinControl::MouseUp(Button, Shift, X, Y);
 }
 
 LRESULT TListBox::WantKeys() {
@@ -383,10 +398,7 @@ void TListBox::PaintWindow(TCanvas* Canvas) {
     if (focused) TControlLook::FocusRect(Canvas, r);
     y += LineHeight(i);
   }
-  if (VisibleCount() < FItems->Count()) {
-    TScrollBarLook bar{true, FTopIndex, VisibleCount(), FItems->Count()};
-    bar.Draw(Canvas, Rect(list.Right, list.Top, list.Right + kScrollBarSize, list.Bottom));
-  }
+  if (VisibleCount() < FItems->Count()) ScrollBar().Draw(Canvas, ScrollBarRect());
   FCanvas = nullptr;
 }
 

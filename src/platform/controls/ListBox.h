@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/controls/ScrollBarTracking.h"
 #include "platform/controls/BorderStyle.h"
 #include "platform/controls/WinControl.h"
 #include "platform/framework/Strings.h"
@@ -94,6 +95,8 @@ class TListBox : public TWinControl {
  protected:
   void PaintWindow(TCanvas* Canvas) override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
+  void MouseMove(TShiftState Shift, int32_t X, int32_t Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
   void KeyDown(WORD& Key, TShiftState Shift) override;
   LRESULT WantKeys() override;
   void DoEnter() override;
@@ -109,6 +112,9 @@ class TListBox : public TWinControl {
   TRect ListRect() const;
   int LineHeight(int Index) const;
   int VisibleCount() const;
+  // The scroll bar as shown, and where (only while not every line fits).
+  TScrollBarLook ScrollBar() const;
+  TRect ScrollBarRect() const;
   void MakeVisible(int Index);
   // Moves the current line as the user does, selecting as Shift says.
   void UserSelect(int Index, TShiftState Shift);
@@ -128,6 +134,7 @@ class TListBox : public TWinControl {
   TListBoxStyle FStyle = lbStandard;
   TBorderStyle FBorderStyle = bsSingle;
   TCanvas* FCanvas = nullptr;
+  TScrollBarTracking FScrollTracking;
 };
 
 }  // namespace vitrel

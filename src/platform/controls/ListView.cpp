@@ -277,6 +277,28 @@ int TListView::VisibleRows() const {
   return std::max(1, RowsRect().Height() / RowHeight());
 }
 
+TScrollBarLook TListView::ScrollBar() const {
+  return TScrollBarLook{true, FTopIndex, VisibleRows(), FItems->Count()};
+}
+
+TRect TListView::ScrollBarRect() const {
+  if (VisibleRows() >= FItems->Count()) return Rect(0, 0, 0, 0);
+  const TRect rows = RowsRect();
+  return Rect(rows.Right, rows.Top, rows.Right + kScrollBarSize, rows.Bottom);
+}
+
+void TListView::MouseMove(TShiftState Shift, int32_t X, int32_t Y) {
+  int top = FTopIndex;
+  if (FScrollTracking.Move(ScrollBar(), ScrollBarRect(), TPoint{X, Y}, top))
+    Scroll(top - FTopIndex);
+  TWinControl::MouseMove(Shift, X, Y);
+}
+
+void TListView::MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) {
+  if (Button == mbLeft) FScrollTracking.Release();
+  TWinControl::MouseUp(Button, Shift, X, Y);
+}
+
 void TListView::Scroll(int Rows) {
   const int last = std::max(0, FItems->Count() - VisibleRows());
   const int top = std::clamp(FTopIndex + Rows, 0, last);
@@ -348,11 +370,9 @@ void TListView::MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int
         if (X >= x && X < x + w && FColumnClick) OnColumnClick(this, FColumns->Items(i));
         x += w;
       }
-    } else if (X >= rows.Right && rows.Contains(TPoint{rows.Left, Y})) {
-      TScrollBarLook bar{true, FTopIndex, VisibleRows(), FItems->Count()};
-      Scroll(bar.HitPage(Rect(rows.Right, rows.Top, rows.Right + kScrollBarSize, rows.Bottom),
-                         TPoint{X, Y}) *
-             VisibleRows());
+    } else if (int top = FTopIndex;
+               FScrollTracking.Press(ScrollBar(), ScrollBarRect(), TPoint{X, Y}, 1, top)) {
+      Scroll(top - FTopIndex);
     } else if (TListItem* item = GetItemAt(X, Y)) {
       UserSelect(item->Index(), Shift);
     } else if (!Shift.Contains(ssCtrl) && !Shift.Contains(ssShift)) {
@@ -466,10 +486,7 @@ void TListView::PaintWindow(TCanvas* Canvas) {
     }
     if (Focused() && item == FFocused) TControlLook::FocusRect(Canvas, selection);
   }
-  if (VisibleRows() < FItems->Count()) {
-    TScrollBarLook bar{true, FTopIndex, VisibleRows(), FItems->Count()};
-    bar.Draw(Canvas, Rect(rows.Right, rows.Top, rows.Right + kScrollBarSize, rows.Bottom));
-  }
+  if (VisibleRows() < FItems->Count()) ScrollBar().Draw(Canvas, ScrollBarRect());
 }
 
 }  // namespace vitrel

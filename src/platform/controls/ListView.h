@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "platform/controls/ScrollBarTracking.h"
 #include "platform/controls/BorderStyle.h"
 #include "platform/controls/ListColumns.h"
 #include "platform/controls/ListItems.h"
@@ -98,6 +99,8 @@ class TListView : public TWinControl {
   void NativeAction(const TNativeAction& Action) override;
   void PaintWindow(TCanvas* Canvas) override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
+  void MouseMove(TShiftState Shift, int32_t X, int32_t Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
   void KeyDown(WORD& Key, TShiftState Shift) override;
   LRESULT WantKeys() override;
   void DoEnter() override;
@@ -114,6 +117,9 @@ class TListView : public TWinControl {
   }
   TRect RowsRect() const;
   int VisibleRows() const;
+  // The scroll bar as shown, and where (only while not every row fits).
+  TScrollBarLook ScrollBar() const;
+  TRect ScrollBarRect() const;
   void MakeVisible(int Index);
   void ItemSelected(TListItem* Item, bool Value);
   void UserSelect(int Index, TShiftState Shift);
@@ -136,6 +142,7 @@ class TListView : public TWinControl {
   TListItem* FFocused = nullptr;
   int FAnchor = -1;
   int FTopIndex = 0;
+  TScrollBarTracking FScrollTracking;
 };
 
 }  // namespace vitrel

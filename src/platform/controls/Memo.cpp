@@ -162,8 +162,22 @@ int32_t TMemo::LineHeight() const {
   return std::max(1, measure.Canvas()->TextHeight("Wg"));
 }
 
+int TMemo::VisibleRows() const {
+  return std::max(1, (Height() - 2 * BorderSize(FBorderStyle) - 2) / LineHeight());
+}
+
+TScrollBarLook TMemo::ScrollBar() const {
+  return TScrollBarLook{true, FTopLine, VisibleRows(), FLines->Count()};
+}
+
+TRect TMemo::ScrollBarRect() const {
+  if (FScrollBars != ssVertical && FScrollBars != ssBoth) return Rect(0, 0, 0, 0);
+  const int32_t b = BorderSize(FBorderStyle);
+  return Rect(Width() - b - kScrollBarSize, b, Width() - b, Height() - b);
+}
+
 void TMemo::MakeCaretVisible() {
-  const int32_t rows = std::max(1, (Height() - 2 * BorderSize(FBorderStyle) - 2) / LineHeight());
+  const int32_t rows = VisibleRows();
   if (FCaret.Y < FTopLine) FTopLine = FCaret.Y;
   if (FCaret.Y >= FTopLine + rows) FTopLine = FCaret.Y - rows + 1;
 }
@@ -305,7 +319,13 @@ void TMemo::KeyPress(char16_t& Key) {
 
 void TMemo::MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) {
   TWinControl::MouseDown(Button, Shift, X, Y);
-  if (Button != mbLeft || FLines->Count() == 0) return;
+  if (Button != mbLeft) return;
+  if (int top = FTopLine; FScrollTracking.Press(ScrollBar(), ScrollBarRect(), TPoint{X, Y}, 1, top)) {
+    FTopLine = top;
+    Invalidate();
+    return;
+  }
+  if (FLines->Count() == 0) return;
   const int32_t top = BorderSize(FBorderStyle) + 1;
   const int line = std::min(FLines->Count() - 1, FTopLine + std::max(0, Y - top) / LineHeight());
   TBitmap measure;
@@ -322,6 +342,20 @@ void TMemo::MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t
     }
   }
   SetCaretPos(TPoint{best, line});
+}
+
+void TMemo::MouseMove(TShiftState Shift, int32_t X, int32_t Y) {
+  if (int top = FTopLine; FScrollTracking.Move(ScrollBar(), ScrollBarRect(), TPoint{X, Y}, top) &&
+                          top != FTopLine) {
+    FTopLine = top;
+    Invalidate();
+  }
+  TWinControl::MouseMove(Shift, X, Y);
+}
+
+void TMemo::MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) {
+  if (Button == mbLeft) FScrollTracking.Release();
+  TWinControl::MouseUp(Button, Shift, X, Y);
 }
 
 void TMemo::DoEnter() {
@@ -348,7 +382,12 @@ void TMemo::Dispatch(TMessage& Message) {
 void TMemo::PaintWindow(TCanvas* Canvas) {
   const TRect all = ClientRect();
   TControlLook::Fill(Canvas, all, Enabled() ? Color() : clBtnFace);
-  const TRect inner = DrawBorder(Canvas, all, FBorderStyle);
+  TRect inner = DrawBorder(Canvas, all, FBorderStyle);
+  const TRect bar = ScrollBarRect();
+  if (!bar.IsEmpty()) {
+    ScrollBar().Draw(Canvas, bar);
+    inner.Right = bar.Left;
+  }
   Canvas->SetFont(Font());
   const int32_t h = LineHeight();
   int32_t y = inner.Top + 1;

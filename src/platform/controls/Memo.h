@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/controls/BorderStyle.h"
+#include "platform/controls/ScrollBarTracking.h"
 #include "platform/controls/WinControl.h"
 #include "platform/framework/Strings.h"
 
@@ -69,6 +70,8 @@ class TMemo : public TWinControl {
   void KeyDown(WORD& Key, TShiftState Shift) override;
   void KeyPress(char16_t& Key) override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
+  void MouseMove(TShiftState Shift, int32_t X, int32_t Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
   LRESULT WantKeys() override;
   void DoEnter() override;
   void DoExit() override;
@@ -78,7 +81,12 @@ class TMemo : public TWinControl {
   void Insert(const std::string& Text);
   void LinesChanged();
   int32_t LineHeight() const;
+  int VisibleRows() const;
   void MakeCaretVisible();
+  // The vertical scroll bar ScrollBars asks for, as shown, and where; an
+  // empty rectangle without one.
+  TScrollBarLook ScrollBar() const;
+  TRect ScrollBarRect() const;
 
   std::unique_ptr<TStringList> FLines;
   TPoint FCaret;
@@ -91,6 +99,7 @@ class TMemo : public TWinControl {
   TBorderStyle FBorderStyle = bsSingle;
   TAlignment FAlignment = taLeftJustify;
   bool FEditing = false;
+  TScrollBarTracking FScrollTracking;
 };
 
 }  // namespace vitrel

@@ -220,16 +220,39 @@ void TScrollBox::Dispatch(TMessage& Message) {
   }
 }
 
+TScrollBarLook TScrollBox::Look(const TControlScrollBar& Bar) {
+  return TScrollBarLook{Bar.Kind() == sbVertical, Bar.FPosition, Bar.PageSize(), Bar.Range()};
+}
+
 void TScrollBox::MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) {
   TWinControl::MouseDown(Button, Shift, X, Y);
   if (Button != mbLeft) return;
-  for (TControlScrollBar* bar : {FVertScrollBar.get(), FHorzScrollBar.get()}) {
+  for (auto [bar, tracking] : {std::pair{FVertScrollBar.get(), &FVertTracking},
+                               std::pair{FHorzScrollBar.get(), &FHorzTracking}}) {
     if (!bar->IsScrollBarVisible()) continue;
-    const TRect r = BarRect(bar->Kind());
-    if (!r.Contains(TPoint{X, Y})) continue;
-    TScrollBarLook look{bar->Kind() == sbVertical, bar->FPosition, bar->PageSize(), bar->Range()};
-    bar->SetPosition(bar->FPosition + look.HitPage(r, TPoint{X, Y}) * bar->PageSize());
+    int32_t position = bar->FPosition;
+    if (tracking->Press(Look(*bar), BarRect(bar->Kind()), TPoint{X, Y}, bar->FIncrement, position))
+      bar->SetPosition(position);
   }
+}
+
+void TScrollBox::MouseMove(TShiftState Shift, int32_t X, int32_t Y) {
+  for (auto [bar, tracking] : {std::pair{FVertScrollBar.get(), &FVertTracking},
+                               std::pair{FHorzScrollBar.get(), &FHorzTracking}}) {
+    int32_t position = bar->FPosition;
+    if (bar->IsScrollBarVisible() &&
+        tracking->Move(Look(*bar), BarRect(bar->Kind()), TPoint{X, Y}, position))
+      bar->SetPosition(position);
+  }
+  TWinControl::MouseMove(Shift, X, Y);
+}
+
+void TScrollBox::MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) {
+  if (Button == mbLeft) {
+    FVertTracking.Release();
+    FHorzTracking.Release();
+  }
+  TWinControl::MouseUp(Button, Shift, X, Y);
 }
 
 void TScrollBox::PaintWindow(TCanvas* Canvas) {
@@ -238,8 +261,7 @@ void TScrollBox::PaintWindow(TCanvas* Canvas) {
   DrawBorder(Canvas, all, FBorderStyle);
   for (TControlScrollBar* bar : {FVertScrollBar.get(), FHorzScrollBar.get()}) {
     if (!bar->IsScrollBarVisible()) continue;
-    TScrollBarLook look{bar->Kind() == sbVertical, bar->FPosition, bar->PageSize(), bar->Range()};
-    look.Draw(Canvas, BarRect(bar->Kind()));
+    Look(*bar).Draw(Canvas, BarRect(bar->Kind()));
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "platform/controls/ScrollBarTracking.h"
 #include "platform/controls/BorderStyle.h"
 #include "platform/controls/WinControl.h"
 #include "platform/framework/Persistent.h"
@@ -82,6 +83,8 @@ class TScrollBox : public TWinControl {
  protected:
   void PaintWindow(TCanvas* Canvas) override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
+  void MouseMove(TShiftState Shift, int32_t X, int32_t Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
 
  private:
   friend class TControlScrollBar;
@@ -90,12 +93,15 @@ class TScrollBox : public TWinControl {
   // Keeps the positions inside the ranges after a change of size or range.
   void UpdateScrollBars();
   TRect BarRect(TScrollBarKind Kind) const;
+  static TScrollBarLook Look(const TControlScrollBar& Bar);
 
   std::unique_ptr<TControlScrollBar> FHorzScrollBar;
   std::unique_ptr<TControlScrollBar> FVertScrollBar;
   bool FAutoScroll = true;
   TBorderStyle FBorderStyle = bsSingle;
   bool FScrolling = false;
+  TScrollBarTracking FHorzTracking;
+  TScrollBarTracking FVertTracking;
 };
 
 }  // namespace vitrel

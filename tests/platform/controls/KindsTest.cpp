@@ -207,9 +207,9 @@ TEST_F(KindsTest, AScrollBoxScrollsItsChildrenWithinItsRange) {
   EXPECT_EQ(vert->Position(), 400 - box->ClientRect().Height());
   EXPECT_EQ(child->Top(), -vert->Position());
   EXPECT_EQ(vert->Range(), 400);  // the range does not move with the children
-  // A click in the trough above the thumb pages back.
+  // A click in the trough above the thumb (below the arrow button) pages back.
   const int32_t before = vert->Position();
-  Click(10 + 2 + box->ClientRect().Width() + 8, 10 + 2 + 4);
+  Click(10 + 2 + box->ClientRect().Width() + 8, 10 + 2 + 16 + 4);
   EXPECT_EQ(vert->Position(), before - box->ClientRect().Height());
   // A wider child brings the horizontal bar, which takes its room.
   child->SetWidth(300);

@@ -1,0 +1,33 @@
+// What the mouse does on a scroll bar drawn with TScrollBarLook, the same on
+// every control that paints one: a press on an arrow button steps one line,
+// a press in the trough pages towards the press, a press on the thumb starts
+// a drag in which the thumb follows the mouse, held where it was grabbed,
+// until the button is released. The control owns the position; this only
+// says where it goes.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/controls/ScrollBarLook.h"
+
+namespace vitrel {
+
+class TScrollBarTracking {
+ public:
+  // A press at Point: false when it is not on Bar. Otherwise Position is the
+  // position to scroll to (Line units for an arrow, Look.Page for the trough).
+  bool Press(const TScrollBarLook& Look, const TRect& Bar, const TPoint& Point, int32_t Line,
+             int32_t& Position);
+  // The mouse at Point while the button is held: false when no drag runs,
+  // else Position follows the thumb.
+  bool Move(const TScrollBarLook& Look, const TRect& Bar, const TPoint& Point,
+            int32_t& Position) const;
+  void Release() { FDragging = false; }
+  bool Dragging() const { return FDragging; }
+
+ private:
+  bool FDragging = false;
+  int32_t FGrab = 0;  // from the thumb's leading edge to the mouse, along the bar
+};
+
+}  // namespace vitrel
