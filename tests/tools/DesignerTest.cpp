@@ -721,6 +721,10 @@ TEST_F(DesignerTest, TheInspectorScrollsRowsThatDoNotFit) {
   EXPECT_EQ(grid->ValueRect(0).Right, bar.Left);
   auto onBar = [&](int32_t Y) { return grid->ClientToScreen({bar.Left + bar.Width() / 2, Y}); };
   auto thumb = [&] { return TScrollBarLook{true, grid->TopRow(), visible, grid->RowCount()}.Thumb(bar); };
+  // Between the arrow buttons at both ends.
+  const TRect trough = TScrollBarLook{true, 0, visible, grid->RowCount()}.Trough(bar);
+  EXPECT_EQ(trough.Top, bar.Top + kScrollBarSize);
+  EXPECT_EQ(trough.Bottom, bar.Bottom - kScrollBarSize);
 
   // The wheel: three rows a notch, never past the first or the last row.
   const TPoint middle = grid->ClientToScreen({20, grid->ClientHeight() / 2});
@@ -730,17 +734,25 @@ TEST_F(DesignerTest, TheInspectorScrollsRowsThatDoNotFit) {
   for (int i = 0; i < 40; ++i) desktop->Wheel(middle.X, middle.Y, -120);
   Settle();
   EXPECT_EQ(grid->TopRow(), last);
-  EXPECT_EQ(thumb().Bottom, bar.Bottom);
+  EXPECT_EQ(thumb().Bottom, trough.Bottom);
   for (int i = 0; i < 40; ++i) desktop->Wheel(middle.X, middle.Y, 120);
   Settle();
   EXPECT_EQ(grid->TopRow(), 0);
-  EXPECT_EQ(thumb().Top, bar.Top);
+  EXPECT_EQ(thumb().Top, trough.Top);
 
-  // A click in the trough below the thumb pages down, above it pages up.
+  // The arrow buttons step a row.
   ClickAt(onBar(bar.Bottom - 2));
-  EXPECT_EQ(grid->TopRow(), std::min(last, visible));
+  EXPECT_EQ(grid->TopRow(), 1);
   desktop->Advance(1000);
   ClickAt(onBar(bar.Top + 1));
+  EXPECT_EQ(grid->TopRow(), 0);
+  desktop->Advance(1000);
+
+  // A click in the trough below the thumb pages down, above it pages up.
+  ClickAt(onBar(trough.Bottom - 2));
+  EXPECT_EQ(grid->TopRow(), std::min(last, visible));
+  desktop->Advance(1000);
+  ClickAt(onBar(trough.Top + 1));
   EXPECT_EQ(grid->TopRow(), 0);
 
   // The thumb dragged to the end shows the last rows, half way the middle
@@ -749,7 +761,7 @@ TEST_F(DesignerTest, TheInspectorScrollsRowsThatDoNotFit) {
   const int32_t grip = (t.Top + t.Bottom) / 2;
   Drag(onBar(grip), onBar(grip + bar.Height()));
   EXPECT_EQ(grid->TopRow(), last);
-  const int32_t travel = bar.Height() - t.Height();
+  const int32_t travel = trough.Height() - t.Height();
   Drag(onBar(thumb().Top + 2), onBar(thumb().Top + 2 - travel / 2));
   EXPECT_NEAR(grid->TopRow(), last / 2, 1);
   Drag(onBar(thumb().Top + 2), onBar(bar.Top - 50));

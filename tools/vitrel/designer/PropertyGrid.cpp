@@ -349,14 +349,8 @@ void TPropertyGrid::MouseDown(TMouseButton Button, TShiftState Shift, int32_t X,
   FDownOnBar = bar.Contains({X, Y});
   if (FDownOnBar) {
     if (FEditing && !Commit()) return;
-    const int32_t page = Bar().HitPage(bar, {X, Y});
-    if (page == 0) {
-      FThumbDrag = true;
-      FThumbStartY = Y;
-      FThumbStartTop = FTopRow;
-    } else {
-      SetTopRow(FTopRow + page * VisibleRows());
-    }
+    int top = FTopRow;
+    if (FScrollTracking.Press(Bar(), bar, {X, Y}, 1, top)) SetTopRow(top);
     return;
   }
   const int row = FTopRow + Y / RowHeight;
@@ -389,20 +383,13 @@ void TPropertyGrid::MouseDown(TMouseButton Button, TShiftState Shift, int32_t X,
 
 void TPropertyGrid::MouseMove(TShiftState Shift, int32_t X, int32_t Y) {
   TWinControl::MouseMove(Shift, X, Y);
-  if (!FThumbDrag) return;
-  // The thumb follows the mouse: its travel spans every top row there is.
-  const TRect bar = ScrollBarRect();
-  const int32_t travel = bar.Height() - Bar().Thumb(bar).Height();
-  const int tops = RowCount() - VisibleRows();
-  if (travel <= 0 || tops <= 0) return;
-  const int64_t moved = int64_t(Y - FThumbStartY) * tops;
-  SetTopRow(FThumbStartTop + int(moved >= 0 ? (moved + travel / 2) / travel
-                                            : -((-moved + travel / 2) / travel)));
+  int top = FTopRow;
+  if (FScrollTracking.Move(Bar(), ScrollBarRect(), {X, Y}, top)) SetTopRow(top);
 }
 
 void TPropertyGrid::MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) {
   TWinControl::MouseUp(Button, Shift, X, Y);
-  if (Button == mbLeft) FThumbDrag = false;
+  if (Button == mbLeft) FScrollTracking.Release();
 }
 
 void TPropertyGrid::DblClick() {

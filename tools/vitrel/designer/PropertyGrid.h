@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/controls/ScrollBarTracking.h"
 #include "platform/controls/WinControl.h"
 #include "platform/design/PropertyEditor.h"
 
 namespace vitrel {
 class TListBox;
-struct TScrollBarLook;
 }  // namespace vitrel
 
 namespace vitrel::tool {
@@ -121,11 +121,9 @@ class TPropertyGrid : public TWinControl {
   bool FShowEvents = false;
   int FSelected = -1;
   int FTopRow = 0;
-  // A drag of the scroll bar's thumb: where it began, and the top row then.
-  bool FThumbDrag = false;
+  // The mouse on the scroll bar: the press was there, and the thumb's drag.
   bool FDownOnBar = false;
-  int32_t FThumbStartY = 0;
-  int FThumbStartTop = 0;
+  TScrollBarTracking FScrollTracking;
   bool FEditing = false;
   std::string FEditText;
   TListBox* FDropDown = nullptr;
