@@ -606,23 +606,33 @@ void TStringGrid::HideEditor(bool Keep, bool Refocus) {
 
 // Input
 
+TScrollBarLook TStringGrid::VertBar() const {
+  return TScrollBarLook{true, FTopRow - FFixedRows, VisibleRowCount(), FRowCount - FFixedRows};
+}
+
+TScrollBarLook TStringGrid::HorzBar() const {
+  return TScrollBarLook{false, FLeftCol - FFixedCols, VisibleColCount(), FColCount - FFixedCols};
+}
+
+TRect TStringGrid::VertBarRect() const {
+  const TRect cells = CellsRect();
+  return Rect(cells.Right, cells.Top, cells.Right + kScrollBarSize, cells.Bottom);
+}
+
+TRect TStringGrid::HorzBarRect() const {
+  const TRect cells = CellsRect();
+  return Rect(cells.Left, cells.Bottom, cells.Right, cells.Bottom + kScrollBarSize);
+}
+
 void TStringGrid::MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) {
   if (Button == mbLeft) {
-    const TRect cells = CellsRect();
     const TPoint at{X, Y};
     int c = 0, r = 0;
-    if (X >= cells.Right && Y < cells.Bottom && HasVertBar()) {
-      TScrollBarLook bar{true, FTopRow - FFixedRows, VisibleRowCount(), FRowCount - FFixedRows};
-      SetTopRow(FTopRow +
-                bar.HitPage(
-                    Rect(cells.Right, cells.Top, cells.Right + kScrollBarSize, cells.Bottom), at) *
-                    std::max(1, VisibleRowCount()));
-    } else if (Y >= cells.Bottom && X < cells.Right && HasHorzBar()) {
-      TScrollBarLook bar{false, FLeftCol - FFixedCols, VisibleColCount(), FColCount - FFixedCols};
-      SetLeftCol(FLeftCol + bar.HitPage(Rect(cells.Left, cells.Bottom, cells.Right,
-                                             cells.Bottom + kScrollBarSize),
-                                        at) *
-                                std::max(1, VisibleColCount()));
+    int position = 0;
+    if (HasVertBar() && FVertTracking.Press(VertBar(), VertBarRect(), at, 1, position)) {
+      SetTopRow(FFixedRows + position);
+    } else if (HasHorzBar() && FHorzTracking.Press(HorzBar(), HorzBarRect(), at, 1, position)) {
+      SetLeftCol(FFixedCols + position);
     } else if (MouseToCell(X, Y, c, r) && c >= FFixedCols && r >= FFixedRows) {
       const bool extend = Shift.Contains(ssShift) && FOptions.Contains(goRangeSelect);
       FClickedCurrent = c == FCol && r == FRow && !extend && !Shift.Contains(ssDouble);
@@ -637,6 +647,11 @@ void TStringGrid::MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, i
 }
 
 void TStringGrid::MouseMove(TShiftState Shift, int32_t X, int32_t Y) {
+  int position = 0;
+  if (HasVertBar() && FVertTracking.Move(VertBar(), VertBarRect(), TPoint{X, Y}, position))
+    SetTopRow(FFixedRows + position);
+  if (HasHorzBar() && FHorzTracking.Move(HorzBar(), HorzBarRect(), TPoint{X, Y}, position))
+    SetLeftCol(FFixedCols + position);
   int c = 0, r = 0;
   if (FSelecting && MouseToCell(X, Y, c, r) && (c != FCol || r != FRow)) {
     FClickedCurrent = false;
@@ -647,6 +662,8 @@ void TStringGrid::MouseMove(TShiftState Shift, int32_t X, int32_t Y) {
 
 void TStringGrid::MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) {
   if (Button == mbLeft) {
+    FVertTracking.Release();
+    FHorzTracking.Release();
     FSelecting = false;
     // A click on the cell already current starts editing it.
     if (FClickedCurrent) ShowEditor(nullptr);
@@ -820,14 +837,8 @@ void TStringGrid::PaintWindow(TCanvas* Canvas) {
     y += h + FGridLineWidth;
   }
   const bool vert = HasVertBar(), horz = HasHorzBar();
-  if (vert) {
-    TScrollBarLook bar{true, FTopRow - FFixedRows, VisibleRowCount(), FRowCount - FFixedRows};
-    bar.Draw(Canvas, Rect(cells.Right, cells.Top, cells.Right + kScrollBarSize, cells.Bottom));
-  }
-  if (horz) {
-    TScrollBarLook bar{false, FLeftCol - FFixedCols, VisibleColCount(), FColCount - FFixedCols};
-    bar.Draw(Canvas, Rect(cells.Left, cells.Bottom, cells.Right, cells.Bottom + kScrollBarSize));
-  }
+  if (vert) VertBar().Draw(Canvas, VertBarRect());
+  if (horz) HorzBar().Draw(Canvas, HorzBarRect());
   if (vert && horz)
     TControlLook::Fill(Canvas,
                        Rect(cells.Right, cells.Bottom, cells.Right + kScrollBarSize,

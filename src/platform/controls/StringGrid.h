@@ -24,6 +24,7 @@
 #include "platform/controls/BorderStyle.h"
 #include "platform/controls/InplaceEdit.h"
 #include "platform/controls/Memo.h"
+#include "platform/controls/ScrollBarTracking.h"
 #include "platform/controls/WinControl.h"
 #include "platform/framework/Strings.h"
 
@@ -212,6 +213,12 @@ class TStringGrid : public TWinControl, private TInplaceEditHost {
   TRect CellsRect() const;
   bool HasVertBar() const;
   bool HasHorzBar() const;
+  // The scroll bars as shown (positions counted from the first scrolling
+  // line), and where.
+  TScrollBarLook VertBar() const;
+  TScrollBarLook HorzBar() const;
+  TRect VertBarRect() const;
+  TRect HorzBarRect() const;
   // In 64 bits: many wide fixed lines reach past 32.
   int64_t FixedWidth() const;
   int64_t FixedHeight() const;
@@ -260,6 +267,8 @@ class TStringGrid : public TWinControl, private TInplaceEditHost {
   int FLeftCol = 1;
   int FTopRow = 1;
   bool FSelecting = false;  // a drag is extending the selection
+  TScrollBarTracking FVertTracking;
+  TScrollBarTracking FHorzTracking;
   bool FClickedCurrent = false;
   bool FHidingEditor = false;
   TInplaceEdit* FEditor = nullptr;

@@ -354,6 +354,27 @@ TTreeNode* TTreeView::GetNodeAt(int32_t X, int32_t Y) const {
   return NodeOfRow(FTopIndex + (Y - rows.Top) / RowHeight());
 }
 
+TScrollBarLook TTreeView::ScrollBar() const {
+  return TScrollBarLook{true, FTopIndex, VisibleRows(), RowCount()};
+}
+
+TRect TTreeView::ScrollBarRect() const {
+  if (VisibleRows() >= RowCount()) return Rect(0, 0, 0, 0);
+  const TRect rows = RowsRect();
+  return Rect(rows.Right, rows.Top, rows.Right + kScrollBarSize, rows.Bottom);
+}
+
+void TTreeView::MouseMove(TShiftState Shift, int32_t X, int32_t Y) {
+  if (int top = FTopIndex; FScrollTracking.Move(ScrollBar(), ScrollBarRect(), TPoint{X, Y}, top))
+    Scroll(top - FTopIndex);
+  TWinControl::MouseMove(Shift, X, Y);
+}
+
+void TTreeView::MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) {
+  if (Button == mbLeft) FScrollTracking.Release();
+  TWinControl::MouseUp(Button, Shift, X, Y);
+}
+
 void TTreeView::ToggleNode(TTreeNode* Node) {
   if (Node->Expanded())
     Node->Collapse(false);
@@ -363,12 +384,9 @@ void TTreeView::ToggleNode(TTreeNode* Node) {
 
 void TTreeView::MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) {
   if (Button == mbLeft) {
-    const TRect rows = RowsRect();
     const TPoint at{X, Y};
-    if (X >= rows.Right && rows.Contains(TPoint{rows.Left, Y})) {
-      TScrollBarLook bar{true, FTopIndex, VisibleRows(), RowCount()};
-      Scroll(bar.HitPage(Rect(rows.Right, rows.Top, rows.Right + kScrollBarSize, rows.Bottom), at) *
-             VisibleRows());
+    if (int top = FTopIndex; FScrollTracking.Press(ScrollBar(), ScrollBarRect(), at, 1, top)) {
+      Scroll(top - FTopIndex);
     } else if (TTreeNode* node = GetNodeAt(X, Y)) {
       if (ButtonRect(node).Contains(at)) {
         ToggleNode(node);
@@ -548,11 +566,7 @@ void TTreeView::PaintWindow(TCanvas* Canvas) {
     PaintNode(Canvas, node, y, showSelection);
   // Over a row cut at the bottom.
   DrawBorder(Canvas, all, FBorderStyle);
-  const int count = RowCount();
-  if (VisibleRows() < count) {
-    TScrollBarLook bar{true, FTopIndex, VisibleRows(), count};
-    bar.Draw(Canvas, Rect(rows.Right, rows.Top, rows.Right + kScrollBarSize, rows.Bottom));
-  }
+  if (VisibleRows() < RowCount()) ScrollBar().Draw(Canvas, ScrollBarRect());
 }
 
 }  // namespace vitrel

@@ -19,6 +19,7 @@
 
 #include "platform/controls/BorderStyle.h"
 #include "platform/controls/InplaceEdit.h"
+#include "platform/controls/ScrollBarTracking.h"
 #include "platform/controls/TreeNodes.h"
 #include "platform/controls/WinControl.h"
 
@@ -140,6 +141,8 @@ class TTreeView : public TWinControl, private TInplaceEditHost {
  protected:
   void PaintWindow(TCanvas* Canvas) override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
+  void MouseMove(TShiftState Shift, int32_t X, int32_t Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
   void KeyDown(WORD& Key, TShiftState Shift) override;
   void KeyPress(char16_t& Key) override;
   LRESULT WantKeys() override;
@@ -164,6 +167,9 @@ class TTreeView : public TWinControl, private TInplaceEditHost {
   TRect RowsRect() const;
   int RowCount() const;
   int VisibleRows() const;
+  // The scroll bar as shown, and where (only while not every row fits).
+  TScrollBarLook ScrollBar() const;
+  TRect ScrollBarRect() const;
   void MakeVisible(const TTreeNode* Node);
   void ToggleNode(TTreeNode* Node);
   TTreeNode* NodeOfRow(int Row) const;
@@ -197,6 +203,7 @@ class TTreeView : public TWinControl, private TInplaceEditHost {
   int32_t FIndent = 19;
   TBorderStyle FBorderStyle = bsSingle;
   int FTopIndex = 0;
+  TScrollBarTracking FScrollTracking;
   TTreeViewOptions FOtherOptions;  // those this tree keeps but does not use
   bool FOptionsRead = false;
   int32_t FDefaultItemHeight = 0;

@@ -14,6 +14,7 @@
 #include "platform/controls/Memo.h"
 #include "platform/controls/Panel.h"
 #include "platform/controls/ScrollBox.h"
+#include "platform/controls/TreeView.h"
 #include "platform/graphics/canvas/Bitmap.h"
 #include "platform/graphics/canvas/Canvas.h"
 
@@ -62,6 +63,14 @@ const BarCase kBars[] = {
      },
      [](TWinControl* c) { return static_cast<TListView*>(c)->TopIndex(); }, 2 + 19, 118, 1,
      [](TWinControl*) { return (120 - 4 - 19) / 17; }, 30},
+    {"tree view",
+     [](TForm* f) -> TWinControl* {
+       auto* tree = new TTreeView(f);
+       for (int i = 0; i < 30; ++i) tree->Items()->Add(nullptr, "node " + std::to_string(i));
+       return tree;
+     },
+     [](TWinControl* c) { return static_cast<TTreeView*>(c)->TopIndex(); }, 2, 118, 1,
+     [](TWinControl*) { return (120 - 4) / 17; }, 30},
     {"memo",
      [](TForm* f) -> TWinControl* {
        auto* memo = new TMemo(f);

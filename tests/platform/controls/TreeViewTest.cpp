@@ -585,8 +585,8 @@ TEST_F(TreeViewTest, ManyRowsScrollWithTheWheelTheBarAndTheSelection) {
   Key(VK_END);
   EXPECT_EQ(tree->TopIndex(), 15);
   EXPECT_EQ(tree->GetNodeAt(20, 2 + 4 * 17 + 3)->Text(), "n19");
-  // A click in the trough above the thumb pages back.
-  Click(10 + 150 - 2 - 8, 10 + 2 + 3);
+  // A click in the trough above the thumb (below the arrow button) pages back.
+  Click(10 + 150 - 2 - 8, 10 + 2 + 16 + 3);
   EXPECT_EQ(tree->TopIndex(), 10);
   // Deleting rows keeps the view inside them; deleting the selection
   // leaves none.
