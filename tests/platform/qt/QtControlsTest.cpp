@@ -24,6 +24,7 @@
 #include "platform/controls/ActionList.h"
 #include "platform/controls/Application.h"
 #include "platform/controls/Button.h"
+#include "platform/controls/Edit.h"
 #include "platform/controls/Form.h"
 #include "platform/controls/OpenDialog.h"
 #include "platform/controls/PictureDialog.h"
@@ -179,6 +180,12 @@ TEST_F(QtControlsTest, AModalResultSetWithoutInputEndsTheModalLoopAtOnce) {
 // the dialog through the action's handler, F6 of a disabled action does not.
 TEST_F(QtControlsTest, AShortcutTypedOnTheKeyboardRunsTheFormsAction) {
   Dialog dialog;
+  // Typed while an edit has the focus: the form's shortcut comes first.
+  auto* edit = new TEdit(dialog.Form.get());
+  edit->SetParent(dialog.Form.get());
+  edit->SetBounds(40, 20, 175, 21);
+  edit->SetTabOrder(0);
+  dialog.Form->SetActiveControl(edit);
   auto* list = new TActionList(dialog.Form.get());
   auto* find = new TAction(dialog.Form.get());
   auto* off = new TAction(dialog.Form.get());
@@ -203,7 +210,7 @@ TEST_F(QtControlsTest, AShortcutTypedOnTheKeyboardRunsTheFormsAction) {
       return;
     }
     QWidget* window = widgetset->WidgetOf(HandleValue(dialog.Form->Handle()));
-    if (!window || !window->isVisible() || !window->isActiveWindow() || !dialog.Ok->Focused()) {
+    if (!window || !window->isVisible() || !window->isActiveWindow() || !edit->Focused()) {
       if (window && window->isVisible()) window->activateWindow();
       return;
     }
@@ -215,6 +222,7 @@ TEST_F(QtControlsTest, AShortcutTypedOnTheKeyboardRunsTheFormsAction) {
   EXPECT_TRUE(typed);
   EXPECT_EQ(ran, std::vector<std::string>{"find"});
   EXPECT_TRUE(dialog.Clicks.empty());
+  EXPECT_EQ(edit->Text(), "") << "the shortcut's key is not typed into the edit";
 }
 
 // How many pixels of a widget's own rendering the screen shows where it is.
