@@ -11,6 +11,7 @@
 #include "platform/graphics/canvas/Font.h"
 #include "platform/windows/Keyboard.h"
 #include "platform/windows/NativeControls.h"
+#include "platform/controls/ScrollBarTracking.h"
 
 namespace vitrel {
 
@@ -359,8 +360,7 @@ void TListBox::DoExit() {
 
 void TListBox::Dispatch(TMessage& Message) {
   if (Message.Msg == WM_MOUSEWHEEL) {
-    const auto delta = static_cast<int16_t>(HIWORD(Message.WParam));
-    SetTopIndex(FTopIndex - delta / 120 * 3);
+    SetTopIndex(FTopIndex + WheelLines(Message));
     Message.Result = 1;
     return;
   }

@@ -12,6 +12,7 @@
 #include "platform/graphics/canvas/Font.h"
 #include "platform/windows/Keyboard.h"
 #include "platform/windows/NativeControls.h"
+#include "platform/controls/ScrollBarTracking.h"
 
 namespace vitrel {
 
@@ -420,8 +421,7 @@ void TListView::DoExit() {
 
 void TListView::Dispatch(TMessage& Message) {
   if (Message.Msg == WM_MOUSEWHEEL) {
-    const auto delta = static_cast<int16_t>(HIWORD(Message.WParam));
-    Scroll(-delta / 120 * 3);
+    Scroll(WheelLines(Message));
     Message.Result = 1;
     return;
   }

@@ -10,6 +10,7 @@
 #include "platform/graphics/canvas/Font.h"
 #include "platform/windows/Keyboard.h"
 #include "platform/windows/NativeControls.h"
+#include "platform/controls/ScrollBarTracking.h"
 
 namespace vitrel {
 
@@ -370,8 +371,7 @@ void TMemo::DoExit() {
 
 void TMemo::Dispatch(TMessage& Message) {
   if (Message.Msg == WM_MOUSEWHEEL) {
-    const auto delta = static_cast<int16_t>(HIWORD(Message.WParam));
-    FTopLine = std::clamp(FTopLine - delta / 120 * 3, 0, std::max(0, FLines->Count() - 1));
+    FTopLine = std::clamp(FTopLine + WheelLines(Message), 0, std::max(0, FLines->Count() - 1));
     Invalidate();
     Message.Result = 1;
     return;

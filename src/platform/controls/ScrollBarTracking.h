@@ -9,8 +9,15 @@
 #include <cstdint>
 
 #include "platform/controls/ScrollBarLook.h"
+#include "platform/windows/Messages.h"
 
 namespace vitrel {
+
+// The lines a WM_MOUSEWHEEL message scrolls: three a notch, positive towards
+// the end (the wheel turned towards the user).
+inline int32_t WheelLines(const TMessage& Message) {
+  return -static_cast<int16_t>(HIWORD(Message.WParam)) / 120 * 3;
+}
 
 class TScrollBarTracking {
  public:

@@ -5,6 +5,7 @@
 #include "platform/controls/ControlLook.h"
 #include "platform/controls/ScrollBarLook.h"
 #include "platform/framework/PropInfo.h"
+#include "platform/controls/ScrollBarTracking.h"
 
 namespace vitrel {
 
@@ -203,10 +204,9 @@ TRect TScrollBox::BarRect(TScrollBarKind Kind) const {
 void TScrollBox::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
     case WM_MOUSEWHEEL: {
-      const auto delta = static_cast<int16_t>(HIWORD(Message.WParam));
       TControlScrollBar* bar =
           FVertScrollBar->IsScrollBarVisible() ? FVertScrollBar.get() : FHorzScrollBar.get();
-      bar->SetPosition(bar->FPosition - delta / 120 * 3 * bar->FIncrement);
+      bar->SetPosition(bar->FPosition + WheelLines(Message) * bar->FIncrement);
       Message.Result = 1;
       return;
     }

@@ -12,6 +12,7 @@
 #include "platform/graphics/canvas/Canvas.h"
 #include "platform/graphics/canvas/Font.h"
 #include "platform/windows/Keyboard.h"
+#include "platform/controls/ScrollBarTracking.h"
 
 namespace vitrel {
 
@@ -763,8 +764,7 @@ void TStringGrid::DoExit() {
 
 void TStringGrid::Dispatch(TMessage& Message) {
   if (Message.Msg == WM_MOUSEWHEEL) {
-    const auto delta = static_cast<int16_t>(HIWORD(Message.WParam));
-    SetTopRow(FTopRow - delta / 120 * 3);
+    SetTopRow(FTopRow + WheelLines(Message));
     Message.Result = 1;
     return;
   }

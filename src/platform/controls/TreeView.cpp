@@ -9,6 +9,7 @@
 #include "platform/graphics/canvas/Canvas.h"
 #include "platform/graphics/canvas/Font.h"
 #include "platform/windows/Keyboard.h"
+#include "platform/controls/ScrollBarTracking.h"
 
 namespace vitrel {
 
@@ -494,8 +495,7 @@ void TTreeView::DoExit() {
 
 void TTreeView::Dispatch(TMessage& Message) {
   if (Message.Msg == WM_MOUSEWHEEL) {
-    const auto delta = static_cast<int16_t>(HIWORD(Message.WParam));
-    Scroll(-delta / 120 * 3);
+    Scroll(WheelLines(Message));
     Message.Result = 1;
     return;
   }
