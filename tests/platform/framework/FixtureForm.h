@@ -100,7 +100,9 @@ class TFixItem : public TCollectionItem {
         .Component("Link", &TFixItem::Link, &TFixItem::SetLink);
   }
   TFixControl* Link() const { return FLink; }
-  void SetLink(TFixControl* v) { FLink = v; }
+  // The component owning the collection hears when the link goes and lets go
+  // of it (TFixForm::Notification).
+  void SetLink(TFixControl* v);
   const std::string& Caption() const { return FCaption; }
   void SetCaption(const std::string& v) { FCaption = v; }
   int32_t Value() const { return FValue; }
@@ -158,10 +160,15 @@ class TFixForm : public TComponent {
   TOwnedCollection* Items() const { return const_cast<TOwnedCollection*>(&FItems); }
   void ButtonClick(TObject* Sender) { Clicks.push_back(Sender); }
   void FormClick(TObject*) { ++FormClicks; }
-  // An owner hears of every component it loses; Buddy may name one of them.
+  // An owner hears of every component it loses; Buddy and the items' links
+  // may name one of them.
   void Notification(TComponent* AComponent, TOperation Operation) override {
     inherited::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == FBuddy) FBuddy = nullptr;
+    if (Operation != opRemove) return;
+    if (AComponent == FBuddy) FBuddy = nullptr;
+    for (int i = 0; i < FItems.Count(); ++i)
+      if (auto* item = static_cast<TFixItem*>(FItems.Items(i)); item->Link() == AComponent)
+        item->SetLink(nullptr);
   }
   void Loaded() override {
     inherited::Loaded();
@@ -225,6 +232,13 @@ class TFixForm : public TComponent {
   int32_t PairA = 0;
   std::string PairB;
 };
+
+inline void TFixItem::SetLink(TFixControl* v) {
+  FLink = v;
+  if (v)
+    if (auto* owner = dynamic_cast<TComponent*>(Collection() ? Collection()->GetOwner() : nullptr))
+      v->FreeNotification(owner);
+}
 
 inline void RegisterFixtureClasses() {
   RegisterClasses<TFixForm, TFixControl, TFixItem>();
