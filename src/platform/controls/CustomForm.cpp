@@ -231,7 +231,12 @@ TRect TCustomForm::ClientRect() const {
 
 void TCustomForm::SetClientSize(int32_t AWidth, int32_t AHeight) {
   const TRect f = FrameExtents();
-  SetBounds(FLeft, FTop, AWidth + f.Left + f.Right, AHeight + f.Top + f.Bottom);
+  // A client size near the integer limit (from a form file) keeps to it
+  // instead of overflowing with the frame.
+  const auto outer = [](int32_t client, int32_t frame) {
+    return static_cast<int32_t>(std::clamp<int64_t>(int64_t{client} + frame, INT32_MIN, INT32_MAX));
+  };
+  SetBounds(FLeft, FTop, outer(AWidth, f.Left + f.Right), outer(AHeight, f.Top + f.Bottom));
 }
 
 TRect TCustomForm::BoundsToWindow(const TRect& B) const {
